@@ -1,0 +1,11 @@
+import { defineConfig } from "vitest/config";
+
+// Unit tests of the pages' modules. DOM tests opt in per file with
+// `// @vitest-environment jsdom`.
+export default defineConfig({
+  test: {
+    include: ["src/**/*.test.{ts,tsx}"],
+    environment: "node",
+    passWithNoTests: true,
+  },
+});
