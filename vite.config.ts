@@ -1,6 +1,8 @@
 import { resolve } from "node:path";
 import { defineConfig } from "vite";
+import { chunkGroups } from "./vite.chunks.ts";
 
+const root = import.meta.dirname;
 const pages = ["index", "hub", "capture", "alert", "widget"];
 
 export default defineConfig({
@@ -8,8 +10,15 @@ export default defineConfig({
   build: {
     outDir: "dist",
     emptyOutDir: true,
-    rollupOptions: {
-      input: Object.fromEntries(pages.map((p) => [p, resolve(import.meta.dirname, `${p}.html`)])),
+    // Fonts stay files: the pages' security policy allows data: URLs for images only.
+    assetsInlineLimit: 0,
+    // The shell's web view supports module preloads; the polyfill would only add code.
+    modulePreload: { polyfill: false },
+    rolldownOptions: {
+      input: Object.fromEntries(pages.map((p) => [p, resolve(root, `${p}.html`)])),
+      output: {
+        codeSplitting: { groups: chunkGroups(root) },
+      },
     },
   },
 });

@@ -1,1 +1,19 @@
-export {};
+// The reminder alert. Until the alert view lands: counts how often the shell
+// has shown this window.
+import { useState } from "react";
+import { currentLabel } from "../../shell/core";
+import { mountPage } from "../../shared/setup/mount";
+import { useShellEvent } from "../../shared/setup/hooks";
+import "./alert.css";
+
+function AlertWindow() {
+  const [opened, setOpened] = useState(0);
+  useShellEvent("window:opened", () => setOpened((n) => n + 1), { target: currentLabel() });
+  return (
+    <main className="alert-window">
+      <p className="alert-window-count">{opened}</p>
+    </main>
+  );
+}
+
+mountPage(<AlertWindow />);
