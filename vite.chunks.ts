@@ -7,9 +7,8 @@
 // module below that imports it); a module shared by several pages and matched
 // by nothing would make an extra chunk, which the dist test refuses.
 //
-// Rules are tried in order; a pattern ending in "/" is a folder, any other
-// names one file (with or without its extension). Paths are relative to the
-// project root. Keep docs/architecture.md ("Shared chunks") in step.
+// Rules are tried in order. Paths are relative to the project root. Keep
+// docs/architecture.md ("Shared chunks") in step.
 
 export interface ChunkRule {
   chunk: string;
@@ -56,9 +55,11 @@ export const chunksWithStyles: ReadonlySet<string> = new Set(["setup", "notifica
 
 const styleSheet = /\.css$/;
 
+// "dir/" matches everything below dir; "dir/name" matches name.ts, name.tsx, ... and the folder name/.
 function matches(path: string, pattern: string): boolean {
   if (pattern.endsWith("/")) return path.startsWith(pattern);
-  return path === pattern || (path.startsWith(`${pattern}.`) && !path.slice(pattern.length + 1).includes("/"));
+  if (path.startsWith(`${pattern}/`)) return true;
+  return path.startsWith(`${pattern}.`) && !path.slice(pattern.length + 1).includes("/");
 }
 
 /** The chunk for a module path relative to the project root, or null. */

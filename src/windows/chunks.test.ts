@@ -16,6 +16,7 @@ describe("shared chunk of a module", () => {
     ["src/shared/setup/hooks.ts", "setup"],
     ["src/shared/setup/base.css", "setup"],
     ["src/shell/window.ts", "window"],
+    ["src/shell/window/monitor.ts", "window"],
     ["src/shell/app.ts", "app"],
     ["src/shell/window-state.ts", "format"],
     ["src/shell/http.ts", "format"],
