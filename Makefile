@@ -12,9 +12,11 @@ all: build
 bootstrap:
 	@scripts/bootstrap
 
-# The built pages in dist/, which the native build embeds.
+# The built pages in dist/, which the native build embeds, and the request contracts as JSON
+# Schema in $(BUILD)/schemas/, which the stand-in server checks requests against.
 pages: bootstrap
 	npm run build
+	npm run export-schemas -- $(BUILD)/schemas
 
 native: pages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) >/dev/null
