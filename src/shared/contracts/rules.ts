@@ -20,7 +20,7 @@ export function atLeastOneOf<T extends z.ZodObject>(schema: T, message: string, 
 // Optional sign, digits, optional fraction and exponent; white space around it is ignored.
 const decimalText = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
-function readDecimal(value: unknown): unknown {
+export function readDecimal(value: unknown): unknown {
   if (typeof value !== "string") return value;
   const text = value.trim();
   // Anything else stays text, which the number rule then refuses.
