@@ -1,0 +1,1 @@
+export { branding, type Branding } from "./branding";

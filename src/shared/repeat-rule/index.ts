@@ -1,0 +1,2 @@
+export type { RepeatFrequency, RepeatRule, RepeatWeekday } from "./rule";
+export { parseRepeatRule } from "./parse";
