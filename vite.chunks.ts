@@ -30,6 +30,7 @@ export const chunkRules: readonly ChunkRule[] = [
       "src/shared/branding/",
       "src/shared/strings/",
       "src/shared/theme/",
+      "src/shared/repeat-rule/",
     ],
   },
   {

@@ -10,6 +10,7 @@ describe("shared chunk of a module", () => {
     ["src/shared/hub-rpc/client.ts", "appearance"],
     ["src/shared/strings/he.ts", "appearance"],
     ["src/shared/theme/appearance.ts", "appearance"],
+    ["src/shared/repeat-rule/parse.ts", "appearance"],
     ["node_modules/react/index.js", "setup"],
     ["node_modules/react-dom/cjs/react-dom-client.production.js", "setup"],
     ["node_modules/scheduler/index.js", "setup"],

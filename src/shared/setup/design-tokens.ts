@@ -13,3 +13,6 @@ export function installDesignTokens(doc: Document | undefined = typeof document 
   style.textContent = `${themeCss()}\n${wordmarkCss()}`;
   doc.head.prepend(style);
 }
+
+// Every page that loads the setup module gets the tokens as soon as it loads.
+installDesignTokens();

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { act, render, renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { defaultAppearance, type Clock } from "../appearance";
+import { defaultAppearance, type Clock } from "../theme";
 import { currentLocale, strings, switchLocale } from "../strings";
-import { useNow, usePageAppearance, usePageLocale, type PageLookState } from ".";
+import { useNow, usePageAppearance, usePageLocale, type PageLookState } from "./page-hooks";
 
 afterEach(() => {
   vi.useRealTimers();
@@ -16,9 +16,9 @@ describe("the design-token style element", () => {
   it("is put first in the head once, even when the module loads twice", async () => {
     document.head.innerHTML = '<meta charset="utf-8"><link rel="stylesheet" href="/assets/index.css">';
     vi.resetModules();
-    await import(".");
+    await import("./design-tokens");
     vi.resetModules();
-    await import(".");
+    await import("./design-tokens");
     const styles = document.head.querySelectorAll("#design-tokens");
     expect(styles).toHaveLength(1);
     expect(document.head.firstElementChild).toBe(styles[0]);
