@@ -1,4 +1,4 @@
-import type { Locale } from "../strings/locale";
+import type { Locale } from "../model/enums";
 
 export interface Branding {
   readonly name: Readonly<Record<Locale, string>>;

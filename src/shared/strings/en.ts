@@ -8,11 +8,12 @@ import {
 } from "./grammar";
 import { englishRepeatText } from "./repeat-text";
 import { EXAMPLE_PHONE, EXAMPLE_SERVER_URL } from "./examples";
+import type { ActivationCost, Area, CallFromLevel, CallMode, EnergyLevel, ReminderLevel } from "../model/enums";
 import type { Direction, Locale } from "./locale";
 
 const dayGreetings = { morning: "Good morning", afternoon: "Good afternoon", evening: "Good evening", night: "Good night" };
-const energyLevels = { low: "low", medium: "medium", high: "high" };
-const activationChips = { low: "Easy to start", medium: "A bit hard to start", high: "Hard to start" };
+const energyLevels = { low: "low", medium: "medium", high: "high" } satisfies Record<EnergyLevel, string>;
+const activationChips = { low: "Easy to start", medium: "A bit hard to start", high: "Hard to start" } satisfies Record<ActivationCost, string>;
 
 export type DayPart = keyof typeof dayGreetings;
 
@@ -26,7 +27,7 @@ const english = {
   brandName: branding.name.en,
   tagline: branding.tagline.en,
   languageLabel: "Language",
-  languages: { he: "עברית", en: "English" },
+  languages: { he: "עברית", en: "English" } satisfies Record<Locale, string>,
   nothingNow: "Nothing right now",
   next: "Next:",
   leaveAt: (time: string) => `Leave at ${time}`,
@@ -140,7 +141,7 @@ const english = {
   stopRange: "Between 5 and 720 min",
   callTitle: "Phone call when a reminder isn’t confirmed",
   callWho: "For",
-  callFrom: { critical: "Urgent only", important: "Important and urgent", off: "None" },
+  callFrom: { critical: "Urgent only", important: "Important and urgent", off: "None" } satisfies Record<CallFromLevel, string>,
   callAfter: "After",
   callAfterUnit: "min from the first reminder",
   callAfterRange: "Between 5 and 120 min",
@@ -229,7 +230,7 @@ const english = {
   estimateLabel: "How long (min)",
   energyLabel: "Energy",
   activationLabel: "Hard to start",
-  activationCosts: { low: "Easy", medium: "Medium", high: "Hard" },
+  activationCosts: { low: "Easy", medium: "Medium", high: "Hard" } satisfies Record<ActivationCost, string>,
   activationHint: "How hard it is to get started — apart from the energy the task needs.",
   activationChip: (cost: string): string | undefined => lookUp(activationChips, cost),
   aiActions: "Help from the assistant",
@@ -366,7 +367,7 @@ const english = {
   weekdays: englishWeekdays as readonly string[],
   onDay: (weekday: number, time: string) => `on ${englishWeekdays[weekday]} ${time}`,
   onDate: (date: Date, time: string) => `on ${date.getDate()} ${englishShortMonths[date.getMonth()]} ${time}`,
-  areas: { job: "Work", project: "Projects", personal: "Personal", leisure: "Leisure", admin: "Errands", health: "Health", social: "Social" },
+  areas: { job: "Work", project: "Projects", personal: "Personal", leisure: "Leisure", admin: "Errands", health: "Health", social: "Social" } satisfies Record<Area, string>,
   loading: "Loading…",
   loadFailed: "Couldn’t load. Trying again in a moment.",
   todayEmpty: "Nothing planned for today.",
@@ -395,9 +396,9 @@ const english = {
   cancelReminder: "✕ Cancel reminder",
   changeTime: "Change time",
   levelLabel: "Reminder level",
-  levels: { normal: "Normal", important: "Important", critical: "Urgent" },
+  levels: { normal: "Normal", important: "Important", critical: "Urgent" } satisfies Record<ReminderLevel, string>,
   callLabel: "Phone call",
-  callModes: { auto: "📞 By level", always: "📞 Always", never: "📞 Never" },
+  callModes: { auto: "📞 By level", always: "📞 Always", never: "📞 Never" } satisfies Record<CallMode, string>,
   notesEmpty: "No notes yet.",
   notesFilter: "Filter notes…",
   notesFilterHint: "Full search comes later; for now this filters what is loaded.",

@@ -3,7 +3,8 @@ import { he } from "./he";
 import type { Locale } from "./locale";
 
 export type { Dictionary, DayPart } from "./en";
-export { detectLocale, isLocale, locales, type Direction, type Locale } from "./locale";
+export { detectLocale, isLocale, locales, type Direction } from "./locale";
+export type { Locale } from "./locale";
 export { joinList, joinListHebrew, ordinal } from "./grammar";
 
 /** Both dictionaries, by locale. */

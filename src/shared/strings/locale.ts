@@ -1,10 +1,13 @@
+import { Locale } from "../model/enums";
+
+export { Locale };
+
 /** The interface languages, in their stored order; Hebrew is the default. */
-export const locales = ["he", "en"] as const;
-export type Locale = (typeof locales)[number];
+export const locales: readonly Locale[] = Locale.options;
 export type Direction = "rtl" | "ltr";
 
 export function isLocale(value: unknown): value is Locale {
-  return value === "he" || value === "en";
+  return locales.includes(value as Locale);
 }
 
 // "he" or the old code "iw" as a whole first subtag: "he-IL" yes, "he_IL" and "hebrew" no.
