@@ -1,3 +1,4 @@
+import "./zod-setup";
 import { z } from "zod";
 
 // Every enumeration in its stored order: choice lists show the values in this order, and

@@ -1,0 +1,7 @@
+export { ApiClient, longCallMs, type RequestOptions } from "./client";
+export { ApiError, NetworkError } from "./errors";
+export { ErrorEnvelope } from "./envelope";
+export { allPages } from "./paging";
+export { normaliseServerUrl, socketUrl } from "./server-url";
+export { deadline, type Deadline } from "./deadline";
+export type { FetchFn, FetchInit, FetchReply } from "./transport";
