@@ -3,11 +3,11 @@
 import { currentWindow } from "../../shell/window";
 import { formatTime } from "../../shared/platform/format";
 import { getVersion } from "../../shell/app";
-import { initialLive } from "../../shared/live-state/live-state";
+import { initialLive } from "../../shared/live-state";
 
 async function start(): Promise<void> {
   const now = new Date();
-  const live = initialLive(null, now);
+  const live = initialLive(now, null);
   const version = await getVersion().catch(() => "unknown version");
   console.info(
     `korvane hub ${version} started in window ${currentWindow().label} at ${formatTime(now.toISOString())}` +

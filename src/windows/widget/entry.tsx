@@ -4,11 +4,11 @@ import { mountPage } from "../../shared/setup/mount";
 import { currentWindow } from "../../shell/window";
 import { formatTime } from "../../shared/platform/format";
 import { Card } from "../../shared/ui/Card";
-import { initialLive } from "../../shared/live-state/live-state";
+import { initialLive } from "../../shared/live-state";
 import "./widget.css";
 
 const kind = new URLSearchParams(location.search).get("kind") ?? "nownext";
-const live = initialLive(null, new Date());
+const live = initialLive(new Date(), null);
 
 mountPage(
   <div className="widget-window">

@@ -1,0 +1,7 @@
+// The hub's live state: one pure reducer over connection changes, the hub's
+// own results and the server's events. The time is always passed in.
+export { initialLive } from "./initial";
+export { reduceLive } from "./reduce";
+export { openReminderAlert } from "./alert";
+export { widgetMode } from "./widget-mode";
+export type { FocusQuestion, LiveAction, LiveAlert, LiveState } from "./types";
