@@ -75,21 +75,21 @@ function reminderFired(state: LiveState, { reminder, actions }: EventOf<"reminde
     resolved: withoutEntry(state.resolved, reminder.id),
     knownActions: withEntry(state.knownActions, reminder.id, announced),
   };
-  if (needsAlert(reminder.level, reminder.step)) {
-    next.alert = { reminderId: reminder.id, message: reminder.message, level: reminder.level, step: reminder.step, actions: announced };
-  } else if (reminder.level === "important") {
+  const { id, message, level, step } = reminder;
+  if (needsAlert(level, step)) {
+    next.alert = { reminderId: id, message, level, step, actions: announced };
+  } else if (level === "important") {
     next.pulse = state.pulse + 1;
   }
   return next;
 }
 
 function reminderEscalated(state: LiveState, payload: EventOf<"reminder.escalated">["payload"]): LiveState {
-  const { reminder, level, step } = payload;
-  const next: LiveState = { ...state, resolved: withoutEntry(state.resolved, reminder.id) };
+  const { level, step } = payload;
+  const { id, message } = payload.reminder;
+  const next: LiveState = { ...state, resolved: withoutEntry(state.resolved, id) };
   // Below the threshold an escalation neither sets nor clears the alert.
-  if (needsAlert(level, step)) {
-    next.alert = { reminderId: reminder.id, message: reminder.message, level, step, actions: actionsFor(state, reminder.id) };
-  }
+  if (needsAlert(level, step)) next.alert = { reminderId: id, message, level, step, actions: actionsFor(state, id) };
   return next;
 }
 

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
-import { reportHandlerError } from "../../shell/core";
 import { type EventHandler, type ListenOptions, listen } from "../../shell/event";
+import { whileMounted } from "./while-mounted";
 
 /**
  * Listens to a shell event while the calling component is mounted. The latest
@@ -12,16 +12,11 @@ export function useShellEvent<T = unknown>(event: string, handler: EventHandler<
     latest.current = handler;
   });
   const { target } = options;
-  useEffect(() => {
-    let stopped = false;
-    let stop: (() => void) | null = null;
-    listen<T>(event, (e) => stopped || latest.current(e), target === undefined ? {} : { target }).then((fn) => {
-      if (stopped) fn();
-      else stop = fn;
-    }, reportHandlerError);
-    return () => {
-      stopped = true;
-      stop?.();
-    };
-  }, [event, target]);
+  useEffect(
+    () =>
+      whileMounted((active) =>
+        listen<T>(event, (e) => active() && latest.current(e), target === undefined ? {} : { target }),
+      ),
+    [event, target],
+  );
 }
