@@ -1,26 +1,12 @@
 import { describe, expect, it } from "vitest";
+import { ApiError, NetworkError } from "../api/errors";
 import { RpcError, errorCode } from "./errors";
-
-// The API client's errors as it builds them: classes named by `name`.
-class ApiError extends Error {
-  override readonly name = "ApiError";
-  constructor(
-    readonly status: number,
-    readonly code: string,
-    message: string,
-  ) {
-    super(message);
-  }
-}
-class NetworkError extends Error {
-  override readonly name = "NetworkError";
-}
 
 describe("errorCode", () => {
   it.each<[string, unknown, string]>([
     ["an RpcError gives its own code", new RpcError("conflict"), "conflict"],
     ["an RpcError of network", new RpcError("network"), "network"],
-    ["NetworkError", new NetworkError("network error: refused"), "network"],
+    ["NetworkError", new NetworkError(new TypeError("refused")), "network"],
     ["ApiError 404", new ApiError(404, "NOT_FOUND", "gone"), "not_found"],
     ["ApiError 409", new ApiError(409, "CONFLICT", "busy"), "conflict"],
     ["ApiError 401", new ApiError(401, "HTTP", "HTTP 401"), "unauthorized"],
@@ -29,9 +15,7 @@ describe("errorCode", () => {
     ["the hub's not paired", new Error("not paired"), "error"],
     ["a schema failure", new TypeError("expected string"), "error"],
     ["a plain error whose message looks like a code", new Error("not_found"), "error"],
-    ["an ApiError name without a status", Object.assign(new Error("x"), { name: "ApiError" }), "error"],
-    ["an RpcError name with a foreign code", Object.assign(new Error("x"), { name: "RpcError", code: "teapot" }), "error"],
-    ["a status on some other error", Object.assign(new Error("x"), { status: 404 }), "error"],
+    ["an error that only calls itself ApiError", Object.assign(new Error("x"), { name: "ApiError", status: 404 }), "error"],
     ["a string", "not_found", "error"],
     ["null", null, "error"],
     ["undefined", undefined, "error"],

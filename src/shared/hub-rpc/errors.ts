@@ -1,6 +1,8 @@
 // How a failed hub call reaches the calling window: a code only, never the
 // server's message.
 
+import { ApiError, NetworkError } from "../api/errors";
+
 export const rpcErrorCodes = ["network", "not_found", "conflict", "unauthorized", "error"] as const;
 export type RpcErrorCode = (typeof rpcErrorCodes)[number];
 
@@ -22,15 +24,10 @@ const codeOfStatus: ReadonlyMap<number, RpcErrorCode> = new Map([
   [401, "unauthorized"],
 ]);
 
-/**
- * The code of any failure. The API client's errors are recognised by their
- * `name` (and `status`), so this module needs nothing of the client.
- */
+/** The code of any failure, as the hub replies with it and callers tell failures apart. */
 export function errorCode(err: unknown): RpcErrorCode {
-  if (typeof err !== "object" || err === null) return "error";
-  const { name, code, status } = err as { name?: unknown; code?: unknown; status?: unknown };
-  if (name === "RpcError" && isRpcErrorCode(code)) return code;
-  if (name === "NetworkError") return "network";
-  if (name === "ApiError" && typeof status === "number") return codeOfStatus.get(status) ?? "error";
+  if (err instanceof RpcError) return err.code;
+  if (err instanceof NetworkError) return "network";
+  if (err instanceof ApiError) return codeOfStatus.get(err.status) ?? "error";
   return "error";
 }

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { ApiError, NetworkError } from "../api/errors";
 import { serveHub } from "./serve";
 import { callFromAnotherWindow, deferred, emitted, fakeHub, replyTo } from "./test-helpers";
 
@@ -49,8 +50,8 @@ describe("served operations", () => {
   });
 
   it.each<[string, unknown, string]>([
-    ["the server's 409", { name: "ApiError", status: 409, code: "CONFLICT", message: "focus running" }, "conflict"],
-    ["no answer from the server", { name: "NetworkError", message: "network error: refused" }, "network"],
+    ["the server's 409", new ApiError(409, "CONFLICT", "focus running"), "conflict"],
+    ["no answer from the server", new NetworkError(new Error("refused")), "network"],
     ["not paired", new Error("not paired"), "error"],
   ])("a failure (%s) becomes its code, never the message, and the hub goes on", async (_, failure, code) => {
     await serve();
