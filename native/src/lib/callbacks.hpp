@@ -1,0 +1,33 @@
+#pragma once
+// The program's hooks into the shell: the second-launch and shortcut callbacks, the
+// set-up hook that registers the capture shortcut, and hide-on-close.
+#include <string>
+#include <vector>
+
+#include "shell/app.hpp"
+#include "shell/services/global_shortcut/shortcut.hpp"
+
+namespace korvane {
+
+// Shift+Super+Space.
+inline constexpr shell::services::Shortcut capture_shortcut =
+    shell::services::make_shortcut(shell::services::modifiers::kShift | shell::services::modifiers::kSuper,
+                                   shell::services::keys::kSpace);
+static_assert(capture_shortcut.modifiers == 0x2200 && capture_shortcut.key == 62 && capture_shortcut.id == 0x2200003E);
+
+// A later launch: brings "main" up, whatever its arguments.
+void on_second_instance(shell::App& app, const std::vector<std::string>& args, const std::string& cwd);
+
+// Every press and release of a registered shortcut: a press of the capture shortcut
+// brings "capture" up.
+void on_capture_shortcut(shell::App& app, const shell::services::Shortcut& shortcut,
+                         const shell::services::ShortcutEvent& event);
+
+// Registers the capture shortcut; when that fails, says so on standard error and
+// lets start-up go on. Always succeeds.
+Result<void> register_capture_shortcut(shell::App& app);
+
+// Closing any window only hides it.
+void hide_on_close(shell::Window& window, shell::WindowEvent& event);
+
+}  // namespace korvane

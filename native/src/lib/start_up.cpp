@@ -1,0 +1,83 @@
+#include "lib/start_up.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "lib/callbacks.hpp"
+#include "lib/context_thread.hpp"
+#include "lib/generated_context.hpp"
+#include "lib/native_commands.hpp"
+#include "platform/linux/secret_service_store.hpp"
+#include "platform/linux/unix_instance_lock.hpp"
+#include "platform/linux/user_dirs.hpp"
+#include "platform/linux/x11_hot_keys.hpp"
+#include "platform/linux/x11_idle_clock.hpp"
+#include "platform/linux/xdg_autostart.hpp"
+#include "platform/linux/xdg_link_opener.hpp"
+#include "shell/builder.hpp"
+#include "shell/services/autostart/autostart_service.hpp"
+#include "shell/services/global_shortcut/global_shortcut_service.hpp"
+#include "shell/services/single_instance/single_instance_service.hpp"
+#include "shell/services/window_state/window_state_service.hpp"
+
+namespace korvane {
+namespace {
+
+namespace linux_desktop = platform::linux_desktop;
+using namespace shell::services;
+
+[[noreturn]] void fail(const std::string& message) {
+  std::cerr << message << "\n";
+  std::exit(101);
+}
+
+std::string working_directory() {
+  std::string buffer(4096, '\0');
+  return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.c_str()) : std::string();
+}
+
+std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context) {
+  // A per-user login item that starts the program itself, without arguments.
+  return std::make_unique<linux_desktop::XdgAutostartEntry>(
+      linux_desktop::autostart_file(context.identity.identifier), context.identity.product_name,
+      std::vector<std::string>{linux_desktop::executable_path().string()});
+}
+
+}  // namespace
+
+[[noreturn]] void run(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  auto builder = shell::ShellBuilder::with_defaults(args);
+  if (!builder) fail(builder.error().message);
+
+  // Live until the process ends: run() never returns.
+  linux_desktop::SecretServiceStore credentials;
+  linux_desktop::X11IdleClock idle;
+  linux_desktop::XdgLinkOpener links;
+  NativePlatform native_platform{credentials, idle, links};
+
+  builder->service(std::make_unique<SingleInstanceService>(
+                       std::make_unique<linux_desktop::UnixInstanceLock>(linux_desktop::runtime_root()),
+                       Handover{args, working_directory()}, on_second_instance, [](int status) { std::exit(status); }))
+      .service(std::make_unique<WindowStateService>(
+          WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, linux_desktop::config_root()))
+      .service(std::make_unique<AutostartService>(make_autostart_entry))
+      // The HTTP, WebSocket and notification services register here, in that order.
+      .service(std::make_unique<GlobalShortcutService>(std::make_unique<linux_desktop::X11HotKeys>(),
+                                                       on_capture_shortcut))
+      .setup_hook(register_capture_shortcut)
+      .window_event_hook(hide_on_close)
+      .command_handler([&native_platform](shell::channel::CommandCall& call) {
+        return handle_native_command(call, native_platform);
+      });
+
+  auto context = build_context_on_thread(generated::build_context);
+  auto application = std::move(*builder).build(std::move(context));
+  if (!application) fail("error while running the desktop app: " + application.error().message);
+  (*application)->run();
+  __builtin_unreachable();  // run() ends the process itself
+}
+
+}  // namespace korvane

@@ -1,0 +1,200 @@
+#include "platform/linux/unix_instance_lock.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/link_opener.hpp"
+
+namespace korvane::platform::linux_desktop {
+namespace {
+
+using shell::services::decode_handover;
+using shell::services::encode_handover;
+using shell::services::Handover;
+using shell::services::kMaxHandoverBytes;
+
+constexpr guint kHandOverTimeoutSeconds = 5;
+
+// The folder must be ours and private: nobody else may place or reach a socket there.
+Result<void> prepare_private_folder(const std::filesystem::path& folder) {
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    return Error{"cannot create " + folder.string() + ": " + system_error_text(errno)};
+  }
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0) return Error{folder.string() + ": " + system_error_text(errno)};
+  if (!S_ISDIR(info.st_mode)) return Error{folder.string() + " is not a folder"};
+  if (info.st_uid != getuid()) return Error{folder.string() + " belongs to another user"};
+  if ((info.st_mode & 07777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
+    return Error{"cannot make " + folder.string() + " private: " + system_error_text(errno)};
+  }
+  return success();
+}
+
+// Serialises the check-then-bind of simultaneous launches.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& file)
+      : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Reads one hand-over from an accepted connection without blocking the loop.
+class HandoverReader {
+ public:
+  HandoverReader(GSocketConnection* connection, std::function<void(Handover)>* on_handover)
+      : connection_(retain(connection)), on_handover_(on_handover) {}
+
+  static void start(std::unique_ptr<HandoverReader> reader) { reader.release()->read_more(); }
+
+ private:
+  void read_more() {
+    GInputStream* input = g_io_stream_get_input_stream(G_IO_STREAM(connection_.get()));
+    g_input_stream_read_bytes_async(input, 4096, G_PRIORITY_DEFAULT, nullptr, on_read, this);
+  }
+
+  static void on_read(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<HandoverReader> self(static_cast<HandoverReader*>(data));
+    GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
+    if (bytes == nullptr) return;  // the peer went away; nothing to hand over
+    gsize size = 0;
+    const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    self->buffer_.append(chunk != nullptr ? chunk : "", size);
+    g_bytes_unref(bytes);
+    if (self->buffer_.size() > kMaxHandoverBytes) return;
+    auto newline = self->buffer_.find('\n');
+    if (size != 0 && newline == std::string::npos) {
+      self.release()->read_more();
+      return;
+    }
+    auto handover = decode_handover(std::string_view(self->buffer_).substr(0, newline));
+    if (!handover) return;
+    GOutputStream* output = g_io_stream_get_output_stream(G_IO_STREAM(self->connection_.get()));
+    g_output_stream_write_all(output, "ok\n", 3, nullptr, nullptr, nullptr);
+    g_io_stream_close(G_IO_STREAM(self->connection_.get()), nullptr, nullptr);
+    (*self->on_handover_)(std::move(*handover));
+  }
+
+  GObjectPtr<GSocketConnection> connection_;
+  std::function<void(Handover)>* on_handover_;
+  std::string buffer_;
+};
+
+}  // namespace
+
+bool same_user(GSocket* socket) {
+  auto credentials = adopt(g_socket_get_credentials(socket, nullptr));
+  if (!credentials) return false;
+  GErrorSlot error;
+  uid_t peer = g_credentials_get_unix_user(credentials.get(), error.out());
+  return !error && peer == getuid();
+}
+
+UnixInstanceLock::UnixInstanceLock(std::filesystem::path runtime_root) : runtime_root_(std::move(runtime_root)) {}
+
+UnixInstanceLock::~UnixInstanceLock() { release(); }
+
+Result<UnixInstanceLock::Outcome> UnixInstanceLock::acquire(const std::string& identifier, const Handover& ours,
+                                                            std::function<void(Handover)> on_handover) {
+  auto folder = runtime_root_ / identifier;
+  if (auto ready = prepare_private_folder(folder); !ready) return ready.error();
+  socket_path_ = folder / "instance.sock";
+  on_handover_ = std::move(on_handover);
+
+  FolderLock lock(folder / "instance.lock");
+  if (!lock.held()) return Error{"cannot lock " + folder.string() + ": " + system_error_text(errno)};
+  auto handed = hand_over(ours);
+  if (!handed) return handed.error();
+  if (*handed == HandOver::Delivered) return Outcome::HandedOver;
+  if (auto listening = listen(); !listening) return listening.error();
+  return Outcome::Acquired;
+}
+
+Result<UnixInstanceLock::HandOver> UnixInstanceLock::hand_over(const Handover& ours) {
+  auto client = adopt(g_socket_client_new());
+  g_socket_client_set_timeout(client.get(), kHandOverTimeoutSeconds);
+  auto address = adopt(g_unix_socket_address_new(socket_path_.c_str()));
+  GErrorSlot error;
+  auto connection =
+      adopt(g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, error.out()));
+  if (!connection) {
+    // No socket, or one that nobody listens on any more (a crashed run).
+    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND) ||
+        g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED)) {
+      return HandOver::NobodyListening;
+    }
+    return Error{"cannot reach the running instance: " + error.message()};
+  }
+  GSocket* socket = g_socket_connection_get_socket(connection.get());
+  if (!same_user(socket)) return Error{socket_path_.string() + " is held by another user's process"};
+  auto message = encode_handover(ours);
+  GOutputStream* output = g_io_stream_get_output_stream(G_IO_STREAM(connection.get()));
+  GErrorSlot write_error;
+  if (!g_output_stream_write_all(output, message.data(), message.size(), nullptr, nullptr, write_error.out())) {
+    return Error{"cannot hand over to the running instance: " + write_error.message()};
+  }
+  // Wait (briefly) for the acknowledgement, so the hand-over is read before we end.
+  char ack[8] = {};
+  GInputStream* input = g_io_stream_get_input_stream(G_IO_STREAM(connection.get()));
+  g_input_stream_read(input, ack, sizeof ack, nullptr, nullptr);
+  return HandOver::Delivered;
+}
+
+Result<void> UnixInstanceLock::listen() {
+  struct stat info {};
+  if (lstat(socket_path_.c_str(), &info) == 0) {
+    if (!S_ISSOCK(info.st_mode)) return Error{socket_path_.string() + " exists and is not a socket"};
+    unlink(socket_path_.c_str());  // stale: nobody answered on it
+  }
+  service_ = adopt(g_socket_service_new());
+  auto address = adopt(g_unix_socket_address_new(socket_path_.c_str()));
+  GErrorSlot error;
+  if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service_.get()), address.get(), G_SOCKET_TYPE_STREAM,
+                                     G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, error.out())) {
+    service_.reset();
+    return Error{"cannot listen on " + socket_path_.string() + ": " + error.message()};
+  }
+  chmod(socket_path_.c_str(), 0600);
+  if (stat(socket_path_.c_str(), &info) == 0) socket_inode_ = info.st_ino;
+  g_signal_connect(service_.get(), "incoming", G_CALLBACK(on_incoming), this);
+  g_socket_service_start(service_.get());
+  return success();
+}
+
+gboolean UnixInstanceLock::on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
+  auto* self = static_cast<UnixInstanceLock*>(data);
+  // Another user's process is not heard at all.
+  if (!same_user(g_socket_connection_get_socket(connection))) {
+    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+    return TRUE;
+  }
+  HandoverReader::start(std::make_unique<HandoverReader>(connection, &self->on_handover_));
+  return TRUE;
+}
+
+void UnixInstanceLock::release() {
+  if (!service_) return;
+  g_socket_service_stop(service_.get());
+  g_socket_listener_close(G_SOCKET_LISTENER(service_.get()));
+  g_signal_handlers_disconnect_by_data(service_.get(), this);
+  service_.reset();
+  // Remove the socket only if it is still the one we made.
+  struct stat info {};
+  if (stat(socket_path_.c_str(), &info) == 0 && info.st_ino == socket_inode_) unlink(socket_path_.c_str());
+}
+
+}  // namespace korvane::platform::linux_desktop

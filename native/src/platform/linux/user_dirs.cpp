@@ -1,0 +1,21 @@
+#include "platform/linux/user_dirs.hpp"
+
+#include <glib.h>
+
+namespace korvane::platform::linux_desktop {
+
+std::filesystem::path config_root() { return g_get_user_config_dir(); }
+
+std::filesystem::path runtime_root() { return g_get_user_runtime_dir(); }
+
+std::filesystem::path autostart_file(const std::string& identifier) {
+  return config_root() / "autostart" / (identifier + ".desktop");
+}
+
+std::filesystem::path executable_path() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
+}  // namespace korvane::platform::linux_desktop

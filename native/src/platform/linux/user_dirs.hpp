@@ -1,0 +1,14 @@
+#pragma once
+// Per-user folders of the XDG base-directory layout.
+#include <filesystem>
+#include <string>
+
+namespace korvane::platform::linux_desktop {
+
+std::filesystem::path config_root();   // $XDG_CONFIG_HOME, else ~/.config
+std::filesystem::path runtime_root();  // $XDG_RUNTIME_DIR, else GLib's fallback
+std::filesystem::path autostart_file(const std::string& identifier);
+// The running program's own executable.
+std::filesystem::path executable_path();
+
+}  // namespace korvane::platform::linux_desktop

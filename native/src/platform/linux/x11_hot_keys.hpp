@@ -1,0 +1,37 @@
+#pragma once
+// System-wide shortcuts on X11: XGrabKey on the root window (once per Caps Lock /
+// Num Lock combination), key events taken from the GDK event stream.
+#include <gdk/gdk.h>
+
+#include <vector>
+
+#include "shell/services/global_shortcut/global_shortcut_service.hpp"
+
+namespace korvane::platform::linux_desktop {
+
+class X11HotKeys final : public shell::services::HotKeyBackend {
+ public:
+  X11HotKeys() = default;
+  ~X11HotKeys() override;
+
+  void set_listener(Listener listener) override { listener_ = std::move(listener); }
+  Result<void> grab(const shell::services::Shortcut& shortcut) override;
+  void ungrab(const shell::services::Shortcut& shortcut) override;
+
+ private:
+  struct Grab {
+    shell::services::Shortcut shortcut;
+    unsigned keycode;
+    unsigned modifiers;
+  };
+  static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
+
+  Listener listener_;
+  std::vector<Grab> grabs_;
+  bool filtering_ = false;
+};
+
+// The X modifier mask for a modifier set of the shortcut service.
+unsigned x11_modifier_mask(uint32_t modifier_set);
+
+}  // namespace korvane::platform::linux_desktop

@@ -1,0 +1,54 @@
+#pragma once
+// The running application as services, hooks and the program's own functions see
+// it. The GTK backend implements it; tests use a fake.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "shell/core/geometry.hpp"
+#include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
+#include "shell/events/event_bus.hpp"
+#include "shell/window.hpp"
+
+namespace korvane::shell {
+
+struct AppContext;
+struct WindowConfig;
+class Service;
+
+using WindowListener = std::function<void(Window& window, WindowEvent& event)>;
+
+class App {
+ public:
+  virtual ~App() = default;
+
+  virtual const AppContext& context() const = 0;
+
+  virtual Window* find_window_by_label(std::string_view label) = 0;
+  virtual std::vector<Window*> windows() = 0;
+  // Creates a window with its web view; it loads `config.url` from the embedded pages.
+  virtual Result<Window*> create_window(const WindowConfig& config) = 0;
+
+  virtual Result<CursorPosition> cursor_position() = 0;
+  // The monitor containing the point (physical coordinates), if any.
+  virtual Result<std::optional<Monitor>> monitor_at_point(double x, double y) = 0;
+
+  // Emits an event to all windows (no target) or to one label, by the delivery rule.
+  virtual Result<void> emit_filtered(std::string_view event, const Json& payload, const events::Target& target) = 0;
+
+  // Every window event of every window, in the order listeners were added.
+  virtual void add_window_listener(WindowListener listener) = 0;
+
+  // Ends the application: the services' exit handling runs, then the process exits.
+  virtual void request_exit(int code) = 0;
+
+  virtual Service* find_service(std::string_view name) = 0;
+
+  template <class S>
+  S* service() {
+    return dynamic_cast<S*>(find_service(S::kName));
+  }
+};
+
+}  // namespace korvane::shell

@@ -1,0 +1,29 @@
+#include "shell/channel/reply.hpp"
+
+namespace korvane::shell::channel {
+
+Reply& Reply::operator=(Reply&& other) noexcept {
+  if (this != &other) {
+    if (sink_) sink_->reject("the call was dropped without an answer");
+    sink_ = std::move(other.sink_);
+  }
+  return *this;
+}
+
+Reply::~Reply() {
+  if (sink_) sink_->reject("the call was dropped without an answer");
+}
+
+void Reply::resolve(const Json& value) {
+  if (!sink_) return;
+  auto sink = std::move(sink_);
+  sink->resolve(value);
+}
+
+void Reply::reject(const std::string& message) {
+  if (!sink_) return;
+  auto sink = std::move(sink_);
+  sink->reject(message);
+}
+
+}  // namespace korvane::shell::channel

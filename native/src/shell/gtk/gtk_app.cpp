@@ -1,0 +1,276 @@
+#include "shell/gtk/gtk_app.hpp"
+
+#include <glib-unix.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "shell/channel/origin.hpp"
+#include "shell/gtk/monitors.hpp"
+#include "shell/gtk/scheme_handler.hpp"
+#include "shell/services/event/event_service.hpp"
+
+namespace korvane::shell::gtk {
+
+GtkApp::GtkApp(ShellParts parts)
+    : context_(std::move(parts.context)),
+      key_(std::move(parts.key)),
+      options_(parts.options),
+      setup_hook_(std::move(parts.setup_hook)),
+      window_listeners_(std::move(parts.window_hooks)),
+      bus_(*this),
+      dispatcher_(key_, context_.permissions, *this) {
+  // The shell's own services come first; the program's follow in registration order.
+  services_.push_back(std::make_unique<services::EventService>(bus_));
+  for (auto& service : parts.services) services_.push_back(std::move(service));
+  dispatcher_.set_command_handler(std::move(parts.command_handler));
+}
+
+GtkApp::~GtkApp() = default;
+
+Result<void> GtkApp::start() {
+  g_set_prgname(context_.identity.package_name.c_str());
+  g_set_application_name(context_.identity.product_name.c_str());
+  if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display (is DISPLAY set?)"};
+  if (context_.assets == nullptr) return Error{"the application context has no embedded pages"};
+
+  // One context for every view: local storage is shared by all windows and kept
+  // across restarts in the user's data folder.
+  const auto& id = context_.identity.identifier;
+  auto data_dir = std::filesystem::path(g_get_user_data_dir()) / id;
+  auto cache_dir = std::filesystem::path(g_get_user_cache_dir()) / id;
+  auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                                       "base-cache-directory", cache_dir.c_str(), nullptr));
+  web_context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_app_scheme(web_context_.get(), {context_.assets, context_.content_security_policy});
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
+    g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(on_automation_started), this);
+  }
+  set_default_icon();
+
+  for (auto& service : services_) {
+    if (auto ready = service->setup(*this); !ready) return ready;
+  }
+  return success();
+}
+
+void GtkApp::set_default_icon() {
+  const auto& icon = context_.default_window_icon;
+  if (icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4 || icon.rgba.empty()) return;
+  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                                static_cast<int>(icon.height), static_cast<int>(icon.width) * 4));
+  g_bytes_unref(bytes);
+  gtk_window_set_default_icon(pixbuf.get());
+}
+
+[[noreturn]] void GtkApp::run() {
+  g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, this, nullptr);
+  // Ending the session (or Ctrl+C in a terminal) ends the application properly,
+  // so the services' exit handling still runs.
+  auto on_signal = [](gpointer self) -> gboolean {
+    static_cast<GtkApp*>(self)->request_exit(0);
+    return G_SOURCE_REMOVE;
+  };
+  g_unix_signal_add(SIGTERM, on_signal, this);
+  g_unix_signal_add(SIGINT, on_signal, this);
+  running_ = true;
+  gtk_main();
+  running_ = false;
+  finish(exit_code_);
+}
+
+gboolean GtkApp::on_loop_ready(gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  for (const auto& config : self->context_.windows) {
+    if (!config.create) continue;
+    auto window = self->create_window(config);
+    if (!window) {
+      std::cerr << "error while running the desktop app: " << window.error().message << "\n";
+      std::exit(101);
+    }
+    if (config.visible) (void)(*window)->show();
+  }
+  if (self->setup_hook_) {
+    if (auto ready = self->setup_hook_(*self); !ready) {
+      std::cerr << "error while running the desktop app: " << ready.error().message << "\n";
+      std::exit(101);
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void GtkApp::request_exit(int code) {
+  if (exiting_) return;
+  exiting_ = true;
+  exit_code_ = code;
+  if (running_) {
+    gtk_main_quit();
+  } else {
+    finish(code);
+  }
+}
+
+[[noreturn]] void GtkApp::finish(int code) {
+  for (auto& service : services_) service->on_exit(*this);
+  std::exit(code);
+}
+
+std::unique_ptr<AppWebView> GtkApp::make_view(const std::string& label, const std::string& home, bool transparent) {
+  ViewOptions options;
+  options.id = next_view_id_++;
+  options.label = label;
+  options.key = key_;
+  options.home = home;
+  options.context = web_context_.get();
+  options.related = first_view_.get();
+  options.transparent = transparent;
+  options.automation = options_.automation;
+  auto view = std::make_unique<AppWebView>(*this, std::move(options));
+  // Every later view shares the first one's web process.
+  if (!first_view_) first_view_ = retain(view->widget());
+  return view;
+}
+
+Result<Window*> GtkApp::create_window(const WindowConfig& config) {
+  if (find_window_by_label(config.label) != nullptr) {
+    return Error{"a window labelled \"" + config.label + "\" already exists"};
+  }
+  auto view = make_view(config.label, channel::page_uri(config.url), config.transparent);
+  windows_.push_back(std::make_unique<GtkAppWindow>(*this, config, std::move(view)));
+  GtkAppWindow* window = windows_.back().get();
+  WindowEvent created(WindowEvent::Kind::Created);
+  on_window_event(*window, created);
+  return static_cast<Window*>(window);
+}
+
+Window* GtkApp::find_window_by_label(std::string_view label) {
+  auto it = std::find_if(windows_.begin(), windows_.end(), [label](const auto& w) { return w->label() == label; });
+  return it == windows_.end() ? nullptr : it->get();
+}
+
+std::vector<Window*> GtkApp::windows() {
+  std::vector<Window*> out;
+  for (auto& window : windows_) out.push_back(window.get());
+  return out;
+}
+
+GtkAppWindow* GtkApp::window_of_view(events::ViewId view) {
+  for (auto* list : {&windows_, &automation_windows_}) {
+    for (auto& window : *list) {
+      if (window->view().id() == view) return window.get();
+    }
+  }
+  return nullptr;
+}
+
+Result<CursorPosition> GtkApp::cursor_position() { return gtk::cursor_position(gdk_display_get_default()); }
+
+Result<std::optional<Monitor>> GtkApp::monitor_at_point(double x, double y) {
+  return monitor_containing(gdk_display_get_default(), x, y);
+}
+
+Result<void> GtkApp::emit_filtered(std::string_view event, const Json& payload, const events::Target& target) {
+  return bus_.emit(event, payload, target);
+}
+
+void GtkApp::add_window_listener(WindowListener listener) { window_listeners_.push_back(std::move(listener)); }
+
+Service* GtkApp::find_service(std::string_view name) {
+  for (auto& service : services_) {
+    if (service->name() == name) return service.get();
+  }
+  return nullptr;
+}
+
+void GtkApp::deliver(events::ViewId view, const Json& message) {
+  if (GtkAppWindow* window = window_of_view(view)) window->view().deliver(message);
+}
+
+void GtkApp::on_page_call(events::ViewId view, const std::string& label, const std::string& uri, const Json& message,
+                          channel::Reply reply) {
+  dispatcher_.dispatch(channel::Caller{view, label, uri}, message, std::move(reply));
+}
+
+void GtkApp::on_new_document(events::ViewId view) { bus_.forget_view(view); }
+
+void GtkApp::on_close_requested(events::ViewId view) {
+  GtkAppWindow* window = window_of_view(view);
+  if (window == nullptr) return;
+  bool automation = std::any_of(automation_windows_.begin(), automation_windows_.end(),
+                                [window](const auto& w) { return w.get() == window; });
+  if (automation) return window->destroy();
+  // A page closing its own window is a close request like any other.
+  WindowEvent event(WindowEvent::Kind::CloseRequested);
+  on_window_event(*window, event);
+  if (!event.close_prevented()) window->destroy();
+}
+
+void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {
+  bool automation = std::any_of(automation_windows_.begin(), automation_windows_.end(),
+                                [&window](const auto& w) { return w.get() == &window; });
+  if (automation) return;
+  // Listeners may add listeners; iterate over the ones present now.
+  auto count = window_listeners_.size();
+  for (std::size_t i = 0; i < count; ++i) window_listeners_[i](window, event);
+}
+
+void GtkApp::on_window_destroyed(GtkAppWindow& window) {
+  bus_.forget_view(window.view().id());
+  for (auto* list : {&windows_, &automation_windows_}) {
+    auto it = std::find_if(list->begin(), list->end(), [&window](const auto& w) { return w.get() == &window; });
+    if (it == list->end()) continue;
+    // Freed from the loop, not from inside the window's own destroy signal.
+    destroyed_.push_back(std::move(*it));
+    list->erase(it);
+    g_idle_add(
+        [](gpointer self) -> gboolean {
+          static_cast<GtkApp*>(self)->destroyed_.clear();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+    return;
+  }
+}
+
+void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, self->context_.identity.package_name.c_str());
+  const auto& version = self->context_.identity.version;
+  webkit_application_info_set_version(info, version.major, version.minor, version.patch);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view_wanted), self);
+}
+
+WebKitWebView* GtkApp::on_automation_view_wanted(WebKitAutomationSession*, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  WindowConfig config;
+  config.title = "automation";
+  auto view = self->make_view("", "about:blank", false);
+  self->automation_windows_.push_back(std::make_unique<GtkAppWindow>(*self, config, std::move(view)));
+  GtkAppWindow* window = self->automation_windows_.back().get();
+  (void)window->show();
+  return window->view().widget();
+}
+
+}  // namespace korvane::shell::gtk
+
+namespace korvane::shell {
+
+Result<std::unique_ptr<Application>> ShellBuilder::build(AppContext context) && {
+  gtk::ShellParts parts{std::move(context),          key_,
+                        parse_launch_options(args_), std::move(services_),
+                        std::move(setup_hook_),      std::move(window_hooks_),
+                        std::move(command_handler_)};
+  auto app = std::make_unique<gtk::GtkApp>(std::move(parts));
+  if (auto started = app->start(); !started) return started.error();
+  return std::unique_ptr<Application>(std::move(app));
+}
+
+}  // namespace korvane::shell

@@ -1,0 +1,101 @@
+#pragma once
+// The GTK 3 / WebKitGTK application: event loop, one shared web context serving the
+// embedded pages, the windows, the event bus and the page-to-native channel.
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+#include "shell/builder.hpp"
+#include "shell/channel/dispatcher.hpp"
+#include "shell/core/gobject.hpp"
+#include "shell/events/event_bus.hpp"
+#include "shell/gtk/gtk_window.hpp"
+#include "shell/gtk/web_view.hpp"
+
+namespace korvane::shell::gtk {
+
+struct ShellParts {
+  AppContext context;
+  std::string key;
+  LaunchOptions options;
+  std::vector<std::unique_ptr<Service>> services;
+  SetupHook setup_hook;
+  std::vector<WindowListener> window_hooks;
+  channel::CommandHandler command_handler;
+};
+
+class GtkApp final : public App,
+                     public Application,
+                     public events::PageSink,
+                     public ViewHost,
+                     public WindowHost {
+ public:
+  explicit GtkApp(ShellParts parts);
+  ~GtkApp() override;
+
+  // Opens the display, makes the web context, then sets the services up in order.
+  Result<void> start();
+
+  // App
+  const AppContext& context() const override { return context_; }
+  Window* find_window_by_label(std::string_view label) override;
+  std::vector<Window*> windows() override;
+  Result<Window*> create_window(const WindowConfig& config) override;
+  Result<CursorPosition> cursor_position() override;
+  Result<std::optional<Monitor>> monitor_at_point(double x, double y) override;
+  Result<void> emit_filtered(std::string_view event, const Json& payload, const events::Target& target) override;
+  void add_window_listener(WindowListener listener) override;
+  void request_exit(int code) override;
+  Service* find_service(std::string_view name) override;
+
+  // Application
+  App& app() override { return *this; }
+  [[noreturn]] void run() override;
+
+  // PageSink
+  void deliver(events::ViewId view, const Json& message) override;
+
+  // ViewHost
+  void on_page_call(events::ViewId view, const std::string& label, const std::string& uri, const Json& message,
+                    channel::Reply reply) override;
+  void on_new_document(events::ViewId view) override;
+  void on_close_requested(events::ViewId view) override;
+
+  // WindowHost
+  void on_window_event(GtkAppWindow& window, WindowEvent& event) override;
+  void on_window_destroyed(GtkAppWindow& window) override;
+  void on_quit_requested() override { request_exit(0); }
+
+ private:
+  static gboolean on_loop_ready(gpointer self);
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_automation_view_wanted(WebKitAutomationSession*, gpointer self);
+
+  std::unique_ptr<AppWebView> make_view(const std::string& label, const std::string& home, bool transparent);
+  GtkAppWindow* window_of_view(events::ViewId view);
+  void set_default_icon();
+  [[noreturn]] void finish(int code);
+
+  AppContext context_;
+  std::string key_;
+  LaunchOptions options_;
+  std::vector<std::unique_ptr<Service>> services_;
+  SetupHook setup_hook_;
+  std::vector<WindowListener> window_listeners_;
+
+  events::EventBus bus_;
+  channel::Dispatcher dispatcher_;
+  GObjectPtr<WebKitWebContext> web_context_;
+  GObjectPtr<WebKitWebView> first_view_;
+  events::ViewId next_view_id_ = 1;
+  std::vector<std::unique_ptr<GtkAppWindow>> windows_;
+  // Windows that a WebDriver session asked for: not part of the application's set.
+  std::vector<std::unique_ptr<GtkAppWindow>> automation_windows_;
+  std::vector<std::unique_ptr<GtkAppWindow>> destroyed_;
+  bool running_ = false;
+  bool exiting_ = false;
+  int exit_code_ = 0;
+};
+
+}  // namespace korvane::shell::gtk

@@ -1,0 +1,240 @@
+#include "shell/gtk/gtk_window.hpp"
+
+#include <cmath>
+
+#include "shell/gtk/monitors.hpp"
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace korvane::shell::gtk {
+namespace {
+
+int logical(double pixels) { return static_cast<int>(std::lround(pixels)); }
+
+}  // namespace
+
+GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::unique_ptr<AppWebView> view)
+    : host_(host), label_(config.label), config_(config), view_(std::move(view)) {
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_object_ref_sink(window_);
+  gtk_window_set_title(window_, config.title.c_str());
+  gtk_window_set_role(window_, config.label.c_str());
+  gtk_window_set_default_size(window_, logical(config.width), logical(config.height));
+  if (!config.resizable) {
+    // A window that cannot be resized takes its size from its content.
+    gtk_widget_set_size_request(GTK_WIDGET(view_->widget()), logical(config.width), logical(config.height));
+  }
+  gtk_window_set_resizable(window_, config.resizable);
+  GdkGeometry hints{};
+  int hint_mask = 0;
+  if (config.min_width || config.min_height) {
+    hints.min_width = logical(config.min_width.value_or(0));
+    hints.min_height = logical(config.min_height.value_or(0));
+    hint_mask |= GDK_HINT_MIN_SIZE;
+  }
+  if (config.max_width || config.max_height) {
+    hints.max_width = logical(config.max_width.value_or(G_MAXSHORT));
+    hints.max_height = logical(config.max_height.value_or(G_MAXSHORT));
+    hint_mask |= GDK_HINT_MAX_SIZE;
+  }
+  if (hint_mask != 0) gtk_window_set_geometry_hints(window_, nullptr, &hints, static_cast<GdkWindowHints>(hint_mask));
+  gtk_window_set_decorated(window_, config.decorations);
+  gtk_window_set_keep_above(window_, config.always_on_top);
+  gtk_window_set_keep_below(window_, config.always_on_bottom);
+  gtk_window_set_skip_taskbar_hint(window_, config.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window_, config.skip_taskbar);
+  gtk_window_set_focus_on_map(window_, config.focus);
+  gtk_window_set_accept_focus(window_, config.focusable);
+  gtk_window_set_deletable(window_, config.closable);
+  if (config.visible_on_all_workspaces) gtk_window_stick(window_);
+  if (config.maximized) gtk_window_maximize(window_);
+  if (config.fullscreen) gtk_window_fullscreen(window_);
+  if (config.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  if (config.x && config.y) gtk_window_move(window_, logical(*config.x), logical(*config.y));
+  if (config.transparent) {
+    GdkScreen* screen = gtk_window_get_screen(window_);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
+    gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+  }
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_->widget()));
+  gtk_widget_show(GTK_WIDGET(view_->widget()));
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
+  view_->load_home();
+}
+
+GtkAppWindow::~GtkAppWindow() {
+  g_signal_handlers_disconnect_by_data(window_, this);
+  if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_));
+  view_.reset();
+  g_object_unref(window_);
+}
+
+void GtkAppWindow::destroy() {
+  if (destroyed_) return;
+  gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+int GtkAppWindow::scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+
+bool GtkAppWindow::is_visible() const { return !destroyed_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
+
+Result<std::optional<Monitor>> GtkAppWindow::current_monitor() {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gdk_window)) {
+      return std::optional<Monitor>(describe_monitor(monitor));
+    }
+    return std::optional<Monitor>();
+  }
+  auto position = outer_position();
+  if (!position) return position.error();
+  return monitor_containing(display, position->x, position->y);
+}
+
+Result<std::optional<Monitor>> GtkAppWindow::primary_monitor() {
+  return display_primary_monitor(gtk_widget_get_display(GTK_WIDGET(window_)));
+}
+
+Result<PhysicalSize> GtkAppWindow::outer_size() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  int s = scale();
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    return PhysicalSize{static_cast<uint32_t>(frame.width * s), static_cast<uint32_t>(frame.height * s)};
+  }
+  // Not on screen yet: the size it will get (no frame is known before mapping).
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  if (!config_.resizable) {
+    width = std::max(width, logical(config_.width));
+    height = std::max(height, logical(config_.height));
+  }
+  return PhysicalSize{static_cast<uint32_t>(width * s), static_cast<uint32_t>(height * s)};
+}
+
+Result<PhysicalPosition> GtkAppWindow::outer_position() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  if (gtk_widget_get_mapped(GTK_WIDGET(window_)) || !last_position_) {
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(window_, &x, &y);
+    return PhysicalPosition{x * scale(), y * scale()};
+  }
+  return *last_position_;
+}
+
+Result<void> GtkAppWindow::set_position(PhysicalPosition position) {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  int s = scale();
+  // A placed window no longer centres itself when it is first shown.
+  gtk_window_set_position(window_, GTK_WIN_POS_NONE);
+  gtk_window_move(window_, position.x / s, position.y / s);
+  last_position_ = position;
+  return success();
+}
+
+Result<void> GtkAppWindow::show() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  gtk_widget_show(GTK_WIDGET(window_));
+  return success();
+}
+
+Result<void> GtkAppWindow::hide() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  remember_position();
+  gtk_widget_hide(GTK_WIDGET(window_));
+  // Shown again, it comes back where it was.
+  if (last_position_) gtk_window_move(window_, last_position_->x / scale(), last_position_->y / scale());
+  return success();
+}
+
+Result<void> GtkAppWindow::unminimize() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  gtk_window_deiconify(window_);
+  return success();
+}
+
+Result<void> GtkAppWindow::set_focus() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  guint32 timestamp = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  // Window managers refuse focus requests without a real timestamp.
+  if (gdk_window != nullptr && GDK_IS_X11_WINDOW(gdk_window)) timestamp = gdk_x11_get_server_time(gdk_window);
+#endif
+  gtk_window_present_with_time(window_, timestamp);
+  return success();
+}
+
+void GtkAppWindow::remember_position() {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(window_, &x, &y);
+  last_position_ = PhysicalPosition{x * scale(), y * scale()};
+}
+
+gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  WindowEvent event(WindowEvent::Kind::CloseRequested);
+  self->host_.on_window_event(*self, event);
+  return event.close_prevented() ? TRUE : FALSE;
+}
+
+gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  if (!gtk_widget_get_mapped(GTK_WIDGET(self->window_))) return FALSE;
+  auto before = self->last_position_;
+  self->remember_position();
+  if (self->last_position_ && self->last_position_ != before) {
+    WindowEvent event(WindowEvent::Kind::Moved, *self->last_position_);
+    self->host_.on_window_event(*self, event);
+  }
+  return FALSE;
+}
+
+void GtkAppWindow::on_realize(GtkWidget* widget, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  // GDK_FUNC_ALL with other bits set means "all but these".
+  int removed = 0;
+  if (!self->config_.minimizable) removed |= GDK_FUNC_MINIMIZE;
+  if (!self->config_.maximizable || !self->config_.resizable) removed |= GDK_FUNC_MAXIMIZE;
+  if (!self->config_.closable) removed |= GDK_FUNC_CLOSE;
+  if (!self->config_.resizable) removed |= GDK_FUNC_RESIZE;
+  if (removed != 0) {
+    gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(GDK_FUNC_ALL | removed));
+  }
+}
+
+void GtkAppWindow::on_destroy(GtkWidget*, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  if (self->destroyed_) return;
+  self->destroyed_ = true;
+  WindowEvent event(WindowEvent::Kind::Destroyed);
+  self->host_.on_window_event(*self, event);
+  self->host_.on_window_destroyed(*self);
+}
+
+gboolean GtkAppWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  if (modifiers == GDK_CONTROL_MASK && (event->keyval == GDK_KEY_q || event->keyval == GDK_KEY_Q)) {
+    self->host_.on_quit_requested();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace korvane::shell::gtk

@@ -1,0 +1,73 @@
+#pragma once
+// A GTK top-level window holding one web view, configured from a WindowConfig.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shell/context.hpp"
+#include "shell/gtk/web_view.hpp"
+#include "shell/window.hpp"
+
+namespace korvane::shell::gtk {
+
+class GtkAppWindow;
+
+// What a window reports to the application that owns it.
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual void on_window_event(GtkAppWindow& window, WindowEvent& event) = 0;
+  virtual void on_window_destroyed(GtkAppWindow& window) = 0;
+  // The Quit accelerator (Ctrl+Q), the application menu's Quit on this platform.
+  virtual void on_quit_requested() = 0;
+};
+
+class GtkAppWindow final : public Window {
+ public:
+  GtkAppWindow(WindowHost& host, const WindowConfig& config, std::unique_ptr<AppWebView> view);
+  ~GtkAppWindow() override;
+  GtkAppWindow(const GtkAppWindow&) = delete;
+  GtkAppWindow& operator=(const GtkAppWindow&) = delete;
+
+  const std::string& label() const override { return label_; }
+  bool is_visible() const override;
+
+  Result<std::optional<Monitor>> current_monitor() override;
+  Result<std::optional<Monitor>> primary_monitor() override;
+  Result<PhysicalSize> outer_size() override;
+  Result<PhysicalPosition> outer_position() override;
+
+  Result<void> set_position(PhysicalPosition position) override;
+  Result<void> show() override;
+  Result<void> hide() override;
+  Result<void> unminimize() override;
+  Result<void> set_focus() override;
+
+  // Destroys the window without asking its listeners (application exit, page request).
+  void destroy();
+
+  AppWebView& view() { return *view_; }
+  GtkWindow* gtk_window() const { return window_; }
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_realize(GtkWidget*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+
+  int scale() const;
+  void remember_position();
+
+  WindowHost& host_;
+  std::string label_;
+  WindowConfig config_;
+  std::unique_ptr<AppWebView> view_;
+  GtkWindow* window_ = nullptr;
+  bool destroyed_ = false;
+  std::optional<PhysicalPosition> last_position_;
+};
+
+}  // namespace korvane::shell::gtk

@@ -1,0 +1,161 @@
+#include "shell/gtk/web_view.hpp"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+
+#include "shell/channel/launch_key.hpp"
+#include "shell/channel/origin.hpp"
+
+namespace korvane::shell::gtk {
+namespace {
+
+constexpr const char* kHandlerName = "korvane";
+
+std::string dump(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
+
+class ScriptReplySink final : public channel::ReplySink {
+ public:
+  ScriptReplySink(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(retain(context)) {}
+  ~ScriptReplySink() override { webkit_script_message_reply_unref(reply_); }
+
+  void resolve(const Json& value) override {
+    auto text = dump(value);
+    auto result = adopt(jsc_value_new_from_json(context_.get(), text.c_str()));
+    webkit_script_message_reply_return_value(reply_, result.get());
+  }
+  void reject(const std::string& message) override {
+    webkit_script_message_reply_return_error_message(reply_, message.c_str());
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> context_;
+};
+
+bool console_to_stdout() {
+  const char* value = std::getenv("KORVANE_CONSOLE");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+}  // namespace
+
+AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), options_(std::move(options)) {
+  content_ = adopt(webkit_user_content_manager_new());
+  std::string allow = std::string(channel::kOrigin) + "/*";
+  const char* allow_list[] = {allow.c_str(), nullptr};
+  auto script_text = channel::bootstrap_script(options_.label, options_.key);
+  WebKitUserScript* script =
+      webkit_user_script_new(script_text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content_.get(), script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content_.get(), "script-message-with-reply-received::korvane", G_CALLBACK(on_script_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), kHandlerName, nullptr);
+
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout",
+      console_to_stdout(), "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+  // A view related to another takes its context (and automation flag) from it.
+  if (options_.related != nullptr) {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related,
+                                         "user-content-manager", content_.get(), "settings", settings, nullptr));
+  } else {
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options_.context,
+                                         "user-content-manager", content_.get(), "settings", settings,
+                                         "is-controlled-by-automation", options_.automation, nullptr));
+  }
+  g_object_unref(settings);
+  view_ref_ = retain(view_);
+  if (options_.transparent) {
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+  }
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_close), this);
+}
+
+AppWebView::~AppWebView() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  webkit_user_content_manager_unregister_script_message_handler(content_.get(), kHandlerName);
+}
+
+std::string AppWebView::uri() const {
+  const char* uri = webkit_web_view_get_uri(view_);
+  return uri != nullptr ? uri : "";
+}
+
+void AppWebView::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
+
+void AppWebView::deliver(const Json& message) {
+  if (!channel::is_app_page(uri())) return;
+  auto script = "window.__KORVANE__ && window.__KORVANE__.deliver(" + dump(message) + ");";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+gboolean AppWebView::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                       gpointer data) {
+  auto* self = static_cast<AppWebView*>(data);
+  channel::Reply answer(std::make_unique<ScriptReplySink>(reply, jsc_value_get_context(value)));
+  try {
+    GCharPtr text(jsc_value_to_json(value, 0));
+    Json message = text ? Json::parse(text.get(), nullptr, false) : Json();
+    if (message.is_discarded()) message = Json();
+    self->host_.on_page_call(self->options_.id, self->options_.label, self->uri(), message, std::move(answer));
+  } catch (const std::exception& error) {
+    // Nothing may unwind into WebKit; the page still gets its one answer.
+    answer.reject(std::string("internal error: ") + error.what());
+  }
+  return TRUE;
+}
+
+gboolean AppWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                      gpointer data) {
+  auto* self = static_cast<AppWebView*>(data);
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      std::string_view uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      bool allowed = channel::is_app_page(uri) || (self->options_.automation && uri == "about:blank");
+      if (allowed) {
+        webkit_policy_decision_use(decision);
+      } else {
+        // Links leave through open_url; nothing else is shown in a window of ours.
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void AppWebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<AppWebView*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED) self->host_.on_new_document(self->options_.id);
+}
+
+void AppWebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* self = static_cast<AppWebView*>(data);
+  std::cerr << "korvane: the web process of \"" << self->options_.label << "\" ended (reason " << reason
+            << "); reloading the page\n";
+  self->host_.on_new_document(self->options_.id);
+  auto uri = self->uri();
+  self->load(uri.empty() ? self->options_.home : uri);
+}
+
+void AppWebView::on_close(WebKitWebView*, gpointer data) {
+  auto* self = static_cast<AppWebView*>(data);
+  self->host_.on_close_requested(self->options_.id);
+}
+
+}  // namespace korvane::shell::gtk

@@ -1,0 +1,129 @@
+#include "shell/services/window_state/window_state_service.hpp"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "shell/app.hpp"
+#include "shell/context.hpp"
+#include "shell/core/gobject.hpp"
+
+namespace korvane::shell::services {
+namespace {
+
+uint32_t flags_argument(const Json& args, uint32_t fallback) {
+  auto it = args.find("flags");
+  return it != args.end() && it->is_number_unsigned() ? it->get<uint32_t>() & state_flags::kAll : fallback;
+}
+
+}  // namespace
+
+WindowStateService::WindowStateService(WindowStateSettings settings, std::filesystem::path config_root)
+    : settings_(std::move(settings)), config_root_(std::move(config_root)) {
+  operations_["file_name"] = [this](channel::OperationCall& call) { call.reply.resolve(settings_.file_name); };
+  operations_["save"] = [this](channel::OperationCall& call) {
+    auto saved = save(call.app, flags_argument(call.args, settings_.flags));
+    if (!saved) return call.reply.reject(saved.error().message);
+    call.reply.resolve(nullptr);
+  };
+  operations_["restore"] = [this](channel::OperationCall& call) {
+    auto label = channel::string_argument(call.args, call.operation, "label");
+    if (!label) return call.reply.reject(label.error().message);
+    if (Window* window = call.app.find_window_by_label(*label)) {
+      restore(*window, flags_argument(call.args, settings_.flags));
+    }
+    call.reply.resolve(nullptr);
+  };
+}
+
+bool WindowStateService::tracked(const std::string& label) const {
+  return std::find(settings_.denylist.begin(), settings_.denylist.end(), label) == settings_.denylist.end();
+}
+
+Result<void> WindowStateService::setup(App& app) {
+  folder_ = config_root_ / app.context().identity.identifier;
+  gchar* contents = nullptr;
+  gsize length = 0;
+  GErrorSlot error;
+  if (g_file_get_contents(file_path().c_str(), &contents, &length, error.out())) {
+    GCharPtr owned(contents);
+    auto parsed = parse_window_states(std::string_view(contents, length));
+    if (parsed) {
+      states_ = std::move(*parsed);
+      for (const auto& [label, record] : states_) placed_.insert(label);
+    } else {
+      // The file is rewritten at exit; until then the program starts without positions.
+      std::cerr << "window state: " << file_path().string() << ": " << parsed.error().message << "\n";
+    }
+  }
+  app.add_window_listener([this](Window& window, WindowEvent& event) { on_window_event(window, event); });
+  return success();
+}
+
+void WindowStateService::on_window_event(Window& window, WindowEvent& event) {
+  const auto& label = window.label();
+  if (!tracked(label)) return;
+  switch (event.kind()) {
+    case WindowEvent::Kind::Created:
+      if (placed_.contains(label)) {
+        restore(window, settings_.flags);
+      } else {
+        states_.try_emplace(label);
+      }
+      break;
+    case WindowEvent::Kind::Moved:
+      if (settings_.flags & state_flags::kPosition) {
+        states_[label].x = event.position().x;
+        states_[label].y = event.position().y;
+        placed_.insert(label);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowStateService::restore(Window& window, uint32_t flags) {
+  const auto& label = window.label();
+  if (!tracked(label) || !placed_.contains(label)) return;
+  const auto& record = states_[label];
+  if (flags & settings_.flags & state_flags::kPosition) (void)window.set_position({record.x, record.y});
+}
+
+void WindowStateService::capture(Window& window, uint32_t flags) {
+  if (!(flags & settings_.flags & state_flags::kPosition) || !window.is_visible()) return;
+  auto position = window.outer_position();
+  if (!position) return;
+  auto& record = states_[window.label()];
+  record.x = position->x;
+  record.y = position->y;
+  placed_.insert(window.label());
+}
+
+Result<void> WindowStateService::save(App& app, uint32_t flags) {
+  for (Window* window : app.windows()) {
+    if (tracked(window->label())) capture(*window, flags);
+  }
+  // A window that was never on screen has no position worth keeping yet.
+  WindowStates placed;
+  for (const auto& [label, record] : states_) {
+    if (placed_.contains(label) && tracked(label)) placed.emplace(label, record);
+  }
+  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0) {
+    return Error{"window state: cannot create " + folder_.string() + ": " + g_strerror(errno)};
+  }
+  auto text = serialize_window_states(placed);
+  GErrorSlot error;
+  if (!g_file_set_contents(file_path().c_str(), text.data(), static_cast<gssize>(text.size()), error.out())) {
+    return Error{"window state: " + error.message()};
+  }
+  return success();
+}
+
+void WindowStateService::on_exit(App& app) {
+  if (auto saved = save(app, settings_.flags); !saved) std::cerr << saved.error().message << "\n";
+}
+
+}  // namespace korvane::shell::services

@@ -1,0 +1,50 @@
+#pragma once
+// A top-level window of the shell holding one web view. The GTK backend implements
+// it; the program's own logic and the services see only this interface.
+#include <string>
+
+#include "shell/core/geometry.hpp"
+#include "shell/core/result.hpp"
+
+namespace korvane::shell {
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual const std::string& label() const = 0;
+  virtual bool is_visible() const = 0;
+
+  virtual Result<std::optional<Monitor>> current_monitor() = 0;
+  virtual Result<std::optional<Monitor>> primary_monitor() = 0;
+  virtual Result<PhysicalSize> outer_size() = 0;
+  virtual Result<PhysicalPosition> outer_position() = 0;
+
+  virtual Result<void> set_position(PhysicalPosition position) = 0;
+  virtual Result<void> show() = 0;
+  virtual Result<void> hide() = 0;
+  virtual Result<void> unminimize() = 0;
+  virtual Result<void> set_focus() = 0;
+};
+
+// What happened to a window. A close request can be cancelled by any listener.
+class WindowEvent {
+ public:
+  enum class Kind { Created, CloseRequested, Moved, Destroyed };
+
+  explicit WindowEvent(Kind kind, PhysicalPosition position = {}) : kind_(kind), position_(position) {}
+
+  Kind kind() const { return kind_; }
+  // The window's new outer position, for Moved.
+  PhysicalPosition position() const { return position_; }
+
+  void prevent_close() { close_prevented_ = true; }
+  bool close_prevented() const { return close_prevented_; }
+
+ private:
+  Kind kind_;
+  PhysicalPosition position_;
+  bool close_prevented_ = false;
+};
+
+}  // namespace korvane::shell

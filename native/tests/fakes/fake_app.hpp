@@ -1,0 +1,153 @@
+#pragma once
+// Fakes of the shell's window and application interfaces: scripted answers, and a
+// log of every operation in the order it was called.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/app.hpp"
+#include "shell/context.hpp"
+#include "shell/service.hpp"
+
+namespace korvane::testing {
+
+using Log = std::vector<std::string>;
+
+class FakeWindow final : public shell::Window {
+ public:
+  FakeWindow(std::string label, Log& log) : label_(std::move(label)), log_(log) {}
+
+  const std::string& label() const override { return label_; }
+  bool is_visible() const override { return visible; }
+
+  Result<std::optional<Monitor>> current_monitor() override {
+    log_.push_back("current_monitor");
+    return current;
+  }
+  Result<std::optional<Monitor>> primary_monitor() override {
+    log_.push_back("primary_monitor");
+    return primary;
+  }
+  Result<PhysicalSize> outer_size() override {
+    log_.push_back("outer_size");
+    if (fail_size) return *fail_size;
+    return size;
+  }
+  Result<PhysicalPosition> outer_position() override { return position; }
+  Result<void> set_position(PhysicalPosition p) override {
+    log_.push_back("set_position " + std::to_string(p.x) + "," + std::to_string(p.y));
+    if (fail_move) return *fail_move;
+    position = p;
+    return success();
+  }
+  Result<void> show() override { return step("show", fail_show, [this] { visible = true; }); }
+  Result<void> hide() override { return step("hide", fail_hide, [this] { visible = false; }); }
+  Result<void> unminimize() override { return step("unminimize", fail_unminimize, [] {}); }
+  Result<void> set_focus() override { return step("set_focus", fail_focus, [] {}); }
+
+  bool visible = false;
+  PhysicalPosition position;
+  PhysicalSize size{600, 88};
+  Result<std::optional<Monitor>> current = std::optional<Monitor>();
+  Result<std::optional<Monitor>> primary = std::optional<Monitor>();
+  std::optional<Error> fail_size, fail_move, fail_show, fail_hide, fail_unminimize, fail_focus;
+
+ private:
+  template <class F>
+  Result<void> step(const char* name, const std::optional<Error>& failure, F effect) {
+    log_.push_back(std::string(name) + " " + label_);
+    if (failure) return *failure;
+    effect();
+    return success();
+  }
+  std::string label_;
+  Log& log_;
+};
+
+struct Emission {
+  std::string event;
+  Json payload;
+  shell::events::Target target;
+};
+
+class FakeApp final : public shell::App {
+ public:
+  FakeApp() { context_.identity.identifier = "com.example.test"; }
+
+  FakeWindow& add_window(const std::string& label) {
+    windows_.push_back(std::make_unique<FakeWindow>(label, log));
+    return *windows_.back();
+  }
+
+  const shell::AppContext& context() const override { return context_; }
+  shell::Window* find_window_by_label(std::string_view label) override {
+    for (auto& w : windows_) {
+      if (w->label() == label) return w.get();
+    }
+    return nullptr;
+  }
+  std::vector<shell::Window*> windows() override {
+    std::vector<shell::Window*> out;
+    for (auto& w : windows_) out.push_back(w.get());
+    return out;
+  }
+  Result<shell::Window*> create_window(const shell::WindowConfig& config) override {
+    auto& window = add_window(config.label);
+    shell::WindowEvent created(shell::WindowEvent::Kind::Created);
+    for (auto& listener : listeners) listener(window, created);
+    return static_cast<shell::Window*>(&window);
+  }
+  Result<CursorPosition> cursor_position() override {
+    log.push_back("cursor_position");
+    return cursor;
+  }
+  Result<std::optional<Monitor>> monitor_at_point(double x, double y) override {
+    log.push_back("monitor_at_point " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    return monitor_at ? monitor_at(x, y) : Result<std::optional<Monitor>>(std::optional<Monitor>());
+  }
+  Result<void> emit_filtered(std::string_view event, const Json& payload, const shell::events::Target& target) override {
+    log.push_back("emit " + std::string(event) + " to " + target.value_or("*"));
+    if (fail_emit) return *fail_emit;
+    emitted.push_back({std::string(event), payload, target});
+    return success();
+  }
+  void add_window_listener(shell::WindowListener listener) override { listeners.push_back(std::move(listener)); }
+  void request_exit(int code) override { exit_code = code; }
+  shell::Service* find_service(std::string_view name) override {
+    for (auto* s : services) {
+      if (s->name() == name) return s;
+    }
+    return nullptr;
+  }
+
+  // Sends an event of `kind` about `window` to every listener.
+  shell::WindowEvent send(shell::Window& window, shell::WindowEvent event) {
+    for (auto& listener : listeners) listener(window, event);
+    return event;
+  }
+
+  Log log;
+  Result<CursorPosition> cursor = CursorPosition{};
+  std::function<Result<std::optional<Monitor>>(double, double)> monitor_at;
+  std::optional<Error> fail_emit;
+  std::vector<Emission> emitted;
+  std::vector<shell::WindowListener> listeners;
+  std::optional<int> exit_code;
+  std::vector<shell::Service*> services;
+  shell::AppContext context_;
+
+ private:
+  std::vector<std::unique_ptr<FakeWindow>> windows_;
+};
+
+inline Monitor monitor(int32_t x, int32_t y, uint32_t width, uint32_t height) {
+  Monitor m;
+  m.position = {x, y};
+  m.size = {width, height};
+  return m;
+}
+
+}  // namespace korvane::testing
