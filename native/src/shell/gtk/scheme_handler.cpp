@@ -36,7 +36,6 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   if (assets::wants_security_policy(*entry)) {
     soup_message_headers_append(headers, "Content-Security-Policy", settings.content_security_policy.c_str());
   }
-  soup_message_headers_append(headers, "Cache-Control", "no-cache");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers over
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
