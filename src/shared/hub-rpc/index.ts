@@ -20,3 +20,4 @@ export {
   type RpcReply,
   type WidgetsPatch,
 } from "./protocol";
+export type { HubState, MainRequest } from "./state";

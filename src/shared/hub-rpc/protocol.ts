@@ -4,6 +4,7 @@
 import type { NowActionRequest } from "../contracts";
 import type { AckAction, FocusOutcome, Locale } from "../model";
 import type { AppearancePrefs } from "../theme";
+import type { WidgetsPatch } from "../widgets";
 import type { RpcErrorCode } from "./errors";
 
 /** Every window but the hub to the hub: `RpcCall`. */
@@ -66,7 +67,7 @@ export interface OpenMainRequest {
 export type CaptureOutcome = { status: "sent"; reply: string } | { status: "queued" };
 
 /** Per widget kind, the members of its settings to change. */
-export type WidgetsPatch = Readonly<Record<string, Readonly<Record<string, unknown>>>>;
+export type { WidgetsPatch };
 
 /** The hub operations as the calling windows see them; `State` is the hub's state record. */
 export interface HubOperations<State = unknown> {
