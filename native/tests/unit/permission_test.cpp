@@ -24,7 +24,10 @@ TEST(PermissionSet, ServiceOperationsByWindowAndOperation) {
       {"widget-today", "window.set_position", true},
       {"widget-today", "window.show", true},
       {"widget-today", "window.destroy", true},
-      {"widget-today", "webview.create_window", true},
+      {"widget-today", "window.create", true},
+      {"widget-today", "window.listen_moved", true},
+      {"hub", "http.fetch_read_body", true},
+      {"hub", "websocket.close", true},
       {"widget-today", "event.emit", true},
       {"hub", "tray.new", true},
       {"hub", "app.default_window_icon", true},
@@ -81,7 +84,7 @@ TEST(PermissionSet, HttpUrlsMustLieInsideTheScope) {
   }
   EXPECT_FALSE(check_service_call(granted(), "hub", "http.fetch", Json{{"url", 12}}).ok());
   // Operations that carry a request id instead of a URL pass on their id.
-  EXPECT_TRUE(check_service_call(granted(), "hub", "http.cancel", Json{{"rid", 3}}).ok());
+  EXPECT_TRUE(check_service_call(granted(), "hub", "http.fetch_cancel", Json{{"rid", 3}}).ok());
 }
 
 TEST(UrlPattern, HostPortAndPathParts) {
