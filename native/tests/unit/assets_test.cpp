@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "lib/generated_context.hpp"
+#include "shell/assets/asset_response.hpp"
 #include "shell/assets/asset_table.hpp"
 #include "shell/assets/resolve.hpp"
 
@@ -85,6 +86,32 @@ TEST(AssetTable, EntriesDecompressToTheirBytesAndOnlyPagesGetThePolicy) {
   }
   AssetEntry corrupt{"/x.html", "text/html", reinterpret_cast<const unsigned char*>("garbage"), 7, 100};
   EXPECT_FALSE(decompress(corrupt).ok());
+}
+
+TEST(SchemeResponses, ThePolicyHeaderComesWithPagesOnly) {
+  SmallTable fixture;
+  const std::pair<const char*, bool> cases[] = {
+      {"korvane://localhost/", true},
+      {"korvane://localhost/hub", true},
+      {"korvane://localhost/widget.html?kind=today", true},
+      {"korvane://localhost/assets/app-1.js", false},
+      {"korvane://localhost/styles/site.css", false},
+      {"korvane://localhost/missing.png", true},  // serves index.html
+  };
+  for (const auto& [uri, policy] : cases) {
+    auto response = respond_to(fixture.table(), "default-src 'self'", uri);
+    ASSERT_TRUE(response.ok()) << uri;
+    if (policy) {
+      EXPECT_EQ(response->headers, (decltype(response->headers){{"Content-Security-Policy", "default-src 'self'"}}))
+          << uri;
+    } else {
+      EXPECT_TRUE(response->headers.empty()) << uri;
+    }
+    EXPECT_EQ(response->body, "contents of " + response->path);
+  }
+  for (auto foreign : {"korvane://other/index.html", "https://localhost/index.html", "korvane://localhost"}) {
+    EXPECT_FALSE(respond_to(fixture.table(), "x", foreign).ok()) << foreign;
+  }
 }
 
 TEST(EmbeddedPages, EveryPageIsThereWithItsContentType) {

@@ -31,8 +31,10 @@ GtkApp::GtkApp(ShellParts parts)
 GtkApp::~GtkApp() = default;
 
 Result<void> GtkApp::start() {
-  g_set_prgname(context_.identity.package_name.c_str());
-  g_set_application_name(context_.identity.product_name.c_str());
+  if (g_get_prgname() == nullptr) g_set_prgname(context_.identity.package_name.c_str());
+  if (g_get_application_name() == nullptr || g_get_application_name() == g_get_prgname()) {
+    g_set_application_name(context_.identity.product_name.c_str());
+  }
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display (is DISPLAY set?)"};
   if (context_.assets == nullptr) return Error{"the application context has no embedded pages"};
 
