@@ -52,10 +52,10 @@ export async function createTrayIcon(options: TrayIconOptions): Promise<TrayIcon
 
 /** The icon with this id, or null when there is none. */
 export async function getTrayIcon(id: string): Promise<TrayIcon | null> {
-  return (await invoke<boolean>("tray.exists", { id })) ? new TrayIcon(id) : null;
+  return (await invoke<boolean>("tray.get_by_id", { id })) ? new TrayIcon(id) : null;
 }
 
 /** Removes the icon with this id, with its menu; an unknown id is no error. */
 export async function removeTrayIcon(id: string): Promise<void> {
-  await invoke("tray.remove", { id });
+  await invoke("tray.remove_by_id", { id });
 }
