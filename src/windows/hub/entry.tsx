@@ -1,18 +1,12 @@
-// The hub page: no user interface. Until the hub's services land it only
-// reports that it started, which start-up tests can read from the console.
-import { currentWindow } from "../../shell/window";
-import { formatTime } from "../../shared/platform/format";
+// The hub page: no user interface. It owns the server connection and the
+// state every other window follows.
 import { getVersion } from "../../shell/app";
-import { initialLive } from "../../shared/live-state";
+import { bootHub } from "./boot";
 
-async function start(): Promise<void> {
-  const now = new Date();
-  const live = initialLive(now, null);
-  const version = await getVersion().catch(() => "unknown version");
-  console.info(
-    `korvane hub ${version} started in window ${currentWindow().label} at ${formatTime(now.toISOString())}` +
-      ` (${live.connected ? "connected" : "offline"})`,
-  );
-}
-
-void start();
+bootHub().then(
+  async (store) => {
+    const version = await getVersion().catch(() => "unknown version");
+    console.info(`korvane hub ${version} started (${store.snapshot().paired ? "signed in" : "signed out"})`);
+  },
+  (err: unknown) => console.error("hub not started", err),
+);

@@ -1,0 +1,360 @@
+// Everything that exists once per running client: the sign-in state, the one
+// server connection, the live state, the capture queue, the widget windows,
+// the alert window's visibility and the desktop notifications. Other windows
+// reach the served operations through `serveHub`; every change goes out whole.
+
+import type { AckRequest, NowActionRequest } from "../../shared/contracts";
+import { ApiClient, ApiError, socketUrl } from "../../shared/api";
+import type { CaptureOutcome, HubState, OpenMainRequest } from "../../shared/hub-rpc";
+import { type LiveAction, initialLive, reduceLive } from "../../shared/live-state";
+import type { AckAction, FocusOutcome, Locale, ServerEvent } from "../../shared/model";
+import { storageKeys } from "../../shared/platform/kv-store";
+import type { PlatformPorts } from "../../shared/platform/shell-bridge";
+import { dictionaries } from "../../shared/strings";
+import { type AppearancePrefs, parseAppearance } from "../../shared/theme";
+import { type WidgetsConfig, mergeWidgets } from "../../shared/widgets";
+import { CaptureQueue, refusedForGood } from "./connection/capture-queue";
+import { HeartbeatLoop } from "./connection/heartbeat";
+import { LiveConnection } from "./connection/live-connection";
+import { breakdownArg, localeArg, mainRequestArg, numberArg, recordArg, textArg } from "./input";
+import { clampOpacity, initialHubState } from "./state";
+
+export type HubPorts = PlatformPorts<WidgetsConfig>;
+type Listener = (state: HubState) => void;
+
+export const queueFlushMs = 60_000;
+/** What the status-bar menu asks for. */
+export const quietMenuMinutes = 60;
+
+export class HubStore {
+  state: HubState;
+  readonly listeners = new Set<Listener>();
+  readonly queue: CaptureQueue;
+  api: ApiClient | null = null;
+  conn: LiveConnection | null = null;
+  heartbeat: HeartbeatLoop | null = null;
+  queueTimer: ReturnType<typeof setInterval> | null = null;
+  /** Moves on every stop and sign-in: work of an earlier session sees it moved and does nothing. */
+  session = 0;
+
+  constructor(readonly p: HubPorts) {
+    this.queue = new CaptureQueue(p.kv, p.clock, p.newKey);
+    this.state = initialHubState(p.kv, p.clock.now(), this.queue.items().length);
+  }
+
+  // State access
+
+  snapshot(): HubState {
+    return this.state;
+  }
+
+  subscribe(listener: Listener): () => void {
+    // A set keeps the order of adding; each subscription is its own entry.
+    const entry: Listener = (state) => listener(state);
+    this.listeners.add(entry);
+    return () => void this.listeners.delete(entry);
+  }
+
+  /** Every set reaches every listener, changed or not. */
+  set(patch: Partial<HubState>): void {
+    this.state = { ...this.state, ...patch };
+    for (const listener of [...this.listeners]) listener(this.state);
+  }
+
+  // Served operations
+
+  async getState(): Promise<HubState> {
+    return this.state;
+  }
+
+  async nowAction(request: NowActionRequest): Promise<void> {
+    const state = await this.requireApi().nowAction(request);
+    this.apply({ kind: "now", state });
+  }
+
+  async endFocus(sessionId: string, outcome: FocusOutcome): Promise<void> {
+    const api = this.requireApi();
+    let failure: { err: unknown } | null = null;
+    try {
+      await api.endFocus(sessionId, outcome);
+    } catch (err) {
+      failure = { err };
+    }
+    // The question is answered either way: the user made their choice.
+    this.apply({ kind: "focusAnswered", sessionId });
+    if (failure) throw failure.err;
+    try {
+      this.apply({ kind: "now", state: await api.now() });
+    } catch {
+      // The next summary from the server brings it.
+    }
+  }
+
+  async setBreakdownRequest(request: unknown): Promise<void> {
+    this.set({ breakdownRequest: breakdownArg(request) });
+  }
+
+  async setLocale(value: unknown): Promise<void> {
+    const locale = localeArg(value);
+    if (this.api) await this.api.updateMe({ locale });
+    this.useLocale(locale);
+  }
+
+  async setAppearance(patch: unknown): Promise<void> {
+    const merged = { ...this.state.appearance, ...recordArg(patch, "the appearance") };
+    const appearance: AppearancePrefs = parseAppearance(JSON.stringify(merged));
+    this.p.kv.set(storageKeys.appearance, JSON.stringify(appearance));
+    this.set({ appearance });
+  }
+
+  async setWidgets(patch: unknown): Promise<void> {
+    const widgets = mergeWidgets(this.state.widgets, recordArg(patch, "the widgets"));
+    this.p.kv.set(storageKeys.widgets, JSON.stringify(widgets));
+    this.set({ widgets });
+    await this.p.syncWidgets(widgets);
+  }
+
+  async openMain(request?: OpenMainRequest): Promise<void> {
+    const asked = mainRequestArg(request);
+    this.set({ mainRequest: { ...asked, seq: (this.state.mainRequest?.seq ?? 0) + 1 } });
+    await this.p.openMain();
+  }
+
+  async ack(reminderId: string, action: AckAction): Promise<void> {
+    const body: AckRequest = action === "snooze" ? { action, preset: "short" } : { action };
+    await this.requireApi().ack(textArg(reminderId, "the reminder id"), body);
+    this.apply({ kind: "acked", reminderId });
+  }
+
+  /**
+   * Queued first, so the text survives whatever happens next; then sent at
+   * once. A refusal for good fails the call (the window keeps the text and
+   * nothing stays queued); any other failure leaves it queued.
+   */
+  async capture(value: unknown): Promise<CaptureOutcome> {
+    const text = textArg(value, "the captured text");
+    const item = this.queue.enqueue(text);
+    this.set({ queued: this.queue.items().length });
+    const api = this.api;
+    if (!api) return { status: "queued" };
+    try {
+      const result = await api.capture(item.text, item.key);
+      this.forgetQueued(item.key);
+      return { status: "sent", reply: result.reply };
+    } catch (err) {
+      if (!refusedForGood(err)) return { status: "queued" };
+      this.forgetQueued(item.key);
+      throw new Error(`capture refused by the server (HTTP ${(err as ApiError).status})`, { cause: err });
+    }
+  }
+
+  async paired(): Promise<void> {
+    this.stop();
+    await this.init();
+  }
+
+  /** Sign-out on this computer. The server URL, the capture queue and the user's choices stay. */
+  async unpair(): Promise<void> {
+    if (this.api) {
+      try {
+        await this.api.signOut();
+      } catch {
+        // Signed out here all the same.
+      }
+    }
+    this.stop();
+    await this.forgetSession();
+  }
+
+  async setOpacity(value: unknown): Promise<void> {
+    const opacity = clampOpacity(numberArg(value, "the opacity"));
+    this.p.kv.set(storageKeys.opacity, String(opacity));
+    this.set({ opacity });
+  }
+
+  // The status-bar menu's operations, not served to other windows
+
+  async quiet(minutes: number): Promise<void> {
+    const result = await this.requireApi().quiet(minutes);
+    this.set({ quietUntil: result.until });
+  }
+
+  async setClickThrough(on: boolean): Promise<void> {
+    await this.p.setClickThrough(on);
+    this.set({ clickThrough: on });
+  }
+
+  // Internals
+
+  /** Signs in from the stored token and server URL, when both are there. */
+  async init(): Promise<void> {
+    this.session += 1;
+    const session = this.session;
+    let token: string | null = null;
+    try {
+      token = await this.p.tokenGet();
+    } catch {
+      token = null;
+    }
+    // A stop or a newer sign-in came while the token was read.
+    if (session !== this.session) return;
+    const serverUrl = this.p.kv.get(storageKeys.serverUrl);
+    if (!token || !serverUrl) {
+      this.set({ paired: false, serverUrl });
+      return;
+    }
+    const api = new ApiClient(serverUrl, token, this.p.fetch);
+    this.api = api;
+    this.set({ paired: true, serverUrl });
+    this.heartbeat = new HeartbeatLoop({
+      clock: this.p.clock,
+      idleSeconds: () => this.p.idleSeconds(),
+      send: (lastInputAt) => api.heartbeat(lastInputAt),
+    });
+    this.heartbeat.start();
+    this.conn = new LiveConnection({
+      url: socketUrl(serverUrl),
+      token,
+      connect: (url, headers, handlers) => this.p.connectSocket(url, headers, handlers),
+      clock: this.p.clock,
+      onEvent: (event) => this.onEvent(event),
+      onStatus: (connected) => this.onStatus(connected),
+    });
+    this.conn.start();
+    this.queueTimer = setInterval(() => void this.flushQueue(), queueFlushMs);
+    void this.checkSession();
+  }
+
+  /** A rejected token signs this device out; every other failure is ignored. */
+  async checkSession(): Promise<void> {
+    const api = this.api;
+    const session = this.session;
+    if (!api) return;
+    try {
+      await api.me();
+    } catch (err) {
+      // A 401 that answers an earlier session's check says nothing of this one.
+      if (!(err instanceof ApiError) || err.status !== 401 || session !== this.session) return;
+      try {
+        await this.rejectSession();
+      } catch {
+        // The token could not be deleted: nobody to tell.
+      }
+    }
+  }
+
+  /** Stops the connection, the heartbeat and the flush timer. Changes no state. */
+  stop(): void {
+    this.session += 1;
+    this.conn?.stop();
+    this.heartbeat?.stop();
+    if (this.queueTimer !== null) clearInterval(this.queueTimer);
+    this.conn = null;
+    this.heartbeat = null;
+    this.queueTimer = null;
+    this.api = null;
+  }
+
+  reconnectNow(): void {
+    this.conn?.reconnectNow();
+  }
+
+  /** Never fails: the widget manager logs its own failures. */
+  async showWidgets(): Promise<void> {
+    await this.p.syncWidgets(this.state.widgets);
+  }
+
+  requireApi(): ApiClient {
+    if (!this.api) throw new Error("not paired");
+    return this.api;
+  }
+
+  onStatus(connected: boolean): void {
+    if (!connected) {
+      this.apply({ kind: "disconnected" });
+      return;
+    }
+    this.apply({ kind: "connected" });
+    void this.heartbeat?.beat();
+    void this.flushQueue();
+    void this.loadSettings();
+  }
+
+  onEvent(event: ServerEvent): void {
+    this.apply({ kind: "event", event });
+    const texts = dictionaries[this.state.locale];
+    switch (event.type) {
+      case "entity.changed":
+        if (event.payload.type === "settings") void this.loadSettings();
+        break;
+      case "now_next.updated":
+        this.p.kv.set(storageKeys.nowNextCache, JSON.stringify(event.payload));
+        break;
+      case "reminder.fired":
+        // A critical reminder has the alert window instead.
+        if (event.payload.reminder.level !== "critical") this.p.notify(event.payload.reminder.message);
+        break;
+      case "system.notice":
+        this.p.notify(event.payload.message);
+        break;
+      case "focus.ended":
+        this.p.notify(texts.focusEndQuestion(event.payload.title));
+        break;
+      default:
+        break;
+    }
+  }
+
+  /** The user's locale and the short snooze from the server; failures give nothing. */
+  async loadSettings(): Promise<void> {
+    const api = this.api;
+    if (!api) return;
+    const [settings, user] = await Promise.all([api.settings().catch(() => null), api.me().catch(() => null)]);
+    if (user) this.useLocale(user.locale);
+    if (settings) {
+      this.p.kv.set(storageKeys.snoozeShortMin, String(settings.snoozeShortMin));
+      this.set({ snoozeShortMin: settings.snoozeShortMin });
+    }
+  }
+
+  useLocale(locale: Locale): void {
+    this.p.kv.set(storageKeys.locale, locale);
+    if (locale !== this.state.locale) this.set({ locale });
+  }
+
+  /** Folds the action in, then opens the alert window for a new alert or hides it when the alert went. */
+  apply(action: LiveAction): void {
+    const before = this.state.live.alert;
+    const live = reduceLive(this.state.live, action, this.p.clock.now());
+    this.set({ live });
+    if (live.alert && live.alert.reminderId !== before?.reminderId) void this.p.showAlert().catch(() => undefined);
+    else if (!live.alert && before) void this.p.hideAlert().catch(() => undefined);
+  }
+
+  async flushQueue(): Promise<void> {
+    const api = this.api;
+    if (!api || !this.state.live.connected || this.queue.items().length === 0) return;
+    await this.queue.flush((item) => api.capture(item.text, item.key));
+    this.set({ queued: this.queue.items().length });
+  }
+
+  private forgetQueued(key: string): void {
+    this.queue.remove(key);
+    this.set({ queued: this.queue.items().length });
+  }
+
+  /** After a sign-out or a rejected token; each step waits for the one before. */
+  private async forgetSession(): Promise<void> {
+    await this.p.tokenDelete();
+    this.p.kv.remove(storageKeys.deviceId);
+    this.p.kv.remove(storageKeys.nowNextCache);
+    this.set({ paired: false, live: initialLive(this.p.clock.now(), null) });
+    await this.p.hideAlert();
+  }
+
+  private async rejectSession(): Promise<void> {
+    this.stop();
+    await this.forgetSession();
+    await this.p.openMain();
+  }
+}

@@ -1,0 +1,49 @@
+// Arguments of hub calls arrive as JSON from other windows: what would put a
+// value of the wrong kind into the hub's state is refused with a clear error.
+
+import type { BreakdownRequest, OpenMainRequest } from "../../shared/hub-rpc";
+import { type Locale } from "../../shared/model";
+import { isLocale } from "../../shared/strings";
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+export function localeArg(value: unknown): Locale {
+  if (!isLocale(value)) throw new TypeError(`not a locale: ${JSON.stringify(value)}`);
+  return value;
+}
+
+export function numberArg(value: unknown, name: string): number {
+  if (typeof value !== "number" || !Number.isFinite(value)) throw new TypeError(`${name} must be a finite number`);
+  return value;
+}
+
+export function textArg(value: unknown, name: string): string {
+  if (typeof value !== "string") throw new TypeError(`${name} must be text`);
+  return value;
+}
+
+export function recordArg(value: unknown, name: string): Record<string, unknown> {
+  if (!isRecord(value)) throw new TypeError(`${name} must be an object`);
+  return value;
+}
+
+export function breakdownArg(value: unknown): BreakdownRequest | null {
+  if (value === null) return null;
+  const request = recordArg(value, "the breakdown request");
+  return { taskId: textArg(request.taskId, "taskId"), title: textArg(request.title, "title") };
+}
+
+/** The three members a caller may pass, each of its own kind when present (null counts as absent). */
+export function mainRequestArg(value: unknown): OpenMainRequest {
+  const request = recordArg(value ?? {}, "the main-window request");
+  const result: OpenMainRequest = {};
+  if (request.view != null) result.view = textArg(request.view, "view");
+  if (request.ask != null) result.ask = textArg(request.ask, "ask");
+  if (request.plan != null) {
+    if (typeof request.plan !== "boolean") throw new TypeError("plan must be true or false");
+    result.plan = request.plan;
+  }
+  return result;
+}
