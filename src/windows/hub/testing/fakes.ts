@@ -5,6 +5,9 @@ import { vi } from "vitest";
 import type { FetchFn, FetchInit } from "../../../shared/api";
 import type { KvStore } from "../../../shared/platform/kv-store";
 import type { SocketHandle, SocketHandlers } from "../../../shared/platform/shell-bridge";
+import { deferred } from "../../../shared/hub-rpc/test-helpers";
+
+export { deferred };
 
 export interface MemoryKv extends KvStore {
   readonly data: Map<string, string>;
@@ -18,22 +21,6 @@ export function memoryKv(initial: Record<string, string> = {}): MemoryKv {
     set: (key, value) => void data.set(key, value),
     remove: (key) => void data.delete(key),
   };
-}
-
-export interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(err: unknown): void;
-}
-
-export function deferred<T = void>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (err: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
 }
 
 /** One call of `connect`: the test opens or refuses it, then speaks for the server. */
