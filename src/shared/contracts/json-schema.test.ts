@@ -188,5 +188,6 @@ describe("npm run export-schemas", () => {
     for (const entry of entries) {
       expect(JSON.parse(readFileSync(join(out, entry.file), "utf8"))).toEqual(files[entry.file]);
     }
-  });
+    // Starting tsx takes seconds on a loaded two-core machine.
+  }, 60_000);
 });
