@@ -1,0 +1,65 @@
+#pragma once
+// The stand-in server, wired: storage, routes, the HTTP listener, the live
+// socket, the scheduler and its timers, all on the thread's main context.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/config.h"
+#include "app/console.h"
+#include "app/services.h"
+#include "http/message.h"
+#include "http/router.h"
+#include "model/records.h"
+#include "util/clock.h"
+#include "util/gobject_ptr.h"
+
+namespace devserver {
+
+class HttpServer;
+class SocketEndpoint;
+class Scheduler;
+
+// Seconds between keep-alive frames on every socket (the client gives up
+// after 60 s of silence).
+constexpr int kKeepAliveSeconds = 25;
+
+class App {
+ public:
+  App(Config config, const Clock& clock, Console& console);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  ~App();
+
+  int port() const;
+  const std::string& origin() const { return services_->origin; }
+  Services& services() { return *services_; }
+  // What start-up has to tell, for the console once the address is out.
+  const std::string& startupNote() const { return startupNote_; }
+
+  // Answers one request (what the HTTP listener calls).
+  Response dispatch(const Request& request);
+  // One scheduler pass; the timer runs it every second.
+  void tick();
+  // One keep-alive frame to every socket.
+  void keepAlive();
+
+ private:
+  std::optional<Device> authenticate(const std::optional<std::string>& authorization);
+  static gboolean onTick(gpointer self);
+  static gboolean onKeepAlive(gpointer self);
+
+  std::unique_ptr<Database> db_;
+  std::unique_ptr<Services> services_;
+  Router router_;
+  std::unique_ptr<HttpServer> http_;
+  std::unique_ptr<SocketEndpoint> sockets_;
+  std::unique_ptr<Scheduler> scheduler_;
+  SourceGuard tickTimer_, keepAliveTimer_;
+  std::string startupNote_;
+};
+
+// The database file inside a --data folder, made when missing.
+std::string databasePath(const std::string& data);
+
+}  // namespace devserver

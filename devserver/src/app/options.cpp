@@ -1,0 +1,60 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace devserver {
+
+const char* usageText() {
+  return "Usage: korvane-devserver [--port N] [--data DIR|:memory:] [--schemas DIR] [--test-controls]\n"
+         "  --port N          listen on 127.0.0.1:N (default 8787; 0 picks a free port)\n"
+         "  --data DIR        keep the data in DIR (default :memory:, gone when the server stops)\n"
+         "  --schemas DIR     request schemas exported from the page contracts\n"
+         "                    (default: the build's schemas folder)\n"
+         "  --test-controls   enable the routes under /api/v1/test for end-to-end tests\n"
+         "The first line on standard output is the server's address.\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+  Options o;
+  o.config.schemaDir = KORVANE_DEFAULT_SCHEMA_DIR;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      return std::string(argv[++i]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--test-controls") {
+      o.config.testControls = true;
+    } else if (arg == "--port") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      long port = std::strtol(v->c_str(), &end, 10);
+      if (v->empty() || *end || port < 0 || port > 65535) {
+        error = "--port takes a number from 0 to 65535";
+        return std::nullopt;
+      }
+      o.config.port = static_cast<int>(port);
+    } else if (arg == "--data") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.config.data = *v;
+    } else if (arg == "--schemas") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      o.config.schemaDir = *v;
+      o.config.schemaDirGiven = true;
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace devserver

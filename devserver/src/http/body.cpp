@@ -1,0 +1,99 @@
+#include "http/body.h"
+
+#include "http/api_error.h"
+#include "util/local_time.h"
+#include "util/timestamp.h"
+#include "util/ulid.h"
+
+namespace devserver {
+namespace {
+
+[[noreturn]] void refuse(const char* key, const std::string& message) {
+  throw ApiError::validation(message, {{"issues", {{{"path", key}, {"message", message}}}}});
+}
+
+}  // namespace
+
+std::optional<std::string> Body::text(const char* key) const {
+  if (!has(key) || v_.at(key).is_null()) return std::nullopt;
+  if (!v_.at(key).is_string()) refuse(key, std::string("Expected text for ") + key);
+  return v_.at(key).get<std::string>();
+}
+
+std::optional<long long> Body::integer(const char* key) const {
+  if (!has(key) || v_.at(key).is_null()) return std::nullopt;
+  const auto& value = v_.at(key);
+  if (value.is_number_integer()) return value.get<long long>();
+  refuse(key, std::string("Expected a whole number for ") + key);
+}
+
+std::optional<bool> Body::boolean(const char* key) const {
+  if (!has(key) || v_.at(key).is_null()) return std::nullopt;
+  if (!v_.at(key).is_boolean()) refuse(key, std::string("Expected true or false for ") + key);
+  return v_.at(key).get<bool>();
+}
+
+std::optional<std::string> Body::oneOf(const char* key, enums::List values) const {
+  auto value = text(key);
+  if (value && !enums::isOneOf(values, *value)) refuse(key, std::string("Invalid value for ") + key);
+  return value;
+}
+
+std::optional<Millis> Body::timeInput(const char* key, const TimeZone& zone) const {
+  auto value = text(key);
+  if (!value) return std::nullopt;
+  auto t = parseTimestampInput(*value, zone);
+  if (!t) refuse(key, std::string("Invalid date-time for ") + key);
+  return t;
+}
+
+std::optional<Millis> Body::timestamp(const char* key) const {
+  auto value = text(key);
+  if (!value) return std::nullopt;
+  auto t = parseTimestamp(*value);
+  if (!t) refuse(key, std::string("Invalid date-time for ") + key);
+  return t;
+}
+
+std::optional<std::string> Body::ulid(const char* key) const {
+  auto value = text(key);
+  if (value && !isUlid(*value)) refuse(key, "Invalid ULID");
+  return value;
+}
+
+std::optional<std::vector<std::string>> Body::texts(const char* key) const {
+  auto list = array(key);
+  if (!list) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& item : *list) {
+    if (!item.is_string()) refuse(key, std::string("Expected a list of texts for ") + key);
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+std::optional<nlohmann::json> Body::array(const char* key) const {
+  if (!has(key) || v_.at(key).is_null()) return std::nullopt;
+  if (!v_.at(key).is_array()) refuse(key, std::string("Expected a list for ") + key);
+  return v_.at(key);
+}
+
+std::string Body::requireText(const char* key) const {
+  auto value = text(key);
+  if (!value) refuse(key, std::string("Required: ") + key);
+  return *value;
+}
+
+bool Body::requireBoolean(const char* key) const {
+  auto value = boolean(key);
+  if (!value) refuse(key, std::string("Required: ") + key);
+  return *value;
+}
+
+std::string Body::requireOneOf(const char* key, enums::List values) const {
+  auto value = oneOf(key, values);
+  if (!value) refuse(key, std::string("Required: ") + key);
+  return *value;
+}
+
+}  // namespace devserver

@@ -1,0 +1,106 @@
+#include "live/socket_endpoint.h"
+
+#include "domain/now_next_service.h"
+#include "http/api_error.h"
+#include "util/timestamp.h"
+
+namespace devserver {
+
+struct SocketEndpoint::Connection {
+  SocketEndpoint* endpoint = nullptr;
+  GRef<SoupWebsocketConnection> conn;
+  int subscription = 0;
+  SignalGuard onMessage, onClosed;
+};
+
+SocketEndpoint::SocketEndpoint(Services& services, SoupServer* server, Authenticate authenticate)
+    : s_(services), server_(server), authenticate_(std::move(authenticate)) {
+  soup_server_add_early_handler(server_, kPath, &SocketEndpoint::onEarly, this, nullptr);
+  soup_server_add_websocket_handler(server_, kPath, nullptr, nullptr, &SocketEndpoint::onOpen, this, nullptr);
+}
+
+SocketEndpoint::~SocketEndpoint() {
+  soup_server_remove_handler(server_, kPath);
+  for (auto& [raw, c] : connections_) {
+    s_.hub.unsubscribe(c->subscription);
+    c->onMessage.reset();
+    c->onClosed.reset();
+  }
+}
+
+std::optional<Device> SocketEndpoint::deviceOf(SoupServerMessage* msg) {
+  const char* header = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
+  return authenticate_(header ? std::optional<std::string>(header) : std::nullopt);
+}
+
+// Runs once the request's headers are in, before the upgrade: a handshake
+// without a valid device token ends here with 401.
+void SocketEndpoint::onEarly(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
+  auto* endpoint = static_cast<SocketEndpoint*>(self);
+  if (endpoint->deviceOf(msg)) return;
+  std::string body = ApiError::unauthorized().envelope().dump();
+  soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, body.data(), body.size());
+  soup_server_message_set_status(msg, SOUP_STATUS_UNAUTHORIZED, nullptr);
+}
+
+void SocketEndpoint::onOpen(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* conn,
+                            gpointer self) {
+  static_cast<SocketEndpoint*>(self)->open(msg, conn);
+}
+
+void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn) {
+  auto device = deviceOf(msg);
+  if (!device) {
+    soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "unauthorized");
+    return;
+  }
+  soup_websocket_connection_set_max_incoming_payload_size(conn, kMaxIncomingPayload);
+  auto c = std::make_unique<Connection>();
+  c->endpoint = this;
+  c->conn = GRef<SoupWebsocketConnection>::ref(conn);
+  auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
+    auto* connection = static_cast<Connection*>(data);
+    connection->endpoint->received(*connection, static_cast<SoupWebsocketDataType>(type), message);
+  };
+  auto onClosed =
+      +[](SoupWebsocketConnection* closing, gpointer self) { static_cast<SocketEndpoint*>(self)->closed(closing); };
+  c->onMessage = SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), c.get()));
+  c->onClosed = SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
+  c->subscription =
+      s_.hub.subscribe({device->userId, device->id,
+                        [conn](const std::string& text) {
+                          if (soup_websocket_connection_get_state(conn) == SOUP_WEBSOCKET_STATE_OPEN) {
+                            soup_websocket_connection_send_text(conn, text.c_str());
+                          }
+                        },
+                        [conn] {
+                          if (soup_websocket_connection_get_state(conn) == SOUP_WEBSOCKET_STATE_OPEN) {
+                            soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_NORMAL, "signed out");
+                          }
+                        }});
+  connections_[conn] = std::move(c);
+  // The greeting: the summary as it stands when the socket opens.
+  Millis now = s_.clock.now();
+  soup_websocket_connection_send_text(
+      conn, EventHub::frame("now_next.updated", nowNextFor(s_, device->userId, now), now).c_str());
+}
+
+void SocketEndpoint::received(Connection& c, SoupWebsocketDataType type, GBytes* message) {
+  if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+  gsize size = 0;
+  const char* data = static_cast<const char*>(g_bytes_get_data(message, &size));
+  json frame = json::parse(std::string(data ? data : "", size), nullptr, false);
+  if (frame.is_object() && frame.value("type", json()) == "ping") {
+    std::string pong = json{{"type", "pong"}, {"at", formatTimestamp(s_.clock.now())}}.dump();
+    soup_websocket_connection_send_text(c.conn.get(), pong.c_str());
+  }
+}
+
+void SocketEndpoint::closed(SoupWebsocketConnection* conn) {
+  auto it = connections_.find(conn);
+  if (it == connections_.end()) return;
+  s_.hub.unsubscribe(it->second->subscription);
+  connections_.erase(it);
+}
+
+}  // namespace devserver

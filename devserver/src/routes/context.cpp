@@ -1,0 +1,46 @@
+#include "routes/context.h"
+
+#include "http/api_error.h"
+#include "util/ulid.h"
+
+namespace devserver {
+
+Ctx::Ctx(Services& services, const Request& request, std::vector<std::string> p, bool undoable)
+    : s(services), req(request), now(services.clock.now()), params(std::move(p)), undoable_(undoable) {}
+
+void Ctx::signedIn(const Device& device) {
+  device_ = device;
+  beginWork(device.userId);
+}
+
+Work& Ctx::beginWork(const std::string& userId) {
+  work_ = std::make_unique<Work>(s, userId, now, undoable_);
+  return *work_;
+}
+
+Body Ctx::body(const std::string& contract) {
+  nlohmann::json value = nlohmann::json::object();
+  if (!req.body.empty()) {
+    try {
+      value = nlohmann::json::parse(req.body);
+    } catch (const nlohmann::json::exception&) {
+      throw ApiError::validation("The body is not JSON");
+    }
+  }
+  if (!value.is_object()) throw ApiError::validation("The body must be a JSON object");
+  return Body(s.validator.check(contract, std::move(value)));
+}
+
+Body Ctx::query(const std::string& contract) {
+  nlohmann::json value = nlohmann::json::object();
+  for (const auto& [name, text] : req.query) value[name] = text;
+  return Body(s.validator.checkQuery(contract, std::move(value)));
+}
+
+const std::string& Ctx::id(size_t index, const std::string& what) const {
+  const std::string& value = params.at(index);
+  if (!isUlid(value)) throw ApiError::notFound(what);
+  return value;
+}
+
+}  // namespace devserver

@@ -1,0 +1,9 @@
+#include "util/clock.h"
+
+#include <glib.h>
+
+namespace devserver {
+
+Millis SystemClock::now() const { return g_get_real_time() / 1000; }
+
+}  // namespace devserver

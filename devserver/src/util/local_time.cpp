@@ -1,0 +1,81 @@
+#include "util/local_time.h"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace devserver {
+
+TimeZone TimeZone::named(const std::string& identifier) {
+  if (GTimeZone* z = g_time_zone_new_identifier(identifier.c_str())) return TimeZone(z, identifier);
+  return utc();
+}
+
+TimeZone TimeZone::utc() { return TimeZone(g_time_zone_new_utc(), "UTC"); }
+
+std::string TimeZone::localIdentifier() {
+  if (const char* tz = std::getenv("TZ"); tz && *tz && *tz != ':') {
+    if (GTimeZone* z = g_time_zone_new_identifier(tz)) {
+      g_time_zone_unref(z);
+      return tz;
+    }
+  }
+  std::ifstream file("/etc/timezone");
+  std::string name;
+  if (file >> name && !name.empty()) {
+    if (GTimeZone* z = g_time_zone_new_identifier(name.c_str())) {
+      g_time_zone_unref(z);
+      return name;
+    }
+  }
+  return "UTC";
+}
+
+TimeZone::TimeZone(const TimeZone& o) : zone_(g_time_zone_ref(o.zone_.get())), id_(o.id_) {}
+
+TimeZone& TimeZone::operator=(const TimeZone& o) {
+  if (this != &o) {
+    zone_.reset(g_time_zone_ref(o.zone_.get()));
+    id_ = o.id_;
+  }
+  return *this;
+}
+
+Millis TimeZone::fromLocal(int y, int mo, int d, int h, int mi, int s) const {
+  GDateTimePtr dt(g_date_time_new(zone_.get(), y, mo, d, h, mi, s));
+  if (!dt) return 0;
+  return g_date_time_to_unix(dt.get()) * kSecond;
+}
+
+LocalParts TimeZone::toLocal(Millis t) const {
+  Millis secs = t >= 0 ? t / kSecond : -((-t + kSecond - 1) / kSecond);
+  GDateTimePtr dt(g_date_time_new_from_unix_utc(secs));
+  GDateTimePtr local(g_date_time_to_timezone(dt.get(), zone_.get()));
+  LocalParts p{};
+  g_date_time_get_ymd(local.get(), &p.year, &p.month, &p.day);
+  p.hour = g_date_time_get_hour(local.get());
+  p.minute = g_date_time_get_minute(local.get());
+  p.second = g_date_time_get_second(local.get());
+  p.weekday = g_date_time_get_day_of_week(local.get()) % 7;
+  return p;
+}
+
+Millis TimeZone::startOfDay(Millis t) const {
+  LocalParts p = toLocal(t);
+  return fromLocal(p.year, p.month, p.day, 0, 0, 0);
+}
+
+Millis TimeZone::atMinutes(Millis dayStart, int minutes) const {
+  LocalParts p = toLocal(dayStart);
+  return fromLocal(p.year, p.month, p.day, minutes / 60, minutes % 60, 0);
+}
+
+Millis TimeZone::addDays(Millis t, int days) const {
+  LocalParts p = toLocal(t);
+  GDateTimePtr base(g_date_time_new(zone_.get(), p.year, p.month, p.day, 0, 0, 0));
+  GDateTimePtr moved(g_date_time_add_days(base.get(), days));
+  return g_date_time_to_unix(moved.get()) * kSecond;
+}
+
+}  // namespace devserver

@@ -1,0 +1,44 @@
+#pragma once
+// Wall-clock time in an account's time zone (GLib's zone database).
+#include <string>
+
+#include "util/clock.h"
+#include "util/gobject_ptr.h"
+
+namespace devserver {
+
+struct LocalParts {
+  int year, month, day, hour, minute, second;
+  int weekday;  // 0 = Sunday
+};
+
+class TimeZone {
+ public:
+  // The zone of that name; UTC when the name is unknown.
+  static TimeZone named(const std::string& identifier);
+  static TimeZone utc();
+  // This machine's zone, by name when it can be told.
+  static std::string localIdentifier();
+
+  TimeZone(const TimeZone& o);
+  TimeZone& operator=(const TimeZone& o);
+  TimeZone(TimeZone&&) noexcept = default;
+  TimeZone& operator=(TimeZone&&) noexcept = default;
+  ~TimeZone() = default;
+
+  const std::string& identifier() const { return id_; }
+  Millis fromLocal(int y, int mo, int d, int h, int mi, int s) const;
+  LocalParts toLocal(Millis t) const;
+  Millis startOfDay(Millis t) const;
+  // The instant `minutes` after local midnight of the day that starts at dayStart.
+  Millis atMinutes(Millis dayStart, int minutes) const;
+  // Local midnight `days` days after the day of t.
+  Millis addDays(Millis t, int days) const;
+
+ private:
+  TimeZone(GTimeZone* zone, std::string id) : zone_(zone), id_(std::move(id)) {}
+  GTimeZonePtr zone_;
+  std::string id_;
+};
+
+}  // namespace devserver
