@@ -20,7 +20,7 @@ namespace {
 struct Reply {
   std::string text;
   bool group = false;
-  std::optional<std::string> confirmationId, confirmationKind;
+  std::optional<std::string> confirmationId = {}, confirmationKind = {};
 };
 
 std::string inQuotes(const std::string& s) { return "\u201c" + s + "\u201d"; }

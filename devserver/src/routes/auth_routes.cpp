@@ -72,7 +72,7 @@ Response signUp(Ctx& ctx) {
   User user{ctx.s.ids.next(ctx.now), email, name, locale, "free", false, ctx.now};
   store::insertUser(db, user, hashPassword(password, ctx.s.config.passwordCost));
   Settings settings;
-  settings.timezone = TimeZone::localIdentifier();
+  settings.timezone = ctx.s.config.timeZone.empty() ? TimeZone::localIdentifier() : ctx.s.config.timeZone;
   settings.locale = locale;
   settings.updatedAt = ctx.now;
   store::insertSettings(db, user.id, settings);

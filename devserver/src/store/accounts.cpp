@@ -114,7 +114,7 @@ std::vector<std::string> revokeAllDevices(Database& db, const std::string& userI
 }
 
 int countSignInFailures(Database& db, const std::string& email, Millis since) {
-  auto s = db.prepare("SELECT COUNT(*) FROM sign_in_failures WHERE email = ? AND at >= ?");
+  auto s = db.prepare("SELECT COUNT(*) FROM sign_in_failures WHERE email = ? AND at > ?");
   s.bindAll(email, since);
   s.step();
   return static_cast<int>(s.integer(0));

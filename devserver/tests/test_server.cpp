@@ -1,0 +1,182 @@
+#include "test_server.h"
+
+namespace devserver::testing {
+namespace {
+
+struct Exchange {
+  bool done = false;
+  GBytes* bytes = nullptr;
+  GError* error = nullptr;
+};
+
+}  // namespace
+
+TestServer::TestServer(ServerOptions options) {
+  Config config;
+  config.port = 0;
+  config.data = ":memory:";
+  config.testControls = options.testControls;
+  config.schemaDir = options.schemaDir;
+  config.schemaDirGiven = options.schemaDir != "/nonexistent";
+  config.passwordCost = PasswordCost::Minimal;
+  config.timers = false;
+  config.timeZone = options.timeZone;
+  app_ = std::make_unique<App>(config, clock_, console_);
+  session_ = GRef<SoupSession>::adopt(soup_session_new());
+}
+
+TestServer::~TestServer() = default;
+
+Reply TestServer::raw(const std::string& method, const std::string& absolutePath, const std::string& body,
+                      const std::string& contentType, const std::map<std::string, std::string>& headers) {
+  GRef<SoupMessage> msg = GRef<SoupMessage>::adopt(soup_message_new(method.c_str(), url(absolutePath).c_str()));
+  if (!msg) return {};
+  SoupMessageHeaders* h = soup_message_get_request_headers(msg.get());
+  for (const auto& [name, value] : headers) soup_message_headers_replace(h, name.c_str(), value.c_str());
+  if (!contentType.empty()) {
+    GBytesPtr bytes(g_bytes_new(body.data(), body.size()));
+    soup_message_set_request_body_from_bytes(msg.get(), contentType.c_str(), bytes.get());
+  }
+  Exchange ex;
+  soup_session_send_and_read_async(
+      session_.get(), msg.get(), G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* e = static_cast<Exchange*>(data);
+        e->bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &e->error);
+        e->done = true;
+      },
+      &ex);
+  while (!ex.done) g_main_context_iteration(nullptr, TRUE);
+  Reply reply;
+  if (ex.error) {
+    g_error_free(ex.error);
+    return reply;
+  }
+  GBytesPtr bytes(ex.bytes);
+  reply.status = static_cast<int>(soup_message_get_status(msg.get()));
+  gsize size = 0;
+  const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  reply.text.assign(data ? data : "", size);
+  reply.body = json::parse(reply.text, nullptr, false);
+  if (reply.body.is_discarded()) reply.body = nullptr;
+  soup_message_headers_foreach(
+      soup_message_get_response_headers(msg.get()),
+      [](const char* name, const char* value, gpointer out) {
+        std::string lower(name);
+        for (auto& c : lower) c = static_cast<char>(g_ascii_tolower(c));
+        (*static_cast<std::map<std::string, std::string>*>(out))[lower] = value;
+      },
+      &reply.headers);
+  return reply;
+}
+
+Reply TestServer::call(const std::string& method, const std::string& path, const json& body, const std::string& token,
+                       const std::map<std::string, std::string>& headers) {
+  auto all = headers;
+  if (!token.empty()) all["Authorization"] = "Bearer " + token;
+  return raw(method, "/api/v1" + path, body.is_null() ? "" : body.dump(), body.is_null() ? "" : "application/json",
+             all);
+}
+
+std::string TestServer::signUp(const std::string& email, const std::string& locale) {
+  Reply r = call("POST", "/auth/sign-up",
+                 {{"email", email},
+                  {"password", "correct horse"},
+                  {"deviceName", "Desktop (Linux)"},
+                  {"deviceKind", "desktop"},
+                  {"locale", locale}});
+  return r.status == 201 ? r.body["token"].get<std::string>() : "";
+}
+
+void TestServer::advance(Millis by) {
+  clock_.advance(by);
+  app_->tick();
+}
+
+bool TestServer::spinUntil(const std::function<bool()>& done) {
+  gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  while (!done()) {
+    if (g_get_monotonic_time() > deadline) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(200);
+  }
+  return true;
+}
+
+std::function<bool()> TestServer::done(int afterMs) {
+  gint64 end = g_get_monotonic_time() + afterMs * 1000;
+  return [end] { return g_get_monotonic_time() >= end; };
+}
+
+std::unique_ptr<Socket> TestServer::connect(const std::string& token, int* handshakeStatus) {
+  std::string wsUrl = "ws" + app_->origin().substr(4) + "/api/v1/ws";
+  GRef<SoupMessage> msg = GRef<SoupMessage>::adopt(soup_message_new("GET", wsUrl.c_str()));
+  if (!token.empty()) {
+    soup_message_headers_replace(soup_message_get_request_headers(msg.get()), "Authorization",
+                                 ("Bearer " + token).c_str());
+  }
+  struct Open {
+    bool done = false;
+    SoupWebsocketConnection* conn = nullptr;
+  } open;
+  soup_session_websocket_connect_async(
+      session_.get(), msg.get(), nullptr, nullptr, G_PRIORITY_DEFAULT, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* o = static_cast<Open*>(data);
+        GError* error = nullptr;
+        o->conn = soup_session_websocket_connect_finish(SOUP_SESSION(source), result, &error);
+        if (error) g_error_free(error);
+        o->done = true;
+      },
+      &open);
+  while (!open.done) g_main_context_iteration(nullptr, TRUE);
+  if (handshakeStatus) *handshakeStatus = static_cast<int>(soup_message_get_status(msg.get()));
+  if (!open.conn) return nullptr;
+  auto socket = std::make_unique<Socket>(open.conn);
+  g_object_unref(open.conn);
+  return socket;
+}
+
+Socket::Socket(SoupWebsocketConnection* conn) : conn_(GRef<SoupWebsocketConnection>::ref(conn)) {
+  auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {
+    if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(message, &size));
+    static_cast<Socket*>(self)->frames.push_back(json::parse(std::string(data, size), nullptr, false));
+  };
+  auto onClosed = +[](SoupWebsocketConnection*, gpointer self) { static_cast<Socket*>(self)->closed_ = true; };
+  onMessage_ = SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), this));
+  onClosed_ = SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
+}
+
+Socket::~Socket() {
+  onMessage_.reset();
+  onClosed_.reset();
+  if (soup_websocket_connection_get_state(conn_.get()) == SOUP_WEBSOCKET_STATE_OPEN) {
+    soup_websocket_connection_close(conn_.get(), SOUP_WEBSOCKET_CLOSE_NORMAL, nullptr);
+  }
+}
+
+void Socket::send(const std::string& text) { soup_websocket_connection_send_text(conn_.get(), text.c_str()); }
+
+std::optional<json> Socket::waitFor(TestServer& server, const std::string& type, size_t from) {
+  std::optional<json> found;
+  server.spinUntil([&] {
+    for (size_t i = from; i < frames.size(); ++i) {
+      if (frames[i].is_object() && frames[i].value("type", "") == type) {
+        found = frames[i];
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+size_t Socket::count(const std::string& type) const {
+  size_t n = 0;
+  for (const auto& f : frames) n += f.is_object() && f.value("type", "") == type ? 1 : 0;
+  return n;
+}
+
+}  // namespace devserver::testing

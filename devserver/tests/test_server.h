@@ -1,0 +1,96 @@
+#pragma once
+// A stand-in server for tests: in memory, on a free port, with a clock the
+// test holds, driven over real HTTP and WebSocket on the test's own thread.
+#include <libsoup/soup.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "util/gobject_ptr.h"
+
+namespace devserver::testing {
+
+using nlohmann::json;
+
+struct Reply {
+  int status = 0;
+  json body;  // null when the body was empty or not JSON
+  std::string text;
+  std::map<std::string, std::string> headers;  // lower-case names
+  std::string errorCode() const {
+    return body.is_object() && body.contains("error") ? body["error"].value("code", "") : "";
+  }
+};
+
+// 2025-03-04T08:00:00Z, a Tuesday.
+constexpr Millis kStart = 1741075200000;
+
+struct ServerOptions {
+  std::string timeZone = "UTC";
+  std::string schemaDir = "/nonexistent";
+  bool testControls = true;
+};
+
+class Socket;
+
+class TestServer {
+ public:
+  explicit TestServer(ServerOptions options = {});
+  ~TestServer();
+
+  App& app() { return *app_; }
+  ManualClock& clock() { return clock_; }
+  MemoryConsole& console() { return console_; }
+  std::string url(const std::string& path) const { return app_->origin() + path; }
+
+  // One exchange; `body` null sends none. API paths are relative to /api/v1.
+  Reply call(const std::string& method, const std::string& path, const json& body = nullptr,
+             const std::string& token = "", const std::map<std::string, std::string>& headers = {});
+  Reply raw(const std::string& method, const std::string& absolutePath, const std::string& body,
+            const std::string& contentType, const std::map<std::string, std::string>& headers = {});
+
+  // Signs up a new account; gives its token.
+  std::string signUp(const std::string& email = "dana@example.com", const std::string& locale = "en");
+
+  // Moves the clock and lets the scheduler run once.
+  void advance(Millis by);
+  // Runs the main loop until `done` or about two seconds pass.
+  bool spinUntil(const std::function<bool()>& done);
+  // Runs the main loop for a while, so that anything on its way arrives.
+  void settle() { spinUntil(done(150)); }
+  static std::function<bool()> done(int afterMs);
+
+  // Opens the live socket with this token; null when the handshake fails.
+  std::unique_ptr<Socket> connect(const std::string& token, int* handshakeStatus = nullptr);
+
+ private:
+  ManualClock clock_{kStart};
+  MemoryConsole console_;
+  std::unique_ptr<App> app_;
+  GRef<SoupSession> session_;
+};
+
+class Socket {
+ public:
+  explicit Socket(SoupWebsocketConnection* conn);
+  ~Socket();
+  std::vector<json> frames;  // every text frame, parsed
+  void send(const std::string& text);
+  bool closed() const { return closed_; }
+  // The first frame of this type at or after index `from`, waiting for it.
+  std::optional<json> waitFor(TestServer& server, const std::string& type, size_t from = 0);
+  size_t count(const std::string& type) const;
+
+ private:
+  GRef<SoupWebsocketConnection> conn_;
+  SignalGuard onMessage_, onClosed_;
+  bool closed_ = false;
+};
+
+}  // namespace devserver::testing
