@@ -123,6 +123,7 @@ TEST(Auth, PasswordResetByTheCodeOnTheConsole) {
   EXPECT_EQ(server.call("POST", "/auth/forgot-password", {{"email", "nobody@example.com"}}).status, 204);
   EXPECT_TRUE(server.console().lines.empty() || server.console().lines.back().find("nobody") == std::string::npos);
   EXPECT_EQ(server.call("POST", "/auth/forgot-password", {{"email", "Dana@example.com"}}).status, 204);
+  ASSERT_FALSE(server.console().lines.empty());
   const std::string& line = server.console().lines.back();
   ASSERT_NE(line.find("dana@example.com"), std::string::npos);
   std::string code = line.substr(line.find(": ") + 2, 6);

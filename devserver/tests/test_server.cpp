@@ -1,5 +1,9 @@
 #include "test_server.h"
 
+#include <gtest/gtest.h>
+
+#include "reply_records.h"
+
 namespace devserver::testing {
 namespace {
 
@@ -17,7 +21,7 @@ TestServer::TestServer(ServerOptions options) {
   config.data = ":memory:";
   config.testControls = options.testControls;
   config.schemaDir = options.schemaDir;
-  config.schemaDirGiven = options.schemaDir != "/nonexistent";
+  config.schemaDirGiven = options.schemaDir == KORVANE_DEFAULT_SCHEMA_DIR;
   config.passwordCost = PasswordCost::Minimal;
   config.timers = false;
   config.timeZone = options.timeZone;
@@ -74,8 +78,38 @@ Reply TestServer::call(const std::string& method, const std::string& path, const
                        const std::map<std::string, std::string>& headers) {
   auto all = headers;
   if (!token.empty()) all["Authorization"] = "Bearer " + token;
-  return raw(method, "/api/v1" + path, body.is_null() ? "" : body.dump(), body.is_null() ? "" : "application/json",
-             all);
+  Reply reply =
+      raw(method, "/api/v1" + path, body.is_null() ? "" : body.dump(), body.is_null() ? "" : "application/json", all);
+  expectValidReply(method, path, reply);
+  return reply;
+}
+
+// Every reply must be what the client accepts: its record on success, the
+// error envelope otherwise.
+void TestServer::expectValidReply(const std::string& method, const std::string& path, const Reply& reply) {
+  if (reply.status >= 400) {
+    EXPECT_TRUE(reply.body.is_object() && reply.body["error"].is_object() && reply.body["error"]["code"].is_string() &&
+                reply.body["error"]["message"].is_string())
+        << method << " " << path << " answered " << reply.status << " without the error envelope: " << reply.text;
+    return;
+  }
+  auto record = replyRecordFor(method, path);
+  if (!record || reply.status == 204 || !app_->services().validator.loaded()) return;
+  for (const auto& issue : app_->services().validator.recordIssues(*record, reply.body)) {
+    ADD_FAILURE() << method << " " << path << " replied a " << *record << " the client refuses: " << issue.path << ": "
+                  << issue.message << "\n"
+                  << reply.text;
+  }
+}
+
+void TestServer::expectValidEvent(const json& frame) {
+  std::string type = frame.is_object() ? frame.value("type", "") : "";
+  if (type == "pong" || type == "keepalive" || !app_->services().validator.loaded()) return;
+  ASSERT_TRUE(app_->services().validator.hasRecord(type)) << "an event outside the catalogue: " << frame.dump();
+  for (const auto& issue : app_->services().validator.recordIssues(type, frame)) {
+    ADD_FAILURE() << "a " << type << " frame the client drops: " << issue.path << ": " << issue.message << "\n"
+                  << frame.dump();
+  }
 }
 
 std::string TestServer::signUp(const std::string& email, const std::string& locale) {
@@ -132,17 +166,20 @@ std::unique_ptr<Socket> TestServer::connect(const std::string& token, int* hands
   while (!open.done) g_main_context_iteration(nullptr, TRUE);
   if (handshakeStatus) *handshakeStatus = static_cast<int>(soup_message_get_status(msg.get()));
   if (!open.conn) return nullptr;
-  auto socket = std::make_unique<Socket>(open.conn);
+  auto socket = std::make_unique<Socket>(open.conn, [this](const json& frame) { expectValidEvent(frame); });
   g_object_unref(open.conn);
   return socket;
 }
 
-Socket::Socket(SoupWebsocketConnection* conn) : conn_(GRef<SoupWebsocketConnection>::ref(conn)) {
+Socket::Socket(SoupWebsocketConnection* conn, std::function<void(const json&)> check)
+    : conn_(GRef<SoupWebsocketConnection>::ref(conn)), check_(std::move(check)) {
   auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {
     if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
     gsize size = 0;
     const char* data = static_cast<const char*>(g_bytes_get_data(message, &size));
-    static_cast<Socket*>(self)->frames.push_back(json::parse(std::string(data, size), nullptr, false));
+    auto* socket = static_cast<Socket*>(self);
+    socket->frames.push_back(json::parse(std::string(data, size), nullptr, false));
+    socket->check_(socket->frames.back());
   };
   auto onClosed = +[](SoupWebsocketConnection*, gpointer self) { static_cast<Socket*>(self)->closed_ = true; };
   onMessage_ = SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), this));

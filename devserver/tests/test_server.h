@@ -33,7 +33,7 @@ constexpr Millis kStart = 1741075200000;
 
 struct ServerOptions {
   std::string timeZone = "UTC";
-  std::string schemaDir = "/nonexistent";
+  std::string schemaDir = KORVANE_DEFAULT_SCHEMA_DIR;  // the build's export of the page contracts
   bool testControls = true;
 };
 
@@ -70,6 +70,9 @@ class TestServer {
   std::unique_ptr<Socket> connect(const std::string& token, int* handshakeStatus = nullptr);
 
  private:
+  void expectValidReply(const std::string& method, const std::string& path, const Reply& reply);
+  void expectValidEvent(const json& frame);
+
   ManualClock clock_{kStart};
   MemoryConsole console_;
   std::unique_ptr<App> app_;
@@ -78,7 +81,8 @@ class TestServer {
 
 class Socket {
  public:
-  explicit Socket(SoupWebsocketConnection* conn);
+  // `check` sees every frame as it arrives.
+  Socket(SoupWebsocketConnection* conn, std::function<void(const json&)> check);
   ~Socket();
   std::vector<json> frames;  // every text frame, parsed
   void send(const std::string& text);
@@ -89,6 +93,7 @@ class Socket {
 
  private:
   GRef<SoupWebsocketConnection> conn_;
+  std::function<void(const json&)> check_;
   SignalGuard onMessage_, onClosed_;
   bool closed_ = false;
 };

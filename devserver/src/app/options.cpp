@@ -5,7 +5,9 @@
 namespace devserver {
 
 const char* usageText() {
-  return "Usage: korvane-devserver [--port N] [--data DIR|:memory:] [--schemas DIR] [--test-controls]\n"
+  return "Usage: korvane-devserver [--host 127.0.0.1] [--port N] [--data DIR|:memory:] [--schemas DIR]\n"
+         "                         [--test-controls]\n"
+         "  --host ADDR       127.0.0.1 or localhost: the stand-in listens on the loopback only\n"
          "  --port N          listen on 127.0.0.1:N (default 8787; 0 picks a free port)\n"
          "  --data DIR        keep the data in DIR (default :memory:, gone when the server stops)\n"
          "  --schemas DIR     request schemas exported from the page contracts\n"
@@ -40,6 +42,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.config.port = static_cast<int>(port);
+    } else if (arg == "--host") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v != "127.0.0.1" && *v != "localhost") {
+        error = "--host takes 127.0.0.1 or localhost: the stand-in listens on the loopback only";
+        return std::nullopt;
+      }
     } else if (arg == "--data") {
       auto v = value();
       if (!v) return std::nullopt;

@@ -22,6 +22,10 @@ const enums::List kSignInDeviceKinds = {"desktop", "ios"};
 
 Response errorReply(const ApiError& e) { return Response::json(e.envelope(), e.status); }
 
+// The contract trims and lower-cases addresses; done here too, so that
+// accounts are found by address even without the schema folder.
+std::string emailOf(const Body& b) { return foldCase(trim(b.requireText("email"))); }
+
 void requireEmailForm(const std::string& email) {
   auto at = email.find('@');
   if (at == std::string::npos || at == 0 || email.find('.', at) == std::string::npos) {
@@ -56,7 +60,7 @@ json openSession(Ctx& ctx, const User& user, const std::string& deviceName, cons
 
 Response signUp(Ctx& ctx) {
   Body b = ctx.body("SignUpRequest");
-  std::string email = b.requireText("email");
+  std::string email = emailOf(b);
   requireEmailForm(email);
   std::string password = b.requireText("password");
   requireNewPassword(password);
@@ -81,7 +85,7 @@ Response signUp(Ctx& ctx) {
 
 Response signIn(Ctx& ctx) {
   Body b = ctx.body("SignInRequest");
-  std::string email = b.requireText("email");
+  std::string email = emailOf(b);
   std::string password = b.requireText("password");
   std::string deviceName = requireDeviceName(b);
   std::string deviceKind = b.requireOneOf("deviceKind", kSignInDeviceKinds);
@@ -109,7 +113,7 @@ Response signOut(Ctx& ctx) {
 
 Response forgotPassword(Ctx& ctx) {
   Body b = ctx.body("ForgotPasswordRequest");
-  std::string email = b.requireText("email");
+  std::string email = emailOf(b);
   // The same answer whether or not the account exists.
   if (auto user = store::findUserByEmail(ctx.s.db, email)) {
     std::string code = randomDigits(6);
@@ -122,7 +126,7 @@ Response forgotPassword(Ctx& ctx) {
 
 Response resetPassword(Ctx& ctx) {
   Body b = ctx.body("ResetPasswordRequest");
-  std::string email = b.requireText("email");
+  std::string email = emailOf(b);
   std::string code = b.requireText("code");
   std::string password = b.requireText("password");
   requireNewPassword(password);

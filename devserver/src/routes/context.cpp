@@ -34,7 +34,7 @@ Body Ctx::body(const std::string& contract) {
 Body Ctx::query(const std::string& contract) {
   nlohmann::json value = nlohmann::json::object();
   for (const auto& [name, text] : req.query) value[name] = text;
-  return Body(s.validator.checkQuery(contract, std::move(value)));
+  return Body(s.validator.check(contract, std::move(value)));
 }
 
 const std::string& Ctx::id(size_t index, const std::string& what) const {

@@ -10,7 +10,7 @@
 #include <valijson/validator.hpp>
 
 #include "http/api_error.h"
-#include "validation/contract_rules.h"
+#include "validation/schema_messages.h"
 
 namespace devserver {
 namespace {
@@ -28,22 +28,12 @@ json readJsonFile(const fs::path& path) {
   }
 }
 
-// "<root>", "[steps]", "[0]", "[title]" -> "steps.0.title"
-std::string issuePath(const std::vector<std::string>& context) {
-  std::string path;
-  for (const auto& part : context) {
-    if (part.size() < 2 || part.front() != '[' || part.back() != ']') continue;
-    std::string name = part.substr(1, part.size() - 2);
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-    if (!path.empty()) path += ".";
-    path += name;
-  }
-  return path;
-}
-
-std::string lastField(const std::string& path) {
-  auto dot = path.rfind('.');
-  return dot == std::string::npos ? path : path.substr(dot + 1);
+// The part of a "Missing required property 'x'." finding that names the field.
+std::string missingField(const std::string& description) {
+  auto open = description.find('\'');
+  auto close = description.rfind('\'');
+  if (open == std::string::npos || close <= open) return "";
+  return description.substr(open + 1, close - open - 1);
 }
 
 }  // namespace
@@ -56,108 +46,116 @@ RequestValidator& RequestValidator::operator=(RequestValidator&&) noexcept = def
 std::string RequestValidator::load(const std::string& dir, bool required) {
   fs::path manifestPath = fs::path(dir) / "manifest.json";
   if (!fs::exists(manifestPath)) {
-    if (required) throw std::runtime_error("no request schemas: " + manifestPath.string() + " is missing");
+    if (required) {
+      throw std::runtime_error("no request schemas: " + manifestPath.string() +
+                               " is missing (make exports them: npm run export-schemas -- DIR)");
+    }
     return "request schemas not found at " + dir + "; bodies are checked by type only";
   }
   json manifest = readJsonFile(manifestPath);
-  if (!manifest.contains("contracts") || !manifest["contracts"].is_array()) {
-    throw std::runtime_error(manifestPath.string() + " has no \"contracts\" list");
-  }
-  for (const auto& entry : manifest["contracts"]) {
-    std::string name = entry.at("name").get<std::string>();
-    json document = readJsonFile(fs::path(dir) / entry.at("file").get<std::string>());
-    // The draft this library reads (7) has no "$schema" of the newer drafts.
-    if (document.is_object()) document.erase("$schema");
-    auto schema = std::make_unique<valijson::Schema>();
-    valijson::SchemaParser parser(valijson::SchemaParser::kDraft7);
-    valijson::adapters::NlohmannJsonAdapter adapter(document);
-    try {
-      parser.populateSchema(adapter, *schema);
-    } catch (const std::exception& e) {
-      throw std::runtime_error("schema of " + name + " cannot be read: " + e.what());
-    }
-    schemas_[name] = std::move(schema);
-    if (document.contains("properties") && document["properties"].is_object()) {
-      for (auto field = document["properties"].begin(); field != document["properties"].end(); ++field) {
-        listedFields_[name].push_back(field.key());
+  whiteSpace_ = readWhiteSpace(manifest.value("trimmedWhiteSpace", json::array()));
+  auto readAll = [&](const char* listName, std::map<std::string, Entry>& into) {
+    if (!manifest.contains(listName)) return;
+    for (const auto& item : manifest[listName]) {
+      std::string name = item.at("name").get<std::string>();
+      Entry entry;
+      entry.document = readJsonFile(fs::path(dir) / item.at("file").get<std::string>());
+      // The export names draft 7, which is what this library reads.
+      if (entry.document.is_object()) entry.document.erase("$schema");
+      entry.schema = std::make_unique<valijson::Schema>();
+      valijson::SchemaParser parser(valijson::SchemaParser::kDraft7);
+      valijson::adapters::NlohmannJsonAdapter adapter(entry.document);
+      try {
+        parser.populateSchema(adapter, *entry.schema);
+      } catch (const std::exception& e) {
+        throw std::runtime_error("the schema of " + name + " cannot be read: " + e.what());
       }
+      std::vector<std::string> unknown;
+      entry.rules = readHandRules(item.value("handRules", json::array()), unknown);
+      // Rules of records (such as a URL check) are the client's; only a
+      // contract's rules change what the server accepts.
+      if (&into == &contracts_) {
+        for (auto& rule : unknown) unknownRules_.push_back(name + ": " + rule);
+      }
+      into[name] = std::move(entry);
     }
-    std::vector<std::string> rules;
-    if (entry.contains("crossFieldRules") && entry["crossFieldRules"].is_array()) {
-      for (const auto& rule : entry["crossFieldRules"])
-        rules.push_back(rule.is_string() ? rule.get<std::string>() : rule.dump());
-    }
-    crossFieldRules_[name] = std::move(rules);
-  }
-  return "request schemas: " + std::to_string(schemas_.size()) + " contracts from " + dir;
+  };
+  readAll("contracts", contracts_);
+  readAll("records", records_);
+  if (contracts_.empty()) throw std::runtime_error(manifestPath.string() + " lists no contracts");
+  std::string line = "request schemas: " + std::to_string(contracts_.size()) + " contracts from " + dir;
+  for (const auto& rule : unknownRules_) line += "\nrequest schemas: a hand rule this server does not apply: " + rule;
+  return line;
 }
 
-std::vector<std::string> RequestValidator::contracts() const {
-  std::vector<std::string> out;
-  for (const auto& [name, schema] : schemas_) out.push_back(name);
-  return out;
+std::vector<Issue> RequestValidator::validate(const Entry& entry, const json& value) {
+  valijson::Validator validator;
+  valijson::ValidationResults results;
+  valijson::adapters::NlohmannJsonAdapter target(value);
+  if (validator.validate(*entry.schema, target, &results)) return {};
+  struct Finding {
+    Issue issue;
+    bool named;  // the message is the schema's own
+  };
+  std::vector<Finding> found;
+  valijson::ValidationResults::Error error;
+  while (results.popError(error)) {
+    std::string path = issuePath(error.context);
+    std::string keyword = failedKeyword(error.description);
+    if (keyword == "required") path += (path.empty() ? "" : ".") + missingField(error.description);
+    std::string message = schemaMessage(entry.document, path, keyword);
+    found.push_back({{path, message.empty() ? error.description : message}, !message.empty()});
+  }
+  // The library also reports every enclosing node of a failing field, and
+  // each branch of an anyOf: keep one issue per field, preferring the one
+  // that carries the schema's own message.
+  auto enclosesAnother = [&](const std::string& path) {
+    for (const auto& other : found) {
+      const std::string& p = other.issue.path;
+      if (p.size() > path.size() && (path.empty() || p.compare(0, path.size() + 1, path + ".") == 0)) return true;
+    }
+    return false;
+  };
+  std::vector<Finding> kept;
+  for (const auto& f : found) {
+    if (enclosesAnother(f.issue.path)) continue;
+    auto same = std::find_if(kept.begin(), kept.end(), [&](const Finding& k) { return k.issue.path == f.issue.path; });
+    if (same == kept.end()) {
+      kept.push_back(f);
+    } else if (f.named && !same->named) {
+      *same = f;
+    }
+  }
+  std::vector<Issue> issues;
+  for (auto& k : kept) issues.push_back(std::move(k.issue));
+  return issues;
 }
 
 json RequestValidator::check(const std::string& contract, json value) const {
-  const ContractRules* rules = contractRules(contract);
-  if (rules) {
-    normalise(*rules, value);
-  } else {
+  auto it = contracts_.find(contract);
+  if (it == contracts_.end()) {
     wholeNumbers(value);
+    return value;
   }
-  json issues = json::array();
-  auto it = schemas_.find(contract);
-  if (it != schemas_.end()) {
-    valijson::Validator validator;
-    valijson::ValidationResults results;
-    valijson::adapters::NlohmannJsonAdapter target(value);
-    if (!validator.validate(*it->second, target, &results)) {
-      std::vector<std::pair<std::string, std::string>> found;
-      valijson::ValidationResults::Error error;
-      while (results.popError(error)) {
-        std::string path = issuePath(error.context);
-        found.emplace_back(path, fieldMessage(lastField(path), error.description).value_or(error.description));
-      }
-      // The library also reports every enclosing object of a failing field;
-      // keep only the innermost issue of each field.
-      auto enclosesAnother = [&](const std::string& path) {
-        for (const auto& [other, message] : found) {
-          if (other.size() > path.size() && (path.empty() || other.compare(0, path.size() + 1, path + ".") == 0)) {
-            return true;
-          }
-        }
-        return false;
-      };
-      for (const auto& [path, message] : found) {
-        if (enclosesAnother(path)) continue;
-        bool seen = false;
-        for (const auto& issue : issues) seen = seen || issue["path"] == path;
-        if (!seen) issues.push_back({{"path", path}, {"message", message}});
-      }
-    }
-  } else if (!value.is_object()) {
-    issues.push_back({{"path", ""}, {"message", "Expected an object"}});
-  }
-  if (issues.empty() && rules) {
-    if (auto issue = crossFieldIssue(*rules, value))
-      issues.push_back({{"path", issue->path}, {"message", issue->message}});
+  const Entry& entry = it->second;
+  prepare(entry.rules, whiteSpace_, value);
+  std::vector<Issue> issues = validate(entry, value);
+  if (issues.empty()) {
+    if (auto issue = checkAfter(entry.rules, value)) issues.push_back(*issue);
   }
   if (!issues.empty()) {
-    throw ApiError::validation(issues.front()["message"].get<std::string>(), {{"issues", issues}});
+    json list = json::array();
+    for (const auto& i : issues) list.push_back({{"path", i.path}, {"message", i.message}});
+    throw ApiError::validation(issues.front().message, {{"issues", list}});
   }
+  fillDefaults(entry.document, value);
   return value;
 }
 
-json RequestValidator::checkQuery(const std::string& contract, json value) const {
-  auto listed = listedFields_.find(contract);
-  if (listed != listedFields_.end() && value.is_object()) {
-    json kept = json::object();
-    for (const auto& field : listed->second) {
-      if (value.contains(field)) kept[field] = value[field];
-    }
-    value = std::move(kept);
-  }
-  return check(contract, std::move(value));
+std::vector<Issue> RequestValidator::recordIssues(const std::string& record, const json& value) const {
+  auto it = records_.find(record);
+  if (it == records_.end()) return {{"", "no record named " + record}};
+  return validate(it->second, value);
 }
 
 }  // namespace devserver
