@@ -1,0 +1,236 @@
+// The real program on the test session's desktop: single instance, windows,
+// the capture shortcut, saved positions, the native commands and quitting.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <thread>
+#include <fstream>
+
+#include "integration/desktop_session.hpp"
+#include "integration/webdriver.hpp"
+#include "integration/x11_probe.hpp"
+#include "shell/services/window_state/window_state_file.hpp"
+
+namespace korvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Korvane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_desktop()) GTEST_SKIP() << "needs the test session's desktop (scripts/test-session)";
+    desktop = std::make_unique<DesktopSession>();
+    x11 = std::make_unique<X11Probe>();
+  }
+
+  // Starts the first instance and waits until it takes later launches.
+  Process& start() {
+    auto& process = desktop->launch();
+    EXPECT_TRUE(desktop->wait_listening()) << process.stderr_text();
+    return process;
+  }
+
+  // A later launch: it must hand over and end with status 0.
+  void launch_again() {
+    auto& later = desktop->launch({"--from-test"});
+    ASSERT_EQ(later.wait_exit(15s), 0) << later.stderr_text();
+    EXPECT_TRUE(x11->windows_of(later.pid()).empty());
+  }
+
+  ::Window wait_for_window(pid_t pid, const std::string& label, bool visible = true) {
+    std::optional<::Window> window;
+    bool seen = eventually([&] {
+      window = x11->window(pid, label);
+      return window && x11->viewable(*window) == visible;
+    });
+    EXPECT_TRUE(seen) << label << (visible ? " never came up" : " never went away");
+    return window.value_or(0);
+  }
+
+  std::unique_ptr<DesktopSession> desktop;
+  std::unique_ptr<X11Probe> x11;
+};
+
+TEST_F(Korvane, StartsWithEveryWindowHiddenAndASecondLaunchBringsMainUp) {
+  auto& first = start();
+  std::this_thread::sleep_for(1s);  // the windows exist by now, none shown
+  for (::Window w : x11->windows_of(first.pid())) EXPECT_FALSE(x11->viewable(w));
+
+  launch_again();
+  ::Window main = wait_for_window(first.pid(), "main");
+  EXPECT_TRUE(first.running());
+
+  // Also when main was minimised.
+  x11->iconify(main);
+  wait_for_window(first.pid(), "main", false);
+  launch_again();
+  wait_for_window(first.pid(), "main");
+}
+
+TEST_F(Korvane, ClosingAWindowHidesIt) {
+  auto& first = start();
+  launch_again();
+  ::Window main = wait_for_window(first.pid(), "main");
+  x11->request_close(main);
+  wait_for_window(first.pid(), "main", false);
+  EXPECT_TRUE(first.running());
+  launch_again();
+  EXPECT_EQ(wait_for_window(first.pid(), "main"), main);  // the same window, shown again
+}
+
+TEST_F(Korvane, MainKeepsItsPlaceAcrossARestartAndCaptureIsNeverSaved) {
+  auto& first = start();
+  launch_again();
+  ::Window main = wait_for_window(first.pid(), "main");
+  x11->move(main, 137, 211);
+  ASSERT_TRUE(eventually([&] { return x11->frame(main).x == 137 && x11->frame(main).y == 211; }))
+      << x11->frame(main).x << "," << x11->frame(main).y;
+  Rect before = x11->geometry(main);
+
+  run_program({"xdotool", "key", "shift+super+space"});
+  ::Window capture = wait_for_window(first.pid(), "capture");
+  x11->move(capture, 20, 30);
+  std::this_thread::sleep_for(300ms);
+
+  first.terminate();
+  EXPECT_EQ(first.wait_exit(0ms), 0);
+  auto saved = shell::services::parse_window_states(read(desktop->positions_file()));
+  ASSERT_TRUE(saved.ok()) << read(desktop->positions_file());
+  ASSERT_TRUE(saved->contains("main"));
+  EXPECT_EQ(saved->at("main").x, 137);
+  EXPECT_EQ(saved->at("main").y, 211);
+  for (auto denied : {"capture", "alert", "hub"}) EXPECT_FALSE(saved->contains(denied)) << denied;
+
+  auto& second = start();
+  launch_again();
+  main = wait_for_window(second.pid(), "main");
+  EXPECT_EQ(x11->geometry(main), before);
+}
+
+TEST_F(Korvane, AnotherProgramHoldingTheShortcutDoesNotStopStartUp) {
+  X11Probe holder;
+  ASSERT_TRUE(holder.grab_capture_keys());
+  auto& first = start();
+  EXPECT_TRUE(eventually([&] { return first.stderr_text().find("capture hotkey not registered: ") != std::string::npos; }))
+      << first.stderr_text();
+  launch_again();
+  wait_for_window(first.pid(), "main");
+}
+
+// Through WebDriver: the pages see what the shell does.
+class KorvanePages : public Korvane {
+ protected:
+  void SetUp() override {
+    Korvane::SetUp();
+    if (IsSkipped()) return;
+    driver = std::make_unique<WebDriver>(*desktop);
+  }
+  std::unique_ptr<WebDriver> driver;
+};
+
+TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
+  ASSERT_TRUE(driver->switch_to_label("capture"));
+  driver->execute(
+      "window.__opened = [];"
+      "window.addEventListener('korvane:message', (e) => window.__opened.push(e.detail));");
+  ASSERT_EQ(driver->invoke("event.listen", {{"event", "window:opened"}})["ok"], true);
+
+  run_program({"xdotool", "mousemove", "40", "40"});
+  run_program({"xdotool", "key", "shift+super+space"});
+  ::Window capture = wait_for_window(driver->program_pid(), "capture");
+  Rect screen = x11->screen();
+  Rect frame = x11->frame(capture);
+  EXPECT_EQ(frame.x, (screen.width - frame.width) / 2);
+  EXPECT_EQ(frame.y, (screen.height - frame.height) / 2);
+  EXPECT_EQ(frame.width, 600);
+  EXPECT_EQ(frame.height, 88);
+
+  Json opened;
+  ASSERT_TRUE(eventually([&] { return !(opened = driver->execute("return window.__opened;")).empty(); }));
+  std::this_thread::sleep_for(300ms);  // the key's release brings nothing more
+  opened = driver->execute("return window.__opened;");
+  ASSERT_EQ(opened.size(), 1u) << opened.dump();
+  EXPECT_EQ(opened[0], (Json{{"kind", "event"}, {"event", "window:opened"}, {"payload", nullptr}, {"target", "capture"}}));
+}
+
+TEST_F(KorvanePages, TokenCommandsUseOneSecretServiceItem) {
+  ASSERT_TRUE(driver->switch_to_label("main"));
+  auto secret_items = [] {
+    auto listing = run_program({"secret-tool", "search", "--all", "service", "zelto-assistant", "account", "device-token"});
+    std::size_t count = 0;
+    for (std::size_t at = listing.find("[/"); at != std::string::npos; at = listing.find("[/", at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(driver->invoke("token_delete")["ok"], true);
+  EXPECT_EQ(driver->invoke("token_get"), (Json{{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(driver->invoke("token_set", {{"token", "first-device-token-0123456789012345678901234"}})["ok"], true);
+  EXPECT_EQ(driver->invoke("token_get")["value"], "first-device-token-0123456789012345678901234");
+  EXPECT_EQ(driver->invoke("token_set", {{"token", "second-device-token-שלום"}})["ok"], true);
+  EXPECT_EQ(driver->invoke("token_get")["value"], "second-device-token-שלום");
+  EXPECT_EQ(secret_items(), 1u);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(driver->invoke("token_delete"), (Json{{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(driver->invoke("token_get")["value"], nullptr);
+  EXPECT_EQ(secret_items(), 0u);
+  EXPECT_EQ(driver->invoke("token_set")["error"], "invalid args `token` for command `token_set`: a string is required");
+}
+
+TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
+  // A stand-in xdg-open that writes down its arguments, one a line.
+  auto record = desktop->home() / "opened.txt";
+  std::ofstream(desktop->bin_dir() / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" << record.string()
+                                                 << "\"; done\necho \"#$#\" >> \"" << record.string() << "\"\n";
+  fs::permissions(desktop->bin_dir() / "xdg-open", fs::perms::owner_all);
+  ASSERT_TRUE(driver->switch_to_label("main"));
+
+  const std::string url = "https://example.com/a b?c=1&d=$(touch /tmp/nope);x";
+  EXPECT_EQ(driver->invoke("open_url", {{"url", url}}), (Json{{"ok", true}, {"value", nullptr}}));
+  ASSERT_TRUE(eventually([&] { return read(record).find("#1") != std::string::npos; }));
+  EXPECT_EQ(read(record), url + "\n#1\n");  // one argument, exactly the URL, no shell
+  // The finished opener does not linger as a zombie child.
+  EXPECT_TRUE(eventually([&] {
+    auto children = run_program({"ps", "--ppid", std::to_string(driver->program_pid()), "-o", "stat="});
+    return children.find('Z') == std::string::npos;
+  }));
+  EXPECT_EQ(driver->invoke("open_url", {{"url", "ftp://example.com/"}})["error"],
+            "only http(s) and mailto URLs can be opened");
+
+  run_program({"xdotool", "mousemove_relative", "3", "3"});
+  auto idle = driver->invoke("idle_seconds");
+  ASSERT_EQ(idle["ok"], true) << idle.dump();
+  EXPECT_LE(idle["value"].get<int>(), 5);
+
+  EXPECT_EQ(driver->invoke("open_window", {{"label", "alert"}})["ok"], true);
+  wait_for_window(driver->program_pid(), "alert");
+  EXPECT_EQ(driver->invoke("open_window", {{"label", "widget-never-made"}})["ok"], true);
+  EXPECT_EQ(driver->invoke("Quit")["error"], "command Quit not found");
+}
+
+TEST_F(KorvanePages, QuitEndsWithStatusZeroAfterWritingThePositions) {
+  ASSERT_TRUE(driver->switch_to_label("main"));
+  ASSERT_EQ(driver->invoke("open_window", {{"label", "main"}})["ok"], true);
+  ::Window main = wait_for_window(driver->program_pid(), "main");
+  x11->move(main, 90, 120);
+  ASSERT_TRUE(eventually([&] { return x11->frame(main).x == 90; }));
+  std::this_thread::sleep_for(200ms);
+  // The answer may never arrive: the program is ending.
+  driver->execute(
+      "window.webkit.messageHandlers.korvane.postMessage({ key: window.__KORVANE__.key, cmd: 'quit', args: {} })"
+      ".catch(() => {}); return true;");
+  ASSERT_TRUE(eventually([&] { return driver->program_status().has_value(); }, 15s));
+  EXPECT_EQ(driver->program_status(), 0);
+  auto saved = shell::services::parse_window_states(read(desktop->positions_file()));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved->at("main").x, 90);
+  EXPECT_EQ(saved->at("main").y, 120);
+}
+
+}  // namespace
+}  // namespace korvane::testing
