@@ -6,15 +6,7 @@
 namespace devserver::testing {
 namespace {
 
-class Day : public ::testing::Test {
- protected:
-  TestServer server;
-  std::string token = server.signUp();
-
-  Reply call(const std::string& method, const std::string& path, const json& body = nullptr) {
-    return server.call(method, path, body, token);
-  }
-};
+using Day = SignedIn;
 
 TEST_F(Day, AgendaHoldsEntriesTimedTasksRemindersAndRolledOverTasks) {
   call("POST", "/capture",

@@ -7,14 +7,8 @@
 namespace devserver::testing {
 namespace {
 
-class Links : public ::testing::Test {
+class Links : public SignedIn {
  protected:
-  TestServer server;
-  std::string token = server.signUp();
-
-  Reply call(const std::string& method, const std::string& path, const json& body = nullptr) {
-    return server.call(method, path, body, token);
-  }
   std::string pathOf(const std::string& url) { return url.substr(server.app().origin().size()); }
 };
 

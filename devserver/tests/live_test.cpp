@@ -6,14 +6,8 @@
 namespace devserver::testing {
 namespace {
 
-class Live : public ::testing::Test {
+class Live : public SignedIn {
  protected:
-  TestServer server;
-  std::string token = server.signUp();
-
-  Reply call(const std::string& method, const std::string& path, const json& body = nullptr) {
-    return server.call(method, path, body, token);
-  }
   std::string reminder(const json& body) {
     Reply r = call("POST", "/reminders", body);
     EXPECT_EQ(r.status, 201) << r.text;

@@ -6,15 +6,8 @@
 namespace devserver::testing {
 namespace {
 
-class Tasks : public ::testing::Test {
+class Tasks : public SignedIn {
  protected:
-  TestServer server;
-  std::string token = server.signUp();
-
-  Reply call(const std::string& method, const std::string& path, const json& body = nullptr,
-             const std::map<std::string, std::string>& headers = {}) {
-    return server.call(method, path, body, token, headers);
-  }
   json create(const json& body) {
     Reply r = call("POST", "/tasks", body);
     EXPECT_EQ(r.status, 201) << r.text;

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in server for tests: in memory, on a free port, with a clock the
 // test holds, driven over real HTTP and WebSocket on the test's own thread.
+#include <gtest/gtest.h>
 #include <libsoup/soup.h>
 
 #include <functional>
@@ -96,6 +97,18 @@ class Socket {
   std::function<void(const json&)> check_;
   SignalGuard onMessage_, onClosed_;
   bool closed_ = false;
+};
+
+// A test with one signed-up account, whose token call() sends.
+class SignedIn : public ::testing::Test {
+ protected:
+  TestServer server;
+  std::string token = server.signUp();
+
+  Reply call(const std::string& method, const std::string& path, const json& body = nullptr,
+             const std::map<std::string, std::string>& headers = {}) {
+    return server.call(method, path, body, token, headers);
+  }
 };
 
 }  // namespace devserver::testing

@@ -7,11 +7,8 @@
 namespace devserver::testing {
 namespace {
 
-class Validation : public ::testing::Test {
+class Validation : public SignedIn {
  protected:
-  TestServer server;
-  std::string token = server.signUp();
-
   // The message of the refusal, or "accepted".
   std::string outcome(const std::string& method, const std::string& path, const json& body) {
     Reply r = server.call(method, path, body, token);

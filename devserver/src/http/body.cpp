@@ -2,6 +2,7 @@
 
 #include "http/api_error.h"
 #include "util/local_time.h"
+#include "util/text.h"
 #include "util/timestamp.h"
 #include "util/ulid.h"
 
@@ -20,11 +21,30 @@ std::optional<std::string> Body::text(const char* key) const {
   return v_.at(key).get<std::string>();
 }
 
+std::optional<std::string> Body::textWithin(const char* key, size_t min, size_t max) const {
+  auto value = text(key);
+  if (value) {
+    size_t n = codePoints(*value);
+    if (n < min || n > max) {
+      refuse(key, std::string(key) + " must be " + std::to_string(min) + " to " + std::to_string(max) + " characters");
+    }
+  }
+  return value;
+}
+
 std::optional<long long> Body::integer(const char* key) const {
   if (!has(key) || v_.at(key).is_null()) return std::nullopt;
   const auto& value = v_.at(key);
   if (value.is_number_integer()) return value.get<long long>();
   refuse(key, std::string("Expected a whole number for ") + key);
+}
+
+std::optional<long long> Body::integerIn(const char* key, long long min, long long max) const {
+  auto value = integer(key);
+  if (value && (*value < min || *value > max)) {
+    refuse(key, std::string(key) + " must be " + std::to_string(min) + " to " + std::to_string(max));
+  }
+  return value;
 }
 
 std::optional<bool> Body::boolean(const char* key) const {

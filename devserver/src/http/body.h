@@ -24,7 +24,11 @@ class Body {
 
   // Absent or null give nothing; another type is refused.
   std::optional<std::string> text(const char* key) const;
+  // A text of `min` to `max` code points.
+  std::optional<std::string> textWithin(const char* key, size_t min, size_t max) const;
   std::optional<long long> integer(const char* key) const;
+  // A whole number from `min` to `max`, both included.
+  std::optional<long long> integerIn(const char* key, long long min, long long max) const;
   std::optional<bool> boolean(const char* key) const;
   std::optional<std::string> oneOf(const char* key, enums::List values) const;
   std::optional<Millis> timeInput(const char* key, const TimeZone& zone) const;

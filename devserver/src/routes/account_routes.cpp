@@ -24,10 +24,7 @@ Response updateMe(Ctx& ctx) {
   Body b = ctx.body("UpdateMeRequest");
   User user = requireUser(ctx);
   if (b.has("name")) {
-    auto name = b.text("name");
-    if (name && (name->empty() || codePoints(*name) > 80))
-      throw ApiError::validation("name must be 1 to 80 characters");
-    user.name = name;
+    user.name = b.textWithin("name", 1, 80);
   }
   if (auto locale = b.oneOf("locale", enums::kLocale)) {
     user.locale = *locale;

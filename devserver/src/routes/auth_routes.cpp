@@ -43,10 +43,9 @@ void requireNewPassword(const std::string& password) {
 }
 
 std::string requireDeviceName(const Body& b) {
-  std::string name = b.requireText("deviceName");
-  size_t n = codePoints(name);
-  if (n < 1 || n > 60) throw ApiError::validation("deviceName must be 1 to 60 characters");
-  return name;
+  auto name = b.textWithin("deviceName", 1, 60);
+  if (!name) throw ApiError::validation("Required: deviceName");
+  return *name;
 }
 
 // A new device for the user, with its token; the token is only ever sent
@@ -66,8 +65,7 @@ Response signUp(Ctx& ctx) {
   requireNewPassword(password);
   std::string deviceName = requireDeviceName(b);
   std::string deviceKind = b.requireOneOf("deviceKind", kSignInDeviceKinds);
-  auto name = b.text("name");
-  if (name && (name->empty() || codePoints(*name) > 80)) throw ApiError::validation("name must be 1 to 80 characters");
+  auto name = b.textWithin("name", 1, 80);
   std::string locale = b.oneOf("locale", enums::kLocale).value_or("he");
   auto& db = ctx.s.db;
   if (store::findUserByEmail(db, email)) {

@@ -29,11 +29,9 @@ std::vector<ProposedStep> stepsFromBody(const json& list) {
   std::vector<ProposedStep> out;
   for (const auto& item : list) {
     Body step(item.is_object() ? item : json::object());
-    std::string title = step.requireText("title");
-    if (title.empty() || codePoints(title) > 200)
-      throw ApiError::validation("A step title must be 1 to 200 characters");
-    auto estimate = step.integer("estimateMin");
-    if (estimate && (*estimate < 1 || *estimate > 600)) throw ApiError::validation("estimateMin must be 1 to 600");
+    std::string title = step.textWithin("title", 1, 200).value_or("");
+    if (title.empty()) throw ApiError::validation("Every step needs a title");
+    auto estimate = step.integerIn("estimateMin", 1, 600);
     out.push_back({title, estimate ? std::optional<int>(static_cast<int>(*estimate)) : std::nullopt});
   }
   return out;

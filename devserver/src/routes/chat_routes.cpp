@@ -18,8 +18,7 @@ Response chat(Ctx& ctx) {
 
 Response messages(Ctx& ctx) {
   Body q = ctx.query("ChatMessagesQuery");
-  auto limit = q.integer("limit").value_or(50);
-  if (limit < 1 || limit > 200) throw ApiError::validation("limit must be 1 to 200");
+  auto limit = q.integerIn("limit", 1, 200).value_or(50);
   auto items = store::recentChatMessages(ctx.s.db, ctx.userId(), static_cast<int>(limit));
   return Response::json({{"items", toJsonList(items)}});
 }

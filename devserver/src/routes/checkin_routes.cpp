@@ -13,8 +13,7 @@ Checkin todays(Ctx& ctx) {
 }
 
 std::optional<int> scale(const Body& b, const char* key) {
-  auto v = b.integer(key);
-  if (v && (*v < 1 || *v > 5)) throw ApiError::validation(std::string(key) + " must be 1 to 5");
+  auto v = b.integerIn(key, 1, 5);
   return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 

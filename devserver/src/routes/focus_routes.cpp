@@ -11,10 +11,7 @@ namespace {
 Response startFocus(Ctx& ctx) {
   Body b = ctx.body("StartFocusRequest");
   std::optional<int> minutes;
-  if (auto m = b.integer("minutes")) {
-    if (*m < 1 || *m > 240) throw ApiError::validation("minutes must be 1 to 240");
-    minutes = static_cast<int>(*m);
-  }
+  if (auto m = b.integerIn("minutes", 1, 240)) minutes = static_cast<int>(*m);
   return Response::json(toJson(startFocusSession(ctx.work(), b.ulid("taskId"), minutes)), 201);
 }
 

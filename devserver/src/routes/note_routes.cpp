@@ -16,14 +16,8 @@ Note requireNote(Ctx& ctx) {
 }
 
 void applyNoteFields(const Body& b, Note& n) {
-  if (auto title = b.text("title")) {
-    if (title->empty() || codePoints(*title) > 300) throw ApiError::validation("title must be 1 to 300 characters");
-    n.title = title;
-  }
-  if (auto body = b.text("body")) {
-    if (body->empty() || codePoints(*body) > 100000) throw ApiError::validation("body must be 1 to 100000 characters");
-    n.body = *body;
-  }
+  if (auto title = b.textWithin("title", 1, 300)) n.title = title;
+  if (auto body = b.textWithin("body", 1, 100000)) n.body = *body;
   if (auto tags = b.texts("tags")) {
     if (tags->size() > 20) throw ApiError::validation("At most 20 tags");
     for (const auto& tag : *tags) {

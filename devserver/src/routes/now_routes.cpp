@@ -27,8 +27,7 @@ Task nowTask(Ctx& ctx) {
 Response nowAction(Ctx& ctx) {
   Body b = ctx.body("NowActionRequest");
   std::string action = b.requireOneOf("action", enums::kNowAction);
-  auto minutes = b.integer("minutes");
-  if (minutes && (*minutes < 1 || *minutes > 10080)) throw ApiError::validation("minutes must be 1 to 10080");
+  auto minutes = b.integerIn("minutes", 1, 10080);
   Work& w = ctx.work();
   auto running = store::runningFocus(ctx.s.db, ctx.userId());
   if (action == "start_focus") {

@@ -23,10 +23,7 @@ struct PageRequest {
 
 inline PageRequest pageRequest(const Body& query) {
   PageRequest p;
-  if (auto limit = query.integer("limit")) {
-    if (*limit < 1 || *limit > kMaxPageSize) throw ApiError::validation("limit must be 1 to 200");
-    p.limit = static_cast<int>(*limit);
-  }
+  if (auto limit = query.integerIn("limit", 1, kMaxPageSize)) p.limit = static_cast<int>(*limit);
   if (auto cursor = query.text("cursor"); cursor && !cursor->empty()) {
     if (!isUlid(*cursor)) throw ApiError::validation("Invalid cursor");
     p.after = cursor;

@@ -9,8 +9,8 @@ namespace {
 
 Response quiet(Ctx& ctx) {
   Body b = ctx.body("QuietRequest");
-  auto minutes = b.integer("minutes");
-  if (!minutes || *minutes < 0 || *minutes > 720) throw ApiError::validation("minutes must be 0 to 720");
+  auto minutes = b.integerIn("minutes", 0, 720);
+  if (!minutes) throw ApiError::validation("Required: minutes");
   Work& w = ctx.work();
   Settings s = w.settings();
   s.quietUntil = *minutes == 0 ? std::nullopt : std::optional<Millis>(ctx.now + *minutes * kMinute);

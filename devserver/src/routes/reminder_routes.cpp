@@ -9,12 +9,6 @@
 namespace devserver {
 namespace {
 
-std::optional<long long> snoozeMinutes(const Body& b) {
-  auto minutes = b.integer("minutes");
-  if (minutes && (*minutes < 1 || *minutes > 10080)) throw ApiError::validation("minutes must be 1 to 10080");
-  return minutes;
-}
-
 Response listReminders(Ctx& ctx) {
   Body q = ctx.query("ReminderListQuery");
   std::string state = q.oneOf("state", {"open", "all"}).value_or("open");
@@ -29,8 +23,7 @@ Response createReminder(Ctx& ctx) {
   r.id = w.newId();
   r.targetType = b.requireOneOf("targetType", enums::kReminderTargetType);
   r.targetId = b.ulid("targetId");
-  r.message = b.text("message").value_or("");
-  if (codePoints(r.message) > 500) throw ApiError::validation("message must be at most 500 characters");
+  r.message = b.textWithin("message", 0, 500).value_or("");
   r.level = b.oneOf("level", enums::kReminderLevel).value_or("normal");
   r.call = b.oneOf("call", enums::kCallMode).value_or("auto");
   auto fireAt = b.timeInput("fireAt", w.zone());
@@ -72,8 +65,8 @@ Response ack(Ctx& ctx) {
   Work& w = ctx.work();
   Reminder r = requireReminder(w, ctx.id(0, "Reminder"));
   std::string action = b.requireOneOf("action", enums::kAckAction);
-  Reminder after =
-      ackReminder(w, r, action, b.oneOf("preset", enums::kSnoozePreset), snoozeMinutes(b), ctx.device().kind);
+  Reminder after = ackReminder(w, r, action, b.oneOf("preset", enums::kSnoozePreset), b.integerIn("minutes", 1, 10080),
+                               ctx.device().kind);
   return Response::json(toJson(after));
 }
 

@@ -17,12 +17,8 @@ bool isPhone(const std::string& s) {
 }
 
 int minutesIn(const Body& b, const char* key, int current, int min, int max) {
-  auto v = b.integer(key);
-  if (!v) return current;
-  if (*v < min || *v > max) {
-    throw ApiError::validation(std::string(key) + " must be " + std::to_string(min) + " to " + std::to_string(max));
-  }
-  return static_cast<int>(*v);
+  auto v = b.integerIn(key, min, max);
+  return v ? static_cast<int>(*v) : current;
 }
 
 Response settings(Ctx& ctx) { return Response::json(toJson(ctx.work().settings())); }

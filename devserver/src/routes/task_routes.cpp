@@ -27,10 +27,7 @@ void applyTaskFields(Work& w, const Body& b, Task& t, bool update) {
   if (b.has("notes")) t.notes = b.text("notes");
   if (auto status = b.oneOf("status", enums::kTaskStatus)) t.status = *status;
   if (auto area = b.oneOf("area", enums::kArea)) t.area = *area;
-  if (auto priority = b.integer("priority")) {
-    if (*priority < 1 || *priority > 3) throw ApiError::validation("priority must be 1 to 3");
-    t.priority = static_cast<int>(*priority);
-  }
+  if (auto priority = b.integerIn("priority", 1, 3)) t.priority = static_cast<int>(*priority);
   if (auto energy = b.oneOf("energy", enums::kEnergyLevel)) t.energy = *energy;
   if (b.has("estimateMin")) {
     auto estimate = b.integer("estimateMin");
@@ -100,8 +97,7 @@ Response snoozeTask(Ctx& ctx) {
   Body b = ctx.body("TaskSnoozeRequest");
   Work& w = ctx.work();
   Task task = requireTask(w, ctx.id(0, "Task"));
-  auto minutes = b.integer("minutes");
-  if (minutes && (*minutes < 1 || *minutes > 10080)) throw ApiError::validation("minutes must be 1 to 10080");
+  auto minutes = b.integerIn("minutes", 1, 10080);
   Millis until = snoozeUntil(ctx.now, b.oneOf("preset", enums::kSnoozePreset), minutes, w.settings(), w.zone());
   return Response::json(toJson(snoozeTaskUntil(w, task, until)));
 }
