@@ -19,7 +19,9 @@
 #include "shell/builder.hpp"
 #include "shell/services/autostart/autostart_service.hpp"
 #include "shell/services/global_shortcut/global_shortcut_service.hpp"
+#include "shell/services/http/http_service.hpp"
 #include "shell/services/single_instance/single_instance_service.hpp"
+#include "shell/services/websocket/websocket_service.hpp"
 #include "shell/services/window_state/window_state_service.hpp"
 
 namespace korvane {
@@ -64,7 +66,8 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
       .service(std::make_unique<WindowStateService>(
           WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, linux_desktop::config_root()))
       .service(std::make_unique<AutostartService>(make_autostart_entry))
-      // The HTTP, WebSocket and notification services register here, in that order.
+      .service(std::make_unique<HttpService>(linux_desktop::data_root()))
+      .service(std::make_unique<WebSocketService>())
       .service(std::make_unique<GlobalShortcutService>(std::make_unique<linux_desktop::X11HotKeys>(),
                                                        on_capture_shortcut))
       .setup_hook(register_capture_shortcut)

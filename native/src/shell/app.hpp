@@ -1,6 +1,7 @@
 #pragma once
 // The running application as services, hooks and the program's own functions see
 // it. The GTK backend implements it; tests use a fake.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class App {
 
   // Emits an event to all windows (no target) or to one label, by the delivery rule.
   virtual Result<void> emit_filtered(std::string_view event, const Json& payload, const events::Target& target) = 0;
+
+  // Sends `{kind: "callback", id, payload}` to the page of `view`, if it is still there.
+  virtual void deliver_callback(events::ViewId view, uint32_t callback_id, const Json& payload) = 0;
 
   // Every window event of every window, in the order listeners were added.
   virtual void add_window_listener(WindowListener listener) = 0;

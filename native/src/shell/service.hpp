@@ -8,6 +8,7 @@
 
 #include "shell/channel/call.hpp"
 #include "shell/core/result.hpp"
+#include "shell/events/event_bus.hpp"
 
 namespace korvane::shell {
 
@@ -30,6 +31,13 @@ class Service {
 
   // Runs when the application ends, before the process exits.
   virtual void on_exit(App& app) { (void)app; }
+
+  // The view loaded a new document, or its window was destroyed: whatever the
+  // page had opened (exchanges, sockets, callbacks) ends here.
+  virtual void on_page_gone(App& app, events::ViewId view) {
+    (void)app;
+    (void)view;
+  }
 
   // Operation name (without the service part) to handler.
   virtual const OperationTable& operations() const {

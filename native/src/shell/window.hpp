@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window of the shell holding one web view. The GTK backend implements
 // it; the program's own logic and the services see only this interface.
+#include <functional>
 #include <string>
 
 #include "shell/core/geometry.hpp"
@@ -25,6 +26,20 @@ class Window {
   virtual Result<void> hide() = 0;
   virtual Result<void> unminimize() = 0;
   virtual Result<void> set_focus() = 0;
+
+  // Device pixels per logical pixel.
+  virtual double scale_factor() const = 0;
+  // Logical pixels. `done` runs once the window has the size (or the window system
+  // had its chance to apply it), so an outer_size() from then on sees it.
+  virtual void set_size(double width, double height, std::function<void(Result<void>)> done) = 0;
+  virtual Result<void> set_always_on_top(bool on) = 0;
+  virtual Result<void> set_always_on_bottom(bool on) = 0;
+  // With `ignore`, pointer input passes through the window to what lies beneath.
+  virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
+  // Lets the window manager move the window with the pointer while a button is down.
+  virtual Result<void> start_dragging() = 0;
+  // Destroyed, not hidden: the label is free once this returns.
+  virtual Result<void> destroy() = 0;
 };
 
 // What happened to a window. A close request can be cancelled by any listener.

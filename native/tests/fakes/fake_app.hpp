@@ -47,10 +47,24 @@ class FakeWindow final : public shell::Window {
   Result<void> hide() override { return step("hide", fail_hide, [this] { visible = false; }); }
   Result<void> unminimize() override { return step("unminimize", fail_unminimize, [] {}); }
   Result<void> set_focus() override { return step("set_focus", fail_focus, [] {}); }
+  double scale_factor() const override { return scale; }
+  void set_size(double width, double height, std::function<void(Result<void>)> done) override {
+    log_.push_back("set_size " + std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+    size = {static_cast<uint32_t>(width * scale), static_cast<uint32_t>(height * scale)};
+    done(success());
+  }
+  Result<void> set_always_on_top(bool on) override { return step(on ? "on_top" : "not_on_top", {}, [] {}); }
+  Result<void> set_always_on_bottom(bool on) override { return step(on ? "on_bottom" : "not_on_bottom", {}, [] {}); }
+  Result<void> set_ignore_cursor_events(bool ignore) override {
+    return step(ignore ? "ignore_cursor" : "take_cursor", {}, [] {});
+  }
+  Result<void> start_dragging() override { return step("start_dragging", {}, [] {}); }
+  Result<void> destroy() override { return step("destroy", {}, [] {}); }
 
   bool visible = false;
   PhysicalPosition position;
   PhysicalSize size{600, 88};
+  double scale = 1;
   Result<std::optional<Monitor>> current = std::optional<Monitor>();
   Result<std::optional<Monitor>> primary = std::optional<Monitor>();
   std::optional<Error> fail_size, fail_move, fail_show, fail_hide, fail_unminimize, fail_focus;
@@ -65,6 +79,12 @@ class FakeWindow final : public shell::Window {
   }
   std::string label_;
   Log& log_;
+};
+
+struct Delivery {
+  shell::events::ViewId view;
+  uint32_t callback_id;
+  Json payload;
 };
 
 struct Emission {
@@ -114,6 +134,9 @@ class FakeApp final : public shell::App {
     emitted.push_back({std::string(event), payload, target});
     return success();
   }
+  void deliver_callback(shell::events::ViewId view, uint32_t callback_id, const Json& payload) override {
+    callbacks.push_back({view, callback_id, payload});
+  }
   void add_window_listener(shell::WindowListener listener) override { listeners.push_back(std::move(listener)); }
   void request_exit(int code) override { exit_code = code; }
   shell::Service* find_service(std::string_view name) override {
@@ -134,6 +157,7 @@ class FakeApp final : public shell::App {
   std::function<Result<std::optional<Monitor>>(double, double)> monitor_at;
   std::optional<Error> fail_emit;
   std::vector<Emission> emitted;
+  std::vector<Delivery> callbacks;
   std::vector<shell::WindowListener> listeners;
   std::optional<int> exit_code;
   std::vector<shell::Service*> services;

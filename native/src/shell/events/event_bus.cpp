@@ -33,6 +33,10 @@ Json event_message(std::string_view event, const Json& payload, const Target& ta
               {"target", target ? Json(*target) : Json(nullptr)}};
 }
 
+Json callback_message(uint32_t callback_id, const Json& payload) {
+  return Json{{"kind", "callback"}, {"id", callback_id}, {"payload", payload}};
+}
+
 ListenerId EventBus::listen_native(std::string event, Target bound, NativeHandler handler) {
   auto id = next_id_++;
   natives_.emplace(id, NativeListener{std::move(event), std::move(bound), std::move(handler)});

@@ -37,6 +37,9 @@ bool reaches(const Target& bound, const Target& addressed);
 // The message a page receives for an event, through its deliver function.
 Json event_message(std::string_view event, const Json& payload, const Target& target);
 
+// The message a page receives for a stream it opened, through its deliver function.
+Json callback_message(uint32_t callback_id, const Json& payload);
+
 // Where pages' events go: the GTK backend evaluates the message in the view.
 class PageSink {
  public:

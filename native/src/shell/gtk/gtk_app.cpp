@@ -198,18 +198,27 @@ void GtkApp::on_page_call(events::ViewId view, const std::string& label, const s
   dispatcher_.dispatch(channel::Caller{view, label, uri}, message, std::move(reply));
 }
 
-void GtkApp::on_new_document(events::ViewId view) { bus_.forget_view(view); }
+void GtkApp::deliver_callback(events::ViewId view, uint32_t callback_id, const Json& payload) {
+  deliver(view, events::callback_message(callback_id, payload));
+}
+
+void GtkApp::page_gone(events::ViewId view) {
+  bus_.forget_view(view);
+  for (auto& service : services_) service->on_page_gone(*this, view);
+}
+
+void GtkApp::on_new_document(events::ViewId view) { page_gone(view); }
 
 void GtkApp::on_close_requested(events::ViewId view) {
   GtkAppWindow* window = window_of_view(view);
   if (window == nullptr) return;
   bool automation = std::any_of(automation_windows_.begin(), automation_windows_.end(),
                                 [window](const auto& w) { return w.get() == window; });
-  if (automation) return window->destroy();
+  if (automation) return (void)window->destroy();
   // A page closing its own window is a close request like any other.
   WindowEvent event(WindowEvent::Kind::CloseRequested);
   on_window_event(*window, event);
-  if (!event.close_prevented()) window->destroy();
+  if (!event.close_prevented()) (void)window->destroy();
 }
 
 void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {
@@ -222,7 +231,7 @@ void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {
 }
 
 void GtkApp::on_window_destroyed(GtkAppWindow& window) {
-  bus_.forget_view(window.view().id());
+  page_gone(window.view().id());
   for (auto* list : {&windows_, &automation_windows_}) {
     auto it = std::find_if(list->begin(), list->end(), [&window](const auto& w) { return w.get() == &window; });
     if (it == list->end()) continue;

@@ -45,6 +45,7 @@ class GtkApp final : public App,
   Result<CursorPosition> cursor_position() override;
   Result<std::optional<Monitor>> monitor_at_point(double x, double y) override;
   Result<void> emit_filtered(std::string_view event, const Json& payload, const events::Target& target) override;
+  void deliver_callback(events::ViewId view, uint32_t callback_id, const Json& payload) override;
   void add_window_listener(WindowListener listener) override;
   void request_exit(int code) override;
   Service* find_service(std::string_view name) override;
@@ -75,6 +76,7 @@ class GtkApp final : public App,
   std::unique_ptr<AppWebView> make_view(const std::string& label, const std::string& home, bool transparent);
   GtkAppWindow* window_of_view(events::ViewId view);
   void set_default_icon();
+  void page_gone(events::ViewId view);
   [[noreturn]] void finish(int code);
 
   AppContext context_;

@@ -13,6 +13,10 @@ namespace {
 
 int logical(double pixels) { return static_cast<int>(std::lround(pixels)); }
 
+// How long a size request may wait for the window manager before it is answered anyway
+// (a manager may refuse a size, or the window may already be at it).
+constexpr guint kSizeWaitMs = 1000;
+
 }  // namespace
 
 GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::unique_ptr<AppWebView> view)
@@ -71,15 +75,17 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
 }
 
 GtkAppWindow::~GtkAppWindow() {
+  if (size_timer_ != 0) g_source_remove(size_timer_);
   g_signal_handlers_disconnect_by_data(window_, this);
   if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_));
   view_.reset();
   g_object_unref(window_);
 }
 
-void GtkAppWindow::destroy() {
-  if (destroyed_) return;
+Result<void> GtkAppWindow::destroy() {
+  if (destroyed_) return success();
   gtk_widget_destroy(GTK_WIDGET(window_));
+  return success();
 }
 
 int GtkAppWindow::scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
@@ -118,8 +124,9 @@ Result<PhysicalSize> GtkAppWindow::outer_size() {
   int height = 0;
   gtk_window_get_size(window_, &width, &height);
   if (!config_.resizable) {
-    width = std::max(width, logical(config_.width));
-    height = std::max(height, logical(config_.height));
+    // Sized by its content, which is held at the configured size.
+    width = logical(config_.width);
+    height = logical(config_.height);
   }
   return PhysicalSize{static_cast<uint32_t>(width * s), static_cast<uint32_t>(height * s)};
 }
@@ -178,6 +185,111 @@ Result<void> GtkAppWindow::set_focus() {
   return success();
 }
 
+void GtkAppWindow::set_size(double width, double height, std::function<void(Result<void>)> done) {
+  if (destroyed_) return done(Error{"the window " + label_ + " is gone"});
+  int w = std::max(1, logical(width));
+  int h = std::max(1, logical(height));
+  config_.width = w;
+  config_.height = h;
+  if (!config_.resizable) gtk_widget_set_size_request(GTK_WIDGET(view_->widget()), w, h);
+  gtk_window_resize(window_, w, h);
+  // A window off screen takes the size when it is shown; its queries report it already.
+  if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return done(success());
+  size_requests_.push_back(SizeRequest{w, h, std::move(done)});
+  if (size_timer_ == 0) {
+    size_timer_ = g_timeout_add(
+        kSizeWaitMs,
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<GtkAppWindow*>(data);
+          self->size_timer_ = 0;
+          self->settle_sizes(true);
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+}
+
+void GtkAppWindow::settle_sizes(bool flush) {
+  if (size_requests_.empty()) return;
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  // Answered in order: a later request is never answered before an earlier one.
+  std::vector<std::function<void(Result<void>)>> answered;
+  auto last_met = size_requests_.end();
+  for (auto it = size_requests_.begin(); it != size_requests_.end(); ++it) {
+    if (flush || destroyed_ || (it->width == width && it->height == height)) last_met = it;
+  }
+  if (last_met == size_requests_.end()) return;
+  for (auto it = size_requests_.begin(); it != std::next(last_met); ++it) answered.push_back(std::move(it->done));
+  size_requests_.erase(size_requests_.begin(), std::next(last_met));
+  if (size_requests_.empty() && size_timer_ != 0) {
+    g_source_remove(size_timer_);
+    size_timer_ = 0;
+  }
+  for (auto& done : answered) {
+    if (destroyed_) {
+      done(Error{"the window " + label_ + " is gone"});
+    } else {
+      done(success());
+    }
+  }
+}
+
+Result<void> GtkAppWindow::set_always_on_top(bool on) {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  config_.always_on_top = on;
+  gtk_window_set_keep_above(window_, on);
+  return success();
+}
+
+Result<void> GtkAppWindow::set_always_on_bottom(bool on) {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  config_.always_on_bottom = on;
+  gtk_window_set_keep_below(window_, on);
+  return success();
+}
+
+Result<void> GtkAppWindow::set_ignore_cursor_events(bool ignore) {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  ignore_cursor_events_ = ignore;
+  apply_input_shape();
+  return success();
+}
+
+void GtkAppWindow::apply_input_shape() {
+  // An empty input region: the window system hands every click to what lies
+  // beneath. GTK keeps the shape and puts it back whenever the window is realized.
+  if (ignore_cursor_events_) {
+    cairo_region_t* empty = cairo_region_create();
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), empty);
+    cairo_region_destroy(empty);
+  } else {
+    gtk_widget_input_shape_combine_region(GTK_WIDGET(window_), nullptr);
+  }
+}
+
+Result<void> GtkAppWindow::start_dragging() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk_window == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(window_))) {
+    return Error{"the window " + label_ + " is not on screen"};
+  }
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window_)));
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (pointer == nullptr) return Error{"no pointer device"};
+  int x = 0;
+  int y = 0;
+  GdkModifierType state{};
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gdk_window_get_device_position(gdk_window, pointer, nullptr, nullptr, &state);
+  int button = (state & GDK_BUTTON1_MASK) ? 1 : (state & GDK_BUTTON2_MASK) ? 2 : (state & GDK_BUTTON3_MASK) ? 3 : 0;
+  // The button came up before the call arrived: a click, not a drag.
+  if (button == 0) return success();
+  gtk_window_begin_move_drag(window_, button, x, y, GDK_CURRENT_TIME);
+  return success();
+}
+
 void GtkAppWindow::remember_position() {
   if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
   int x = 0;
@@ -196,6 +308,7 @@ gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
   if (!gtk_widget_get_mapped(GTK_WIDGET(self->window_))) return FALSE;
+  self->settle_sizes(false);
   auto before = self->last_position_;
   self->remember_position();
   if (self->last_position_ && self->last_position_ != before) {
@@ -222,6 +335,7 @@ void GtkAppWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
   if (self->destroyed_) return;
   self->destroyed_ = true;
+  self->settle_sizes(true);
   WindowEvent event(WindowEvent::Kind::Destroyed);
   self->host_.on_window_event(*self, event);
   self->host_.on_window_destroyed(*self);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "shell/context.hpp"
 #include "shell/gtk/web_view.hpp"
@@ -45,8 +46,14 @@ class GtkAppWindow final : public Window {
   Result<void> unminimize() override;
   Result<void> set_focus() override;
 
+  double scale_factor() const override { return scale(); }
+  void set_size(double width, double height, std::function<void(Result<void>)> done) override;
+  Result<void> set_always_on_top(bool on) override;
+  Result<void> set_always_on_bottom(bool on) override;
+  Result<void> set_ignore_cursor_events(bool ignore) override;
+  Result<void> start_dragging() override;
   // Destroys the window without asking its listeners (application exit, page request).
-  void destroy();
+  Result<void> destroy() override;
 
   AppWebView& view() { return *view_; }
   GtkWindow* gtk_window() const { return window_; }
@@ -60,6 +67,15 @@ class GtkAppWindow final : public Window {
 
   int scale() const;
   void remember_position();
+  void apply_input_shape();
+  // Answers the size requests that the window now fulfils (all of them with `flush`).
+  void settle_sizes(bool flush);
+
+  struct SizeRequest {
+    int width;
+    int height;
+    std::function<void(Result<void>)> done;
+  };
 
   WindowHost& host_;
   std::string label_;
@@ -68,6 +84,9 @@ class GtkAppWindow final : public Window {
   GtkWindow* window_ = nullptr;
   bool destroyed_ = false;
   std::optional<PhysicalPosition> last_position_;
+  bool ignore_cursor_events_ = false;
+  std::vector<SizeRequest> size_requests_;
+  guint size_timer_ = 0;
 };
 
 }  // namespace korvane::shell::gtk

@@ -1,0 +1,30 @@
+#pragma once
+// Reading the arguments of service operations. A failure is the invalid-arguments
+// text naming the operation and the key, never the value (it may be a credential).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
+
+namespace korvane::shell::channel {
+
+std::string argument_error(std::string_view operation, std::string_view key, std::string_view wanted);
+
+// True when the key is missing or null: the operation's default applies.
+bool argument_absent(const Json& args, std::string_view key);
+
+Result<int64_t> integer_argument(const Json& args, std::string_view operation, std::string_view key);
+Result<double> number_argument(const Json& args, std::string_view operation, std::string_view key);
+Result<bool> bool_argument(const Json& args, std::string_view operation, std::string_view key);
+// Absent or null gives `fallback`.
+Result<bool> bool_argument(const Json& args, std::string_view operation, std::string_view key, bool fallback);
+// Absent or null gives nullopt.
+Result<std::optional<std::string>> optional_string_argument(const Json& args, std::string_view operation,
+                                                            std::string_view key);
+// A callback id that the page registered: an integer from 1 to 2^32 - 1.
+Result<uint32_t> callback_id_argument(const Json& args, std::string_view operation);
+
+}  // namespace korvane::shell::channel
