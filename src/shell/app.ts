@@ -18,6 +18,11 @@ export function getVersion(): Promise<string> {
   return invoke<string>("app.version");
 }
 
+/** The application identifier in reverse-DNS form ("com.zelto.korvane"). */
+export function getIdentifier(): Promise<string> {
+  return invoke<string>("app.identifier");
+}
+
 /** The application's default window icon, or null when it has none. */
 export function getDefaultWindowIcon(): Promise<RgbaImage | null> {
   return invoke<RgbaImage | null>("app.default_window_icon");

@@ -54,6 +54,7 @@ const rows: [string, () => Promise<unknown>, string, Record<string, unknown>, un
   ["autostart enable", () => autostart.enable(), "autostart.enable", {}, null, undefined],
   ["autostart disable", () => autostart.disable(), "autostart.disable", {}, null, undefined],
   ["app version", () => app.getVersion(), "app.version", {}, "0.1.0", "0.1.0"],
+  ["app identifier", () => app.getIdentifier(), "app.identifier", {}, "com.zelto.korvane", "com.zelto.korvane"],
   ["app icon", () => app.getDefaultWindowIcon(), "app.default_window_icon", {}, { width: 1, height: 1, rgba: "AAAA/w==" }, { width: 1, height: 1, rgba: "AAAA/w==" }],
   ["getWindow, present", () => windows.getWindow("alert").then((w) => w?.label), "window.exists", { label: "alert" }, true, "alert"],
   ["getWindow, absent", () => windows.getWindow("widget-focus"), "window.exists", { label: "widget-focus" }, false, null],

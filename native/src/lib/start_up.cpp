@@ -9,6 +9,9 @@
 #include "lib/context_thread.hpp"
 #include "lib/generated_context.hpp"
 #include "lib/native_commands.hpp"
+#include "platform/linux/gtk_menu.hpp"
+#include "platform/linux/indicator_icon.hpp"
+#include "platform/linux/libnotify_notifier.hpp"
 #include "platform/linux/secret_service_store.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
 #include "platform/linux/user_dirs.hpp"
@@ -20,7 +23,10 @@
 #include "shell/services/autostart/autostart_service.hpp"
 #include "shell/services/global_shortcut/global_shortcut_service.hpp"
 #include "shell/services/http/http_service.hpp"
+#include "shell/services/menu/menu_service.hpp"
+#include "shell/services/notification/notification_service.hpp"
 #include "shell/services/single_instance/single_instance_service.hpp"
+#include "shell/services/tray/tray_service.hpp"
 #include "shell/services/websocket/websocket_service.hpp"
 #include "shell/services/window_state/window_state_service.hpp"
 
@@ -68,8 +74,15 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
       .service(std::make_unique<AutostartService>(make_autostart_entry))
       .service(std::make_unique<HttpService>(linux_desktop::data_root()))
       .service(std::make_unique<WebSocketService>())
+      .service(std::make_unique<NotificationService>([](const shell::AppContext& context) {
+        return std::make_unique<linux_desktop::LibnotifyNotifier>(context.identity.product_name,
+                                                                  context.identity.identifier);
+      }))
       .service(std::make_unique<GlobalShortcutService>(std::make_unique<linux_desktop::X11HotKeys>(),
                                                        on_capture_shortcut))
+      // The status-bar menus and icons the pages build.
+      .service(std::make_unique<MenuService>(linux_desktop::make_gtk_menu))
+      .service(std::make_unique<TrayService>(linux_desktop::indicator_icon_factory()))
       .setup_hook(register_capture_shortcut)
       .window_event_hook(hide_on_close)
       .command_handler([&native_platform](shell::channel::CommandCall& call) {

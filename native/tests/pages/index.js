@@ -23,3 +23,12 @@ if (query.has("ticks")) {
     }
   }, 50);
 }
+
+// Streams the shell opened for this page (moves, menus) arrive as callback messages.
+window.addEventListener("korvane:message", (e) => {
+  if (e.detail.kind === "callback") report("callback", e.detail);
+});
+
+if (query.has("clicks")) {
+  document.addEventListener("mousedown", (e) => report("clicked", { x: e.screenX, y: e.screenY }));
+}

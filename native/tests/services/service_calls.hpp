@@ -32,12 +32,13 @@ inline void pump_for(std::chrono::milliseconds duration) {
 
 class ServiceCalls {
  public:
-  ServiceCalls(shell::Service& service, FakeApp& app) : service_(service), app_(app) {}
+  ServiceCalls(shell::Service& service, shell::App& app) : service_(service), app_(app) {}
 
   // `operation` without the service part ("fetch"); the answer fills in later.
-  std::shared_ptr<Answer> call(const std::string& operation, const Json& args, shell::events::ViewId view = 1) {
+  std::shared_ptr<Answer> call(const std::string& operation, const Json& args, shell::events::ViewId view = 1,
+                               const std::string& label = "hub") {
     auto answer = std::make_shared<Answer>();
-    shell::channel::Caller caller{view, "hub", "korvane://localhost/hub.html"};
+    shell::channel::Caller caller{view, label, "korvane://localhost/" + label + ".html"};
     auto name = std::string(service_.name()) + "." + operation;
     shell::channel::OperationCall call{name, args, caller, app_, recording_reply(*answer)};
     service_.operations().at(operation)(call);
@@ -45,15 +46,16 @@ class ServiceCalls {
   }
 
   // Calls and waits for the answer.
-  Answer wait(const std::string& operation, const Json& args, shell::events::ViewId view = 1) {
-    auto answer = call(operation, args, view);
+  Answer wait(const std::string& operation, const Json& args, shell::events::ViewId view = 1,
+              const std::string& label = "hub") {
+    auto answer = call(operation, args, view, label);
     pump_until([&] { return answer->count > 0; });
     return *answer;
   }
 
  private:
   shell::Service& service_;
-  FakeApp& app_;
+  shell::App& app_;
 };
 
 }  // namespace korvane::testing

@@ -6,6 +6,10 @@
 #include <cstdlib>
 
 #include "lib/generated_context.hpp"
+#include "platform/linux/gtk_menu.hpp"
+#include "platform/linux/indicator_icon.hpp"
+#include "shell/services/menu/menu_service.hpp"
+#include "shell/services/tray/tray_service.hpp"
 #include "shell/gtk/gtk_window.hpp"
 
 namespace korvane::test_pages {
@@ -36,6 +40,8 @@ ShellHarness::ShellHarness() {
 
   auto builder = shell::ShellBuilder::with_defaults({"korvane-webview-tests"});
   if (!builder) throw std::runtime_error(builder.error().message);
+  builder->service(std::make_unique<shell::services::MenuService>(platform::linux_desktop::make_gtk_menu))
+      .service(std::make_unique<shell::services::TrayService>(platform::linux_desktop::indicator_icon_factory()));
   builder->command_handler([this](shell::channel::CommandCall& call) {
     if (call.name == "ping") {
       call.reply.resolve(call.args);
@@ -70,6 +76,11 @@ shell::Window& ShellHarness::open(const std::string& label, const std::string& u
 WebKitWebView* ShellHarness::view(const std::string& label) {
   auto* window = dynamic_cast<shell::gtk::GtkAppWindow*>(app().find_window_by_label(label));
   return window != nullptr ? window->view().widget() : nullptr;
+}
+
+shell::events::ViewId ShellHarness::view_id(const std::string& label) {
+  auto* window = dynamic_cast<shell::gtk::GtkAppWindow*>(app().find_window_by_label(label));
+  return window != nullptr ? window->view().id() : 0;
 }
 
 bool ShellHarness::pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -29,6 +29,8 @@ class ShellHarness {
   shell::App& app() { return application_->app(); }
   shell::Window& open(const std::string& label, const std::string& url);
   WebKitWebView* view(const std::string& label);
+  // The shell's id of the window's web view: what a call from its page carries.
+  shell::events::ViewId view_id(const std::string& label);
 
   // Runs the main loop until `done` holds; false when the time ran out.
   bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));

@@ -10,7 +10,9 @@
 #include "shell/channel/origin.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "shell/gtk/scheme_handler.hpp"
+#include "shell/services/app_info/app_info_service.hpp"
 #include "shell/services/event/event_service.hpp"
+#include "shell/services/window/window_service.hpp"
 
 namespace korvane::shell::gtk {
 
@@ -24,6 +26,8 @@ GtkApp::GtkApp(ShellParts parts)
       dispatcher_(key_, context_.permissions, *this) {
   // The shell's own services come first; the program's follow in registration order.
   services_.push_back(std::make_unique<services::EventService>(bus_));
+  services_.push_back(std::make_unique<services::WindowService>());
+  services_.push_back(std::make_unique<services::AppInfoService>());
   for (auto& service : parts.services) services_.push_back(std::move(service));
   dispatcher_.set_command_handler(std::move(parts.command_handler));
 }

@@ -191,7 +191,11 @@ void GtkAppWindow::set_size(double width, double height, std::function<void(Resu
   int h = std::max(1, logical(height));
   config_.width = w;
   config_.height = h;
-  if (!config_.resizable) gtk_widget_set_size_request(GTK_WIDGET(view_->widget()), w, h);
+  if (!config_.resizable) {
+    // Sized by its content; its default size would otherwise hold it at the first size.
+    gtk_widget_set_size_request(GTK_WIDGET(view_->widget()), w, h);
+    gtk_window_set_default_size(window_, w, h);
+  }
   gtk_window_resize(window_, w, h);
   // A window off screen takes the size when it is shown; its queries report it already.
   if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return done(success());
@@ -309,9 +313,10 @@ gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
   if (!gtk_widget_get_mapped(GTK_WIDGET(self->window_))) return FALSE;
   self->settle_sizes(false);
-  auto before = self->last_position_;
   self->remember_position();
-  if (self->last_position_ && self->last_position_ != before) {
+  // Every move counts, the shell's own (set_position) included.
+  if (self->last_position_ && self->last_position_ != self->reported_position_) {
+    self->reported_position_ = self->last_position_;
     WindowEvent event(WindowEvent::Kind::Moved, *self->last_position_);
     self->host_.on_window_event(*self, event);
   }

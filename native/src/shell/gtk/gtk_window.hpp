@@ -84,6 +84,7 @@ class GtkAppWindow final : public Window {
   GtkWindow* window_ = nullptr;
   bool destroyed_ = false;
   std::optional<PhysicalPosition> last_position_;
+  std::optional<PhysicalPosition> reported_position_;  // the last one moved listeners heard
   bool ignore_cursor_events_ = false;
   std::vector<SizeRequest> size_requests_;
   guint size_timer_ = 0;

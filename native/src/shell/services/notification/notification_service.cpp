@@ -1,0 +1,28 @@
+#include "shell/services/notification/notification_service.hpp"
+
+#include "shell/app.hpp"
+#include "shell/channel/call.hpp"
+
+namespace korvane::shell::services {
+
+NotificationService::NotificationService(NotifierFactory factory) : factory_(std::move(factory)) {
+  operations_["is_permission_granted"] = [](channel::OperationCall& call) { call.reply.resolve(true); };
+  operations_["request_permission"] = [](channel::OperationCall& call) { call.reply.resolve("granted"); };
+  operations_["notify"] = [this](channel::OperationCall& call) {
+    auto title = channel::string_argument(call.args, call.operation, "title");
+    if (!title) return call.reply.reject(title.error().message);
+    auto body = channel::string_argument(call.args, call.operation, "body");
+    if (!body) return call.reply.reject(body.error().message);
+    auto shown = notifier_->show(*title, *body);
+    if (!shown) return call.reply.reject(shown.error().message);
+    call.reply.resolve(nullptr);
+  };
+}
+
+Result<void> NotificationService::setup(App& app) {
+  notifier_ = factory_(app.context());
+  if (!notifier_) return Error{"notifications: no notification service on this platform"};
+  return success();
+}
+
+}  // namespace korvane::shell::services

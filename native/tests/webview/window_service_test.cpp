@@ -1,0 +1,179 @@
+// The window service on real windows under the test session's window manager.
+#include <gtest/gtest.h>
+
+#include "services/service_calls.hpp"
+#include "shell/gtk/gtk_window.hpp"
+#include "webview/shell_harness.hpp"
+
+namespace korvane::testing {
+namespace {
+
+class WindowService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!have_display()) GTEST_SKIP() << "needs a display (run inside scripts/test-session)";
+    shell = std::make_unique<ShellHarness>();
+    calls = std::make_unique<ServiceCalls>(*shell->app().find_service("window"), shell->app());
+  }
+
+  Answer call(const std::string& operation, const Json& args) {
+    Answer answer;
+    auto pending = calls->call(operation, args);
+    EXPECT_TRUE(shell->pump_until([&] { return pending->count > 0; })) << operation;
+    return *pending;
+  }
+  void create(Json args) {
+    auto answer = call("create", args);
+    ASSERT_EQ(answer.value, Json(nullptr)) << answer.error.value_or("");
+  }
+  GtkWidget* widget(const std::string& label) {
+    auto* window = dynamic_cast<shell::gtk::GtkAppWindow*>(shell->app().find_window_by_label(label));
+    return window != nullptr ? GTK_WIDGET(window->gtk_window()) : nullptr;
+  }
+  bool wait_mapped(const std::string& label) {
+    return shell->pump_until([&] { return widget(label) != nullptr && gtk_widget_get_mapped(widget(label)); });
+  }
+  // The window manager's state atoms of the window (titled by its label), as xprop prints them.
+  std::string wm_state(const std::string& label) { return run("xprop -name " + label + " _NET_WM_STATE"); }
+  static std::string run(const std::string& command) {
+    gchar* out = nullptr;
+    g_spawn_command_line_sync(command.c_str(), &out, nullptr, nullptr, nullptr);
+    return take_string(out);
+  }
+
+  std::unique_ptr<ShellHarness> shell;
+  std::unique_ptr<ServiceCalls> calls;
+};
+
+Json widget_options(const std::string& label, const std::string& url) {
+  return Json{{"label", label},       {"url", url},           {"width", 300},          {"height", 120},
+              {"decorations", false}, {"transparent", true},  {"shadow", false},       {"skip_taskbar", true},
+              {"resizable", false},   {"focus", false},       {"visible", true},       {"always_on_top", true},
+              {"always_on_bottom", false}};
+}
+
+TEST_F(WindowService, CreatesAWindowRefusesItsLabelTwiceAndFreesItOnDestroy) {
+  create(widget_options("widget-today", "index.html?kind=today"));
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded", "widget-today") == 1; }));
+  EXPECT_EQ(shell->reports_of("loaded", "widget-today").at(0).data["query"], "?kind=today");
+  EXPECT_EQ(call("exists", {{"label", "widget-today"}}).value, Json(true));
+  EXPECT_EQ(call("create", widget_options("widget-today", "index.html")).error,
+            "a window labelled \"widget-today\" already exists");
+  EXPECT_EQ(call("create", widget_options("intruder", "index.html")).error,
+            "not a window label of the application: intruder");
+  EXPECT_EQ(call("create", widget_options("widget-focus", "https://example.com/index.html")).error,
+            "not an embedded page: https://example.com/index.html");
+  EXPECT_EQ(call("create", widget_options("widget-focus", "nothing-here.html")).error,
+            "not an embedded page: nothing-here.html");
+
+  EXPECT_EQ(call("destroy", {{"label", "widget-today"}}).value, Json(nullptr));
+  EXPECT_EQ(call("exists", {{"label", "widget-today"}}).value, Json(false));  // free at once
+  EXPECT_EQ(call("show", {{"label", "widget-today"}}).error, "window not found: widget-today");
+  create(widget_options("widget-today", "index.html?again=1"));
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded", "widget-today") == 2; }));
+}
+
+TEST_F(WindowService, ASizeQueryRightAfterSetSizeSeesTheNewSize) {
+  create(widget_options("widget-focus", "index.html"));
+  auto resizable = widget_options("main", "index.html");
+  resizable["resizable"] = true;
+  resizable["always_on_top"] = false;
+  create(resizable);
+  ASSERT_TRUE(wait_mapped("widget-focus") && wait_mapped("main"));
+  for (const char* label : {"widget-focus", "main"}) {
+    for (auto [width, height] : {std::pair{340, 150}, std::pair{250, 90}}) {
+      auto set = calls->call("set_size", {{"label", label}, {"width", width}, {"height", height}});
+      auto size = calls->call("outer_size", {{"label", label}});
+      EXPECT_EQ(size->count, 1);
+      ASSERT_TRUE(shell->pump_until([&] { return set->count > 0; }));
+      EXPECT_EQ(set->value, Json(nullptr));
+      EXPECT_EQ(call("outer_size", {{"label", label}}).value, (Json{{"width", width}, {"height", height}})) << label;
+    }
+  }
+}
+
+TEST_F(WindowService, AClickThroughWindowLetsAClickReachTheWindowBeneath) {
+  auto beneath = widget_options("main", "index.html?clicks=1");
+  beneath["always_on_top"] = false;
+  beneath["width"] = 400;
+  beneath["height"] = 300;
+  create(beneath);
+  create(widget_options("widget-capture", "index.html?clicks=1"));
+  ASSERT_TRUE(wait_mapped("main") && wait_mapped("widget-capture"));
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
+  for (const char* label : {"main", "widget-capture"}) EXPECT_TRUE(call("set_position", {{"label", label}, {"x", 200}, {"y", 200}}).value);
+  shell->pump_for(std::chrono::milliseconds(300));
+
+  run("xdotool mousemove 260 240 click 1");
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("clicked") == 1; }, std::chrono::seconds(5)));
+  EXPECT_EQ(shell->count("clicked", "widget-capture"), 1u);  // on top, it takes the click
+
+  EXPECT_EQ(call("set_ignore_cursor_events", {{"label", "widget-capture"}, {"ignore", true}}).value, Json(nullptr));
+  shell->pump_for(std::chrono::milliseconds(100));
+  run("xdotool mousemove 262 242 click 1");
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("clicked") == 2; }, std::chrono::seconds(5)));
+  EXPECT_EQ(shell->count("clicked", "main"), 1u);  // passed through
+
+  EXPECT_EQ(call("set_ignore_cursor_events", {{"label", "widget-capture"}, {"ignore", false}}).value, Json(nullptr));
+  shell->pump_for(std::chrono::milliseconds(100));
+  run("xdotool mousemove 264 244 click 1");
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("clicked") == 3; }, std::chrono::seconds(5)));
+  EXPECT_EQ(shell->count("clicked", "widget-capture"), 2u);
+}
+
+TEST_F(WindowService, LayerAndTaskbarChoicesReachTheWindowManager) {
+  create(widget_options("widget-reminder", "index.html"));
+  ASSERT_TRUE(wait_mapped("widget-reminder"));
+  shell->pump_for(std::chrono::milliseconds(200));
+  auto state = wm_state("widget-reminder");
+  for (auto atom : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    EXPECT_NE(state.find(atom), std::string::npos) << atom << " in " << state;
+  }
+  call("set_always_on_bottom", {{"label", "widget-reminder"}, {"on", true}});
+  call("set_always_on_top", {{"label", "widget-reminder"}, {"on", false}});
+  ASSERT_TRUE(shell->pump_until([&] { return wm_state("widget-reminder").find("_NET_WM_STATE_BELOW") != std::string::npos; },
+                                std::chrono::seconds(3)));
+  EXPECT_EQ(wm_state("widget-reminder").find("_NET_WM_STATE_ABOVE"), std::string::npos);
+}
+
+TEST_F(WindowService, MovesGoToTheWindowsOwnPageAndQueriesReportWhereThingsAre) {
+  auto main = widget_options("main", "index.html");
+  main["always_on_top"] = false;
+  create(main);
+  create(widget_options("widget-checkin", "index.html"));
+  ASSERT_TRUE(wait_mapped("main") && wait_mapped("widget-checkin"));
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
+  auto listen = calls->call("listen_moved", {{"callback_id", 4242}}, shell->view_id("main"), "main");
+  ASSERT_EQ(listen->value, Json(nullptr));
+
+  call("set_position", {{"label", "widget-checkin"}, {"x", 30}, {"y", 40}});
+  call("set_position", {{"label", "main"}, {"x", 500}, {"y", 321}});
+  ASSERT_TRUE(shell->pump_until([&] {
+    auto moves = shell->reports_of("callback", "main");
+    return !moves.empty() && moves.back().data["payload"] == Json{{"x", 500}, {"y", 321}};
+  }));
+  for (const auto& move : shell->reports_of("callback")) {
+    EXPECT_EQ(move.label, "main");  // never the other window's page
+    EXPECT_EQ(move.data["id"], 4242);
+  }
+  EXPECT_EQ(call("outer_position", {{"label", "main"}}).value, (Json{{"x", 500}, {"y", 321}}));
+  EXPECT_EQ(call("scale_factor", {{"label", "main"}}).value, Json(1));
+
+  auto monitor = call("current_monitor", {{"label", "main"}}).value.value_or(Json());
+  EXPECT_EQ(monitor["size"], (Json{{"width", 1920}, {"height", 1080}})) << monitor.dump();
+  EXPECT_EQ(monitor["position"], (Json{{"x", 0}, {"y", 0}}));
+  EXPECT_EQ(call("primary_monitor", {{"label", "main"}}).value.value_or(Json())["size"], monitor["size"]);
+  EXPECT_EQ(call("monitor_from_point", {{"x", 10}, {"y", 10}}).value.value_or(Json())["size"], monitor["size"]);
+  EXPECT_EQ(call("monitor_from_point", {{"x", -5000}, {"y", 10}}).value, Json(nullptr));
+  run("xdotool mousemove 123 45");
+  EXPECT_EQ(call("cursor_position", Json::object()).value, (Json{{"x", 123}, {"y", 45}}));
+
+  calls->call("unlisten_moved", {{"callback_id", 4242}}, shell->view_id("main"), "main");
+  auto before = shell->count("callback");
+  call("set_position", {{"label", "main"}, {"x", 510}, {"y", 330}});
+  shell->pump_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(shell->count("callback"), before);
+}
+
+}  // namespace
+}  // namespace korvane::testing
