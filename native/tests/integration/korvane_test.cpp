@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 #include <fstream>
@@ -67,6 +68,9 @@ TEST_F(Korvane, StartsWithEveryWindowHiddenAndASecondLaunchBringsMainUp) {
   launch_again();
   ::Window main = wait_for_window(first.pid(), "main");
   EXPECT_TRUE(first.running());
+  auto limits = x11->size_limits(main);
+  EXPECT_EQ(limits.min_width, 640);  // main cannot be made smaller than 640 x 420
+  EXPECT_EQ(limits.min_height, 420);
 
   // Also when main was minimised.
   x11->iconify(main);
@@ -150,8 +154,13 @@ TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
   Rect frame = x11->frame(capture);
   EXPECT_EQ(frame.x, (screen.width - frame.width) / 2);
   EXPECT_EQ(frame.y, (screen.height - frame.height) / 2);
-  EXPECT_EQ(frame.width, 600);
+  EXPECT_EQ(frame.width, 600);  // no title bar or border
   EXPECT_EQ(frame.height, 88);
+  auto limits = x11->size_limits(capture);  // and it cannot be resized
+  EXPECT_EQ(limits.min_width, 600);
+  EXPECT_EQ(limits.max_width, 600);
+  EXPECT_EQ(limits.min_height, 88);
+  EXPECT_EQ(limits.max_height, 88);
 
   Json opened;
   ASSERT_TRUE(eventually([&] { return !(opened = driver->execute("return window.__opened;")).empty(); }));
@@ -208,6 +217,11 @@ TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
   EXPECT_LE(idle["value"].get<int>(), 5);
 
   EXPECT_EQ(driver->invoke("open_window", {{"label", "alert"}})["ok"], true);
+  ::Window alert = wait_for_window(driver->program_pid(), "alert");
+  auto actions = x11->allowed_actions(alert);
+  EXPECT_EQ(std::find(actions.begin(), actions.end(), "_NET_WM_ACTION_RESIZE"), actions.end());
+  x11->iconify(alert);  // the alert cannot be minimised: it comes straight back
+  std::this_thread::sleep_for(300ms);
   wait_for_window(driver->program_pid(), "alert");
   EXPECT_EQ(driver->invoke("open_window", {{"label", "widget-never-made"}})["ok"], true);
   EXPECT_EQ(driver->invoke("Quit")["error"], "command Quit not found");

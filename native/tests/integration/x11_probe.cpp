@@ -120,6 +120,42 @@ Rect X11Probe::screen() {
   return {0, 0, DisplayWidth(display_, s), DisplayHeight(display_, s)};
 }
 
+X11Probe::SizeLimits X11Probe::size_limits(::Window window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  SizeLimits limits;
+  if (!XGetWMNormalHints(display_, window, &hints, &supplied)) return limits;
+  if (hints.flags & PMinSize) limits = {hints.min_width, hints.min_height, 0, 0};
+  if (hints.flags & PMaxSize) {
+    limits.max_width = hints.max_width;
+    limits.max_height = hints.max_height;
+  }
+  return limits;
+}
+
+std::vector<std::string> X11Probe::allowed_actions(::Window window) {
+  Atom atom = XInternAtom(display_, "_NET_WM_ALLOWED_ACTIONS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(display_, window, atom, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &data) !=
+          Success ||
+      data == nullptr) {
+    return names;
+  }
+  auto* atoms = reinterpret_cast<Atom*>(data);
+  for (unsigned long i = 0; i < items; ++i) {
+    if (char* name = XGetAtomName(display_, atoms[i])) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  XFree(data);
+  return names;
+}
+
 void X11Probe::request_close(::Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -30,6 +30,13 @@ class X11Probe {
   // The outer rectangle, window-manager frame included.
   Rect frame(::Window window);
   Rect screen();
+  // The size limits the window gives the window manager (0 where none is set).
+  struct SizeLimits {
+    int min_width = 0, min_height = 0, max_width = 0, max_height = 0;
+  };
+  SizeLimits size_limits(::Window window);
+  // What the window manager lets the user do with it (_NET_WM_ALLOWED_ACTIONS).
+  std::vector<std::string> allowed_actions(::Window window);
   void request_close(::Window window);  // WM_DELETE_WINDOW, as a close button does
   void iconify(::Window window);
   // Asks the window manager to move the frame's top-left corner to (x, y).

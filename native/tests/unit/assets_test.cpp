@@ -135,5 +135,42 @@ TEST(EmbeddedPages, EveryPageIsThereWithItsContentType) {
   }
 }
 
+TEST(EmbeddedPages, TheTableCarriesEveryBuiltStem) {
+  const auto& table = generated::embedded_assets();
+  auto has = [&](const std::string& stem, const std::string& extension) {
+    for (const auto& entry : table.entries()) {
+      auto path = std::string(entry.path);
+      // "/assets/<stem>-<hash>.<extension>", the hash without '-' of its own only sometimes
+      if (path.starts_with("/assets/" + stem + "-") && path.ends_with(extension) &&
+          path.find('/', 8) == std::string::npos) {
+        auto hash = path.substr(8 + stem.size() + 1, path.size() - 8 - stem.size() - 1 - extension.size());
+        if (!hash.empty() && hash.find('.') == std::string::npos) return true;
+      }
+    }
+    return false;
+  };
+  for (auto stem : {"index", "hub", "capture", "alert", "widget", "appearance", "setup", "format", "notifications",
+                    "live-state", "CommandBox", "window", "app"}) {
+    EXPECT_TRUE(has(stem, ".js")) << stem;
+  }
+  for (auto stem : {"setup", "notifications", "CommandBox", "index", "widget", "alert", "capture"}) {
+    EXPECT_TRUE(has(stem, ".css")) << stem;
+  }
+  for (auto subset : {"latin", "latin-ext", "hebrew", "cyrillic", "cyrillic-ext", "arabic"}) {
+    EXPECT_TRUE(has(std::string("rubik-") + subset + "-wght-normal", ".woff2")) << subset;
+  }
+}
+
+TEST(EmbeddedPages, EveryPageIsServedAsHtmlUnderThePolicy) {
+  const auto context = generated::build_context();
+  for (auto page : {"", "index.html", "hub", "capture.html", "alert.html", "widget.html?kind=today"}) {
+    auto response = respond_to(*context.assets, context.content_security_policy, std::string("korvane://localhost/") + page);
+    ASSERT_TRUE(response.ok()) << page;
+    EXPECT_EQ(response->content_type, "text/html") << page;
+    ASSERT_EQ(response->headers.size(), 1u) << page;
+    EXPECT_EQ(response->headers[0].second, context.content_security_policy);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::shell::assets

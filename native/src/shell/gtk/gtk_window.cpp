@@ -69,6 +69,7 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state_changed), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
   view_->load_home();
@@ -325,15 +326,27 @@ gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
 
 void GtkAppWindow::on_realize(GtkWidget* widget, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
-  // GDK_FUNC_ALL with other bits set means "all but these".
-  int removed = 0;
-  if (!self->config_.minimizable) removed |= GDK_FUNC_MINIMIZE;
-  if (!self->config_.maximizable || !self->config_.resizable) removed |= GDK_FUNC_MAXIMIZE;
-  if (!self->config_.closable) removed |= GDK_FUNC_CLOSE;
-  if (!self->config_.resizable) removed |= GDK_FUNC_RESIZE;
-  if (removed != 0) {
-    gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(GDK_FUNC_ALL | removed));
+  const auto& config = self->config_;
+  if (config.minimizable && config.maximizable && config.closable && config.resizable) return;
+  // The functions the window manager may offer, listed one by one: window managers
+  // such as openbox read only this form, not "all but these".
+  int functions = GDK_FUNC_MOVE;
+  if (config.resizable) functions |= GDK_FUNC_RESIZE;
+  if (config.minimizable) functions |= GDK_FUNC_MINIMIZE;
+  if (config.maximizable && config.resizable) functions |= GDK_FUNC_MAXIMIZE;
+  if (config.closable) functions |= GDK_FUNC_CLOSE;
+  gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
+}
+
+gboolean GtkAppWindow::on_state_changed(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  // Not every window manager honours the functions hint (openbox keeps its
+  // minimise action): a window that may not be minimised comes straight back.
+  if (!self->config_.minimizable && (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+      (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED)) {
+    gtk_window_deiconify(self->window_);
   }
+  return FALSE;
 }
 
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer data) {
