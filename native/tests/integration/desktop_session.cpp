@@ -110,27 +110,32 @@ std::vector<std::string> DesktopSession::environment() const {
   return env;
 }
 
-Process& DesktopSession::launch(std::vector<std::string> args) {
-  auto log = home_ / ("korvane-" + std::to_string(processes_.size()) + ".stderr");
-  std::vector<std::string> argv{KORVANE_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  auto env = environment();
+pid_t spawn_process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
+  // Everything the child needs is prepared before the fork.
+  std::vector<std::string> args = argv, vars = env;
+  std::vector<char*> cargs, cenv;
+  for (auto& a : args) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  for (auto& v : vars) cenv.push_back(v.data());
+  cenv.push_back(nullptr);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int null = open("/dev/null", O_RDWR);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
-    dup2(err, 2);
-    std::vector<char*> cargs, cenv;
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-    execve(cargs[0], cargs.data(), cenv.data());
+    dup2(out, 1);
+    dup2(out, 2);
+    execvpe(cargs[0], cargs.data(), cenv.data());
     _exit(127);
   }
-  processes_.push_back(std::make_unique<Process>(pid, log));
+  return pid;
+}
+
+Process& DesktopSession::launch(std::vector<std::string> args) {
+  auto log = home_ / ("korvane-" + std::to_string(processes_.size()) + ".stderr");
+  args.insert(args.begin(), KORVANE_BINARY);
+  processes_.push_back(std::make_unique<Process>(spawn_process(args, environment(), log), log));
   return *processes_.back();
 }
 

@@ -62,6 +62,11 @@ class DesktopSession {
 // Polls `done` every 50 ms until it holds or the time is up.
 bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// Starts a program found by name, with exactly this environment, its output and
+// errors into `log` and no input. Returns its pid.
+pid_t spawn_process(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    const std::filesystem::path& log);
+
 // Runs a program to its end and returns its standard output.
 std::string run_program(const std::vector<std::string>& argv);
 

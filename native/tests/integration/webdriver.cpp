@@ -44,22 +44,6 @@ std::optional<int> listening_port(pid_t pid) {
   return std::nullopt;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  dup2(out, 1);
-  dup2(out, 2);
-  std::vector<char*> cargs, cenv;
-  std::vector<std::string> a = argv, e = env;
-  for (auto& s : a) cargs.push_back(s.data());
-  cargs.push_back(nullptr);
-  for (auto& s : e) cenv.push_back(s.data());
-  cenv.push_back(nullptr);
-  execvpe(cargs[0], cargs.data(), cenv.data());
-  _exit(127);
-}
-
 }  // namespace
 
 WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(soup_session_new())) {
@@ -75,7 +59,7 @@ WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(s
                          << "echo $? > \"" << status_file_.string() << "\"\n";
   fs::permissions(wrapper, fs::perms::owner_all);
 
-  driver_pid_ = spawn({"WebKitWebDriver", "--port=0"}, desktop.environment(), desktop.home() / "webdriver.log");
+  driver_pid_ = spawn_process({"WebKitWebDriver", "--port=0"}, desktop.environment(), desktop.home() / "webdriver.log");
   desktop.add_process(driver_pid_);
   std::optional<int> port;
   if (!eventually([&] { return (port = listening_port(driver_pid_)).has_value(); }, 10s)) {
