@@ -235,6 +235,21 @@ TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
   EXPECT_EQ(driver->invoke("Quit")["error"], "command Quit not found");
 }
 
+TEST_F(KorvanePages, LocalStorageIsSharedByTheWindowsAndKeptAcrossRestarts) {
+  ASSERT_TRUE(driver->switch_to_label("main"));
+  driver->execute("localStorage.setItem('korvane-test', 'kept'); return true;");
+  ASSERT_TRUE(driver->switch_to_label("capture"));
+  EXPECT_EQ(driver->execute("return localStorage.getItem('korvane-test');"), "kept");
+  driver->execute(
+      "window.webkit.messageHandlers.korvane.postMessage({ key: window.__KORVANE__.key, cmd: 'quit', args: {} })"
+      ".catch(() => {}); return true;");
+  ASSERT_TRUE(eventually([&] { return driver->program_status().has_value(); }, 15s));
+
+  driver = std::make_unique<WebDriver>(*desktop);  // the same user, a new run
+  ASSERT_TRUE(driver->switch_to_label("hub"));
+  EXPECT_EQ(driver->execute("return localStorage.getItem('korvane-test');"), "kept");
+}
+
 TEST_F(KorvanePages, QuitEndsWithStatusZeroAfterWritingThePositions) {
   ASSERT_TRUE(driver->switch_to_label("main"));
   ASSERT_EQ(driver->invoke("open_window", {{"label", "main"}})["ok"], true);

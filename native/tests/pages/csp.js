@@ -41,6 +41,7 @@ const socket = await new Promise((resolve) => {
     resolve(false);
   }
 });
+const font = await outcome(new FontFace("Remote", `url(${remote}font.woff2)`).load());
 // Style elements are allowed: the theme depends on them.
 const style = document.createElement("style");
 style.textContent = "#element { color: rgb(0, 128, 0); }";
@@ -55,6 +56,7 @@ report("policy", {
   scriptLoaded,
   sheet,
   socket,
+  font,
   styleAttribute: getComputedStyle(document.getElementById("attribute")).color,
   styleElement: getComputedStyle(document.getElementById("element")).color,
   violations,

@@ -76,10 +76,11 @@ TEST_F(WebViews, ThePolicyBlocksInlineScriptsEvalAndTheNetworkButNotInlineStyles
   EXPECT_EQ(seen["scriptLoaded"], false);
   EXPECT_EQ(seen["sheet"], false);
   EXPECT_EQ(seen["socket"], false);
+  EXPECT_EQ(seen["font"]["ok"], false);
   EXPECT_EQ(seen["styleAttribute"], "rgb(255, 0, 0)");
   EXPECT_EQ(seen["styleElement"], "rgb(0, 128, 0)");
   auto violations = seen["violations"].dump();
-  for (auto directive : {"script-src", "connect-src", "style-src"}) {
+  for (auto directive : {"script-src", "connect-src", "style-src", "font-src"}) {
     EXPECT_NE(violations.find(directive), std::string::npos) << directive << " in " << violations;
   }
   EXPECT_EQ(remote.requests, 0);
