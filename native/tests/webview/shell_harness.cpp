@@ -8,8 +8,12 @@
 #include "lib/generated_context.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
+#include "platform/linux/libnotify_notifier.hpp"
+#include "shell/services/http/http_service.hpp"
 #include "shell/services/menu/menu_service.hpp"
+#include "shell/services/notification/notification_service.hpp"
 #include "shell/services/tray/tray_service.hpp"
+#include "shell/services/websocket/websocket_service.hpp"
 #include "shell/gtk/gtk_window.hpp"
 
 namespace korvane::test_pages {
@@ -40,7 +44,13 @@ ShellHarness::ShellHarness() {
 
   auto builder = shell::ShellBuilder::with_defaults({"korvane-webview-tests"});
   if (!builder) throw std::runtime_error(builder.error().message);
-  builder->service(std::make_unique<shell::services::MenuService>(platform::linux_desktop::make_gtk_menu))
+  // The program's services that the pages call, besides the shell's own.
+  builder->service(std::make_unique<shell::services::HttpService>(home_ / "data"))
+      .service(std::make_unique<shell::services::WebSocketService>())
+      .service(std::make_unique<shell::services::NotificationService>([](const shell::AppContext&) {
+        return std::make_unique<platform::linux_desktop::LibnotifyNotifier>("Korvane tests", "com.zelto.korvane");
+      }))
+      .service(std::make_unique<shell::services::MenuService>(platform::linux_desktop::make_gtk_menu))
       .service(std::make_unique<shell::services::TrayService>(platform::linux_desktop::indicator_icon_factory()));
   builder->command_handler([this](shell::channel::CommandCall& call) {
     if (call.name == "ping") {

@@ -92,6 +92,18 @@ TEST_F(WindowService, ASizeQueryRightAfterSetSizeSeesTheNewSize) {
   }
 }
 
+TEST_F(WindowService, AWindowOfFixedSizeTakesTheSizeSetAndNotItsPagesHeight) {
+  auto options = widget_options("widget-today", "index.html");
+  options["height"] = 250;
+  create(options);
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 1; }));  // the page has its height
+  auto set = calls->call("set_size", {{"label", "widget-today"}, {"width", 320}, {"height", 230}});
+  ASSERT_TRUE(shell->pump_until([&] { return set->count > 0; }));
+  EXPECT_EQ(call("outer_size", {{"label", "widget-today"}}).value, (Json{{"width", 320}, {"height", 230}}));
+  shell->pump_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(call("outer_size", {{"label", "widget-today"}}).value, (Json{{"width", 320}, {"height", 230}}));
+}
+
 TEST_F(WindowService, AClickThroughWindowLetsAClickReachTheWindowBeneath) {
   auto beneath = widget_options("main", "index.html?clicks=1");
   beneath["always_on_top"] = false;

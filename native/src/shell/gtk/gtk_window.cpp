@@ -26,24 +26,7 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
   gtk_window_set_title(window_, config.title.c_str());
   gtk_window_set_role(window_, config.label.c_str());
   gtk_window_set_default_size(window_, logical(config.width), logical(config.height));
-  if (!config.resizable) {
-    // A window that cannot be resized takes its size from its content.
-    gtk_widget_set_size_request(GTK_WIDGET(view_->widget()), logical(config.width), logical(config.height));
-  }
-  gtk_window_set_resizable(window_, config.resizable);
-  GdkGeometry hints{};
-  int hint_mask = 0;
-  if (config.min_width || config.min_height) {
-    hints.min_width = logical(config.min_width.value_or(0));
-    hints.min_height = logical(config.min_height.value_or(0));
-    hint_mask |= GDK_HINT_MIN_SIZE;
-  }
-  if (config.max_width || config.max_height) {
-    hints.max_width = logical(config.max_width.value_or(G_MAXSHORT));
-    hints.max_height = logical(config.max_height.value_or(G_MAXSHORT));
-    hint_mask |= GDK_HINT_MAX_SIZE;
-  }
-  if (hint_mask != 0) gtk_window_set_geometry_hints(window_, nullptr, &hints, static_cast<GdkWindowHints>(hint_mask));
+  apply_size_hints();
   gtk_window_set_decorated(window_, config.decorations);
   gtk_window_set_keep_above(window_, config.always_on_top);
   gtk_window_set_keep_below(window_, config.always_on_bottom);
@@ -89,6 +72,30 @@ Result<void> GtkAppWindow::destroy() {
   return success();
 }
 
+void GtkAppWindow::apply_size_hints() {
+  GdkGeometry hints{};
+  int hint_mask = 0;
+  if (!config_.resizable) {
+    // A fixed size, held by the hints: GTK's own non-resizable windows follow their
+    // content's natural size, and a page's content would then grow the window.
+    hints.min_width = hints.max_width = logical(config_.width);
+    hints.min_height = hints.max_height = logical(config_.height);
+    hint_mask = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  } else {
+    if (config_.min_width || config_.min_height) {
+      hints.min_width = logical(config_.min_width.value_or(0));
+      hints.min_height = logical(config_.min_height.value_or(0));
+      hint_mask |= GDK_HINT_MIN_SIZE;
+    }
+    if (config_.max_width || config_.max_height) {
+      hints.max_width = logical(config_.max_width.value_or(G_MAXSHORT));
+      hints.max_height = logical(config_.max_height.value_or(G_MAXSHORT));
+      hint_mask |= GDK_HINT_MAX_SIZE;
+    }
+  }
+  if (hint_mask != 0) gtk_window_set_geometry_hints(window_, nullptr, &hints, static_cast<GdkWindowHints>(hint_mask));
+}
+
 int GtkAppWindow::scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
 
 bool GtkAppWindow::is_visible() const { return !destroyed_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
@@ -125,7 +132,7 @@ Result<PhysicalSize> GtkAppWindow::outer_size() {
   int height = 0;
   gtk_window_get_size(window_, &width, &height);
   if (!config_.resizable) {
-    // Sized by its content, which is held at the configured size.
+    // Held at its size by the hints.
     width = logical(config_.width);
     height = logical(config_.height);
   }
@@ -192,11 +199,7 @@ void GtkAppWindow::set_size(double width, double height, std::function<void(Resu
   int h = std::max(1, logical(height));
   config_.width = w;
   config_.height = h;
-  if (!config_.resizable) {
-    // Sized by its content; its default size would otherwise hold it at the first size.
-    gtk_widget_set_size_request(GTK_WIDGET(view_->widget()), w, h);
-    gtk_window_set_default_size(window_, w, h);
-  }
+  if (!config_.resizable) apply_size_hints();
   gtk_window_resize(window_, w, h);
   // A window off screen takes the size when it is shown; its queries report it already.
   if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return done(success());

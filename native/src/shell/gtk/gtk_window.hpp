@@ -69,6 +69,7 @@ class GtkAppWindow final : public Window {
   int scale() const;
   void remember_position();
   void apply_input_shape();
+  void apply_size_hints();
   // Answers the size requests that the window now fulfils (all of them with `flush`).
   void settle_sizes(bool flush);
 
