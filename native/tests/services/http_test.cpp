@@ -158,14 +158,14 @@ TEST_F(Http, TheConnectTimeOutFiresAgainstAListenerThatNeverAccepts) {
   // A slow reply is not a slow connection: the time-out covers the connect only.
   server.handle("/slow", [](SoupServerMessage* message, const std::string&) {
     soup_server_message_pause(message);
-    g_timeout_add(600, [](gpointer m) -> gboolean {
+    g_timeout_add(1300, [](gpointer m) -> gboolean {
       respond(static_cast<SoupServerMessage*>(m), 200, "late");
       soup_server_message_unpause(static_cast<SoupServerMessage*>(m));
       return G_SOURCE_REMOVE;
     }, message);
   });
   auto slow = fetch_args(2, server.url("/slow"));
-  slow["connect_timeout_ms"] = 300;
+  slow["connect_timeout_ms"] = 1000;
   auto head = calls->wait("fetch", slow);
   EXPECT_TRUE(head.value) << head.error.value_or("");
 }

@@ -22,7 +22,7 @@ struct ServerSide {
 class WebSocket : public ::testing::Test {
  protected:
   void SetUp() override {
-    service = std::make_unique<WebSocketService>(300);
+    service = std::make_unique<WebSocketService>();
     ASSERT_TRUE(service->setup(app).ok());
     calls = std::make_unique<ServiceCalls>(*service, app);
     server.handle_websocket("/ws", [this](SoupWebsocketConnection* connection, SoupServerMessage* message) {
@@ -132,8 +132,10 @@ TEST_F(WebSocket, AFailedOrSlowHandshakeIsAnErrorText) {
   EXPECT_EQ(refused.error, "websocket handshake refused: HTTP 401 Unauthorized");
 
   SilentListener silent;
+  WebSocketService quick(300);
+  ASSERT_TRUE(quick.setup(app).ok());
   auto url = "ws" + silent.url().substr(4);
-  auto slow = calls->wait("connect", {{"url", url}, {"headers", Json::array()}, {"callback_id", 1}});
+  auto slow = ServiceCalls(quick, app).wait("connect", {{"url", url}, {"headers", Json::array()}, {"callback_id", 1}});
   EXPECT_EQ(slow.error, "websocket connect timed out after 300 ms");
 
   EXPECT_EQ(calls->wait("connect", {{"url", "http://127.0.0.1/"}, {"headers", Json::array()}, {"callback_id", 1}}).error,
