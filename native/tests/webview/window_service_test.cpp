@@ -133,6 +133,28 @@ TEST_F(WindowService, AClickThroughWindowLetsAClickReachTheWindowBeneath) {
   EXPECT_EQ(shell->count("clicked", "widget-capture"), 2u);
 }
 
+TEST_F(WindowService, DraggingMovesTheWindowWithThePointerWhileTheButtonIsDown) {
+  create(widget_options("widget-braindump", "index.html"));
+  ASSERT_TRUE(wait_mapped("widget-braindump"));
+  call("set_position", {{"label", "widget-braindump"}, {"x", 300}, {"y", 300}});
+  shell->pump_for(std::chrono::milliseconds(300));
+  // A click without a drag: the button is up by the time the call comes.
+  EXPECT_EQ(call("start_dragging", {{"label", "widget-braindump"}}).value, Json(nullptr));
+  EXPECT_EQ(call("outer_position", {{"label", "widget-braindump"}}).value, (Json{{"x", 300}, {"y", 300}}));
+
+  run("xdotool mousemove 350 340 mousedown 1");
+  shell->pump_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(call("start_dragging", {{"label", "widget-braindump"}}).value, Json(nullptr));
+  shell->pump_for(std::chrono::milliseconds(200));
+  for (auto step : {"xdotool mousemove 400 380", "xdotool mousemove 450 420", "xdotool mouseup 1"}) {
+    run(step);
+    shell->pump_for(std::chrono::milliseconds(150));
+  }
+  ASSERT_TRUE(shell->pump_until([&] {
+    return call("outer_position", {{"label", "widget-braindump"}}).value == Json{{"x", 400}, {"y", 380}};
+  }, std::chrono::seconds(3))) << call("outer_position", {{"label", "widget-braindump"}}).value->dump();
+}
+
 TEST_F(WindowService, LayerAndTaskbarChoicesReachTheWindowManager) {
   create(widget_options("widget-reminder", "index.html"));
   ASSERT_TRUE(wait_mapped("widget-reminder"));

@@ -26,31 +26,22 @@ MenuService::MenuService(NativeMenuFactory factory) : factory_(std::move(factory
     call.reply.resolve(id);
   };
   operations_["set_text"] = [this](OperationCall& call) {
-    int64_t id = 0;
-    Menu* menu = own_menu(call, id);
-    if (menu == nullptr) return;
-    auto item = channel::string_argument(call.args, call.operation, "item");
     auto text = channel::string_argument(call.args, call.operation, "text");
-    if (!item || !text) return call.reply.reject((!item ? item.error() : text.error()).message);
-    auto* entry = find_menu_entry(menu->entries, *item);
-    if (entry == nullptr) return call.reply.reject("menu item not found: " + *item);
+    if (!text) return call.reply.reject(text.error().message);
+    auto [menu, entry] = own_item(call);
+    if (entry == nullptr) return;
     entry->text = *text;
-    menu->native->set_text(*item, *text);
+    menu->native->set_text(entry->id, *text);
     call.reply.resolve(nullptr);
   };
   operations_["set_checked"] = [this](OperationCall& call) {
-    int64_t id = 0;
-    Menu* menu = own_menu(call, id);
-    if (menu == nullptr) return;
-    auto item = channel::string_argument(call.args, call.operation, "item");
-    if (!item) return call.reply.reject(item.error().message);
     auto checked = channel::bool_argument(call.args, call.operation, "checked");
     if (!checked) return call.reply.reject(checked.error().message);
-    auto* entry = find_menu_entry(menu->entries, *item);
-    if (entry == nullptr) return call.reply.reject("menu item not found: " + *item);
-    if (entry->kind != MenuEntry::Kind::Check) return call.reply.reject("not a check item: " + *item);
+    auto [menu, entry] = own_item(call);
+    if (entry == nullptr) return;
+    if (entry->kind != MenuEntry::Kind::Check) return call.reply.reject("not a check item: " + entry->id);
     entry->checked = *checked;
-    menu->native->set_checked(*item, *checked);
+    menu->native->set_checked(entry->id, *checked);
     call.reply.resolve(nullptr);
   };
 }
@@ -60,20 +51,26 @@ Result<void> MenuService::setup(App& app) {
   return success();
 }
 
-MenuService::Menu* MenuService::own_menu(OperationCall& call, int64_t& id) {
-  auto given = channel::integer_argument(call.args, call.operation, "id");
-  if (!given) {
-    call.reply.reject(given.error().message);
-    return nullptr;
+std::pair<MenuService::Menu*, MenuEntry*> MenuService::own_item(OperationCall& call) {
+  auto id = channel::integer_argument(call.args, call.operation, "id");
+  if (!id) {
+    call.reply.reject(id.error().message);
+    return {};
   }
-  id = *given;
-  auto it = menus_.find(id);
+  auto item = channel::string_argument(call.args, call.operation, "item");
+  if (!item) {
+    call.reply.reject(item.error().message);
+    return {};
+  }
+  auto it = menus_.find(*id);
   // A page reaches only the menus it built itself.
   if (it == menus_.end() || it->second.owner != call.caller.view) {
-    call.reply.reject(menu_not_found(id));
-    return nullptr;
+    call.reply.reject(menu_not_found(*id));
+    return {};
   }
-  return &it->second;
+  MenuEntry* entry = find_menu_entry(it->second.entries, *item);
+  if (entry == nullptr) call.reply.reject("menu item not found: " + *item);
+  return {&it->second, entry};
 }
 
 void MenuService::on_choice(int64_t id, const std::string& item) {

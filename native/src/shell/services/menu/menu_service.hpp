@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "shell/service.hpp"
 #include "shell/services/menu/menu_entries.hpp"
@@ -52,8 +53,9 @@ class MenuService final : public Service {
     bool held = false;
   };
 
-  // The calling page's own menu named by `id`; answers the call when there is none.
-  Menu* own_menu(channel::OperationCall& call, int64_t& id);
+  // The item named by `item` of the calling page's own menu `id`; answers the call
+  // (and gives no entry) when there is none.
+  std::pair<Menu*, MenuEntry*> own_item(channel::OperationCall& call);
   void on_choice(int64_t id, const std::string& item);
 
   NativeMenuFactory factory_;
