@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all bootstrap pages native build run test clean
+.PHONY: all bootstrap pages configure native program build run test clean
 
 all: build
 
@@ -18,13 +18,20 @@ pages: bootstrap
 	npm run build
 	npm run export-schemas -- $(BUILD)/schemas
 
-native: pages
+configure: pages
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) >/dev/null
+
+# Everything, tests included.
+native: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Only what `make run` starts: the program and the stand-in server.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-devserver
 
 build: native
 
-run: build
+run: program
 	scripts/run
 
 test: build
