@@ -6,22 +6,49 @@
 
 namespace korvane::platform::linux_desktop {
 
+namespace {
+
+struct Job {
+  std::string title;
+  std::string body;
+  shell::services::Notifier::Done done;
+  Result<void> outcome;
+};
+
+}  // namespace
+
 LibnotifyNotifier::LibnotifyNotifier(const std::string& app_name, std::string desktop_entry)
     : desktop_entry_(std::move(desktop_entry)) {
   // Needs no daemon: that is looked for when a notification is shown.
   if (!notify_is_initted()) notify_init(app_name.c_str());
+  // One thread: libnotify is used from it alone, one notification after another.
+  worker_ = g_thread_pool_new(run, this, 1, FALSE, nullptr);
 }
 
-LibnotifyNotifier::~LibnotifyNotifier() = default;
+LibnotifyNotifier::~LibnotifyNotifier() { g_thread_pool_free(worker_, TRUE, FALSE); }
 
-Result<void> LibnotifyNotifier::show(const std::string& title, const std::string& body) {
-  auto notification = adopt(notify_notification_new(title.c_str(), body.c_str(), nullptr));
-  notify_notification_set_hint_string(notification.get(), "desktop-entry", desktop_entry_.c_str());
+void LibnotifyNotifier::show(const std::string& title, const std::string& body, Done done) {
+  g_thread_pool_push(worker_, new Job{title, body, std::move(done), success()}, nullptr);
+}
+
+void LibnotifyNotifier::run(gpointer data, gpointer notifier) {
+  auto* job = static_cast<Job*>(data);
+  auto* self = static_cast<LibnotifyNotifier*>(notifier);
+  auto notification = adopt(notify_notification_new(job->title.c_str(), job->body.c_str(), nullptr));
+  notify_notification_set_hint_string(notification.get(), "desktop-entry", self->desktop_entry_.c_str());
   GErrorSlot error;
   if (!notify_notification_show(notification.get(), error.out())) {
-    return Error{"notification not shown: " + error.message()};
+    job->outcome = Error{"notification not shown: " + error.message()};
   }
-  return success();
+  // The answer goes out on the main loop.
+  g_main_context_invoke(
+      nullptr,
+      [](gpointer finished) -> gboolean {
+        std::unique_ptr<Job> job(static_cast<Job*>(finished));
+        job->done(std::move(job->outcome));
+        return G_SOURCE_REMOVE;
+      },
+      job);
 }
 
 }  // namespace korvane::platform::linux_desktop

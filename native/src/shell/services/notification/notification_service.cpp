@@ -13,9 +13,11 @@ NotificationService::NotificationService(NotifierFactory factory) : factory_(std
     if (!title) return call.reply.reject(title.error().message);
     auto body = channel::string_argument(call.args, call.operation, "body");
     if (!body) return call.reply.reject(body.error().message);
-    auto shown = notifier_->show(*title, *body);
-    if (!shown) return call.reply.reject(shown.error().message);
-    call.reply.resolve(nullptr);
+    auto reply = std::make_shared<channel::Reply>(std::move(call.reply));
+    notifier_->show(*title, *body, [reply](Result<void> shown) {
+      if (!shown) return reply->reject(shown.error().message);
+      reply->resolve(nullptr);
+    });
   };
 }
 

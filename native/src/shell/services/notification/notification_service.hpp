@@ -14,11 +14,13 @@ struct AppContext;
 
 namespace korvane::shell::services {
 
-// The platform's notification service.
+// The platform's notification service. `done` runs on the main loop once the
+// notification is shown or has failed; showing never holds the main loop up.
 class Notifier {
  public:
+  using Done = std::function<void(Result<void>)>;
   virtual ~Notifier() = default;
-  virtual Result<void> show(const std::string& title, const std::string& body) = 0;
+  virtual void show(const std::string& title, const std::string& body, Done done) = 0;
 };
 
 class NotificationService final : public Service {
