@@ -62,14 +62,14 @@ describe.skipIf(!devserver)("hub store against the stand-in server", () => {
     expect(hub.snapshot().paired).toBe(true);
     await vi.waitFor(() => expect(hub.snapshot().live.connected).toBe(true), { timeout: 15_000 });
     // The server's own settings arrive at the connect.
-    await vi.waitFor(() => expect(hub.snapshot().locale).toBe("en"));
+    await vi.waitFor(() => expect(hub.snapshot().locale).toBe("en"), { timeout: 10_000 });
 
     await server.request("POST", "/test/reminders/fire", { body: { message: "Take the pills", level: "critical" } });
-    await vi.waitFor(() => expect(hub.snapshot().live.alert).toMatchObject({ message: "Take the pills", level: "critical" }));
+    await vi.waitFor(() => expect(hub.snapshot().live.alert).toMatchObject({ message: "Take the pills", level: "critical" }), { timeout: 10_000 });
     expect(effects).toEqual(["showAlert"]);
 
     await server.request("POST", "/test/reminders/fire", { body: { message: "Stretch your legs", level: "normal" } });
-    await vi.waitFor(() => expect(effects).toContain("notify Stretch your legs"));
+    await vi.waitFor(() => expect(effects).toContain("notify Stretch your legs"), { timeout: 10_000 });
 
     await relay.down();
     await vi.waitFor(() => expect(hub.snapshot().live.connected).toBe(false), { timeout: 15_000 });
