@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all bootstrap pages configure native program build run test clean
+.PHONY: all bootstrap pages configure native program build run test bench clean
 
 all: build
 
@@ -37,6 +37,12 @@ run: program
 test: build
 	npm run typecheck
 	scripts/test-session scripts/run-tests
+
+# The benchmarks (bench/run.ts) in a private desktop session; they also install Chromium,
+# the memory peer, which `make test` does not need.
+bench: program
+	scripts/bootstrap bench/debian-packages.txt
+	scripts/test-session npx tsx bench/run.ts
 
 clean:
 	rm -rf $(BUILD) dist

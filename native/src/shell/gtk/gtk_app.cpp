@@ -39,8 +39,16 @@ Result<void> GtkApp::start() {
   if (g_get_application_name() == nullptr || g_get_application_name() == g_get_prgname()) {
     g_set_application_name(context_.identity.product_name.c_str());
   }
-  if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display (is DISPLAY set?)"};
   if (context_.assets == nullptr) return Error{"the application context has no embedded pages"};
+
+  // The services first, in their order: a second instance hands over to the running one
+  // before the display, the toolkit and the web engine start, which is most of a start's
+  // cost. No service needs the display while it is set up.
+  for (auto& service : services_) {
+    if (auto ready = service->setup(*this); !ready) return ready;
+  }
+
+  if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display (is DISPLAY set?)"};
 
   // One context for every view: local storage is shared by all windows and kept
   // across restarts in the user's data folder.
@@ -57,10 +65,6 @@ Result<void> GtkApp::start() {
     g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(on_automation_started), this);
   }
   set_default_icon();
-
-  for (auto& service : services_) {
-    if (auto ready = service->setup(*this); !ready) return ready;
-  }
   return success();
 }
 
