@@ -86,6 +86,8 @@ async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
 
     const all = await showWidgets(k, widgetKinds);
     const elevenWindowsMs = await measureFanout(k, [...configuredLabels, ...all], plan.broadcasts);
+    // The choice is stored: the next run starts with no widget again.
+    await showWidgets(k, []);
     return {
       startup,
       memory: { fourWindowsMiB, widgetsShownMiB, widgetsHiddenMiB, webProcesses },
