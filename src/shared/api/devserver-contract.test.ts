@@ -119,12 +119,6 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     expect((await api.telegramStatus()).linked).toBe(true);
     expect((await api.telegramUnlink()).linked).toBe(false);
 
-    // The calendar, through its consent page.
-    expect((await api.calendarStatus()).configured).toBe(true);
-    const consent = new URL((await api.calendarConnect()).url);
-    expect(await submitForm(consent.toString(), { state: consent.searchParams.get("state")!, decision: "approve" })).toBe(200);
-    expect((await api.calendarSync()).connected).toBe(true);
-
     // The live socket: a change made now comes back as an event.
     const live = liveSocket(signedUp.token);
     sockets.push(live);
@@ -193,6 +187,13 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     await expect(api.saveQuickCheckin({})).rejects.toMatchObject({ status: 422, code: "VALIDATION" });
     expect((await api.quiet(30)).until).not.toBeNull();
     expect((await api.quiet(0)).until).toBeNull();
+    // The calendar, through its consent page. Connected only now: its sample entries sit at
+    // fixed times of day, and one in progress would take the now slot from the task above.
+    expect((await api.calendarStatus()).configured).toBe(true);
+    const consent = new URL((await api.calendarConnect()).url);
+    expect(await submitForm(consent.toString(), { state: consent.searchParams.get("state")!, decision: "approve" })).toBe(200);
+    expect((await api.calendarSync()).connected).toBe(true);
+
     const today = new Date();
     const start = new Date(today.getFullYear(), today.getMonth(), today.getDate());
     const end = new Date(start.getTime() + 86_400_000);
