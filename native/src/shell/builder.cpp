@@ -4,10 +4,11 @@
 
 namespace korvane::shell {
 
-LaunchOptions parse_launch_options(const std::vector<std::string>& args) {
+LaunchOptions parse_launch_options(const std::vector<std::string>& args, const char* inspector_server) {
   LaunchOptions options;
+  bool by_driver = inspector_server != nullptr && *inspector_server != '\0';
   for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--automation") options.automation = true;
+    if (args[i] == "--automation") options.automation = by_driver;
   }
   return options;
 }

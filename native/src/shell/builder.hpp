@@ -16,10 +16,13 @@
 namespace korvane::shell {
 
 struct LaunchOptions {
-  // Let a WebDriver (WebKitWebDriver) session drive the windows ("--automation").
+  // Let a WebDriver (WebKitWebDriver) session drive the windows.
   bool automation = false;
 };
-LaunchOptions parse_launch_options(const std::vector<std::string>& args);
+// `--automation` counts only when WebKitWebDriver started the program: the driver
+// hands it the address of its inspector server (`inspector_server`, from
+// WEBKIT_INSPECTOR_SERVER; null when unset). A normal start never allows automation.
+LaunchOptions parse_launch_options(const std::vector<std::string>& args, const char* inspector_server);
 
 class Application {
  public:

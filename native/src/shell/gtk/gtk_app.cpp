@@ -15,6 +15,12 @@
 #include "shell/services/window/window_service.hpp"
 
 namespace korvane::shell::gtk {
+namespace {
+
+// The window a WebDriver session starts in.
+constexpr std::string_view kAutomationStartLabel = "main";
+
+}  // namespace
 
 GtkApp::GtkApp(ShellParts parts)
     : context_(std::move(parts.context)),
@@ -170,12 +176,8 @@ std::vector<Window*> GtkApp::windows() {
 }
 
 GtkAppWindow* GtkApp::window_of_view(events::ViewId view) {
-  for (auto* list : {&windows_, &automation_windows_}) {
-    for (auto& window : *list) {
-      if (window->view().id() == view) return window.get();
-    }
-  }
-  return nullptr;
+  auto it = std::find_if(windows_.begin(), windows_.end(), [view](const auto& w) { return w->view().id() == view; });
+  return it == windows_.end() ? nullptr : it->get();
 }
 
 Result<CursorPosition> GtkApp::cursor_position() { return gtk::cursor_position(gdk_display_get_default()); }
@@ -220,9 +222,6 @@ void GtkApp::on_new_document(events::ViewId view) { page_gone(view); }
 void GtkApp::on_close_requested(events::ViewId view) {
   GtkAppWindow* window = window_of_view(view);
   if (window == nullptr) return;
-  bool automation = std::any_of(automation_windows_.begin(), automation_windows_.end(),
-                                [window](const auto& w) { return w.get() == window; });
-  if (automation) return (void)window->destroy();
   // A page closing its own window is a close request like any other.
   WindowEvent event(WindowEvent::Kind::CloseRequested);
   on_window_event(*window, event);
@@ -230,9 +229,6 @@ void GtkApp::on_close_requested(events::ViewId view) {
 }
 
 void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {
-  bool automation = std::any_of(automation_windows_.begin(), automation_windows_.end(),
-                                [&window](const auto& w) { return w.get() == &window; });
-  if (automation) return;
   // Listeners may add listeners; iterate over the ones present now.
   auto count = window_listeners_.size();
   for (std::size_t i = 0; i < count; ++i) window_listeners_[i](window, event);
@@ -240,26 +236,23 @@ void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {
 
 void GtkApp::on_window_destroyed(GtkAppWindow& window) {
   page_gone(window.view().id());
-  for (auto* list : {&windows_, &automation_windows_}) {
-    auto it = std::find_if(list->begin(), list->end(), [&window](const auto& w) { return w.get() == &window; });
-    if (it == list->end()) continue;
-    // Freed from the loop, not from inside the window's own destroy signal.
-    destroyed_.push_back(std::move(*it));
-    list->erase(it);
-    g_idle_add(
-        [](gpointer self) -> gboolean {
-          static_cast<GtkApp*>(self)->destroyed_.clear();
-          return G_SOURCE_REMOVE;
-        },
-        this);
-    return;
-  }
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&window](const auto& w) { return w.get() == &window; });
+  if (it == windows_.end()) return;
+  // Freed from the loop, not from inside the window's own destroy signal.
+  destroyed_.push_back(std::move(*it));
+  windows_.erase(it);
+  g_idle_add(
+      [](gpointer self) -> gboolean {
+        static_cast<GtkApp*>(self)->destroyed_.clear();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   auto* self = static_cast<GtkApp*>(data);
   WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, self->context_.identity.package_name.c_str());
+  webkit_application_info_set_name(info, self->context_.identity.product_name.c_str());
   const auto& version = self->context_.identity.version;
   webkit_application_info_set_version(info, version.major, version.minor, version.patch);
   webkit_automation_session_set_application_info(session, info);
@@ -268,14 +261,12 @@ void GtkApp::on_automation_started(WebKitWebContext*, WebKitAutomationSession* s
 }
 
 WebKitWebView* GtkApp::on_automation_view_wanted(WebKitAutomationSession*, gpointer data) {
+  // A session drives the application's own windows and gets no window of its own:
+  // it starts in the main window. Every view is under automation already, so the
+  // session lists and switches to all of them, widgets included.
   auto* self = static_cast<GtkApp*>(data);
-  WindowConfig config;
-  config.title = "automation";
-  auto view = self->make_view("", "about:blank", false);
-  self->automation_windows_.push_back(std::make_unique<GtkAppWindow>(*self, config, std::move(view)));
-  GtkAppWindow* window = self->automation_windows_.back().get();
-  (void)window->show();
-  return window->view().widget();
+  auto* window = static_cast<GtkAppWindow*>(self->find_window_by_label(kAutomationStartLabel));
+  return window != nullptr ? window->view().widget() : nullptr;
 }
 
 }  // namespace korvane::shell::gtk
@@ -284,7 +275,7 @@ namespace korvane::shell {
 
 Result<std::unique_ptr<Application>> ShellBuilder::build(AppContext context) && {
   gtk::ShellParts parts{std::move(context),          key_,
-                        parse_launch_options(args_), std::move(services_),
+                        parse_launch_options(args_, std::getenv("WEBKIT_INSPECTOR_SERVER")), std::move(services_),
                         std::move(setup_hook_),      std::move(window_hooks_),
                         std::move(command_handler_)};
   auto app = std::make_unique<gtk::GtkApp>(std::move(parts));

@@ -92,8 +92,6 @@ class GtkApp final : public App,
   GObjectPtr<WebKitWebView> first_view_;
   events::ViewId next_view_id_ = 1;
   std::vector<std::unique_ptr<GtkAppWindow>> windows_;
-  // Windows that a WebDriver session asked for: not part of the application's set.
-  std::vector<std::unique_ptr<GtkAppWindow>> automation_windows_;
   std::vector<std::unique_ptr<GtkAppWindow>> destroyed_;
   bool running_ = false;
   bool exiting_ = false;

@@ -71,7 +71,7 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
   // Pages in hidden windows keep their timers at full pace: the hub lives in one,
   // and its heartbeat, socket pings and reconnection run on timers.
   disable_feature(settings, "HiddenPageDOMTimerThrottling");
-  // A view related to another takes its context (and automation flag) from it.
+  // A view related to another takes its context and its being under automation from it.
   if (options_.related != nullptr) {
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related,
                                          "user-content-manager", content_.get(), "settings", settings, nullptr));
@@ -129,14 +129,12 @@ gboolean AppWebView::on_script_message(WebKitUserContentManager*, JSCValue* valu
 }
 
 gboolean AppWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                      gpointer data) {
-  auto* self = static_cast<AppWebView*>(data);
+                                      gpointer) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       std::string_view uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      bool allowed = channel::is_app_page(uri) || (self->options_.automation && uri == "about:blank");
-      if (allowed) {
+      if (channel::is_app_page(uri)) {
         webkit_policy_decision_use(decision);
       } else {
         // Links leave through open_url; nothing else is shown in a window of ours.

@@ -34,7 +34,7 @@ struct ViewOptions {
   // The first view: later views share its web process (and so its memory).
   WebKitWebView* related = nullptr;
   bool transparent = false;
-  // A view made for a WebDriver session starts on about:blank.
+  // Under the control of a WebDriver session (only when the driver started us).
   bool automation = false;
 };
 
