@@ -64,6 +64,17 @@ TEST_F(WebViews, PagesGetTheirLabelAndFrozenInternalsInASecureContext) {
   EXPECT_EQ(widget["query"], "?kind=today");  // the query reaches the page
 }
 
+// Only WebKitWebDriver's start (--automation) hands the views to a driver.
+TEST_F(WebViews, ANormalStartLeavesNoViewToAutomation) {
+  shell->open("main", "index.html");
+  shell->open("widget-today", "widget.html?kind=today");
+  for (auto label : {"main", "widget-today"}) {
+    WebKitWebView* view = shell->view(label);
+    EXPECT_FALSE(webkit_web_view_is_controlled_by_automation(view)) << label;
+    EXPECT_FALSE(webkit_web_context_is_automation_allowed(webkit_web_view_get_context(view))) << label;
+  }
+}
+
 TEST_F(WebViews, ThePolicyBlocksInlineScriptsEvalAndTheNetworkButNotInlineStyles) {
   CountingServer remote;
   shell->open("main", "csp.html?remote=" + remote.url);
