@@ -1,0 +1,100 @@
+// A first start on a machine where nobody has signed in yet.
+import { describe, expect, test } from "vitest";
+import { configuredLabels, eventually, pressKeys, useKorvane } from "../harness";
+
+describe("a first start, signed out", () => {
+  const korvane = useKorvane();
+
+  test("the driver's session is the program itself and starts in its main window", async () => {
+    const { app } = korvane;
+    expect(app.session.capabilities.browserName).toBe("Korvane");
+    // WebKit leaves a zero patch number out.
+    expect(app.session.capabilities.browserVersion).toMatch(/^0\.1(\.0)?$/);
+    // The page may still be loading when the session begins.
+    expect(await eventually("the first page's label", () => app.currentLabel())).toBe("main");
+  });
+
+  test("every window is under automation, widgets included; main alone comes up, for signing in", async () => {
+    const { app } = korvane;
+    await app.waitShown("main");
+    const labels = await app.windowLabels();
+    expect([...labels.keys()]).toEqual(expect.arrayContaining([...configuredLabels, "widget"]));
+    const shown = await app.shownLabels();
+    for (const label of ["hub", "capture", "alert"]) expect(shown).not.toContain(label);
+
+    // A widget the hub makes later is under automation from the start too.
+    await app.hubCall("setWidgets", { today: { enabled: true } });
+    await eventually("widget-today in the session", async () => (await app.windowLabels()).has("widget-today"));
+    await app.switchTo("widget-today");
+    expect(await app.execute("return [navigator.webdriver, location.search]")).toEqual([true, "?kind=today"]);
+  });
+
+  test("the main window shows its built page", async () => {
+    const { app } = korvane;
+    await app.switchTo("main");
+    const page = await eventually("the main page to render", () =>
+      app.execute<{ title: string; text: string; sheets: string[]; font: boolean } | null>(`
+        const root = document.getElementById("root");
+        if (document.readyState !== "complete" || !root || !root.textContent.includes("0.1.0")) return null;
+        return {
+          title: document.title,
+          text: root.textContent,
+          sheets: [...document.styleSheets].map((s) => s.href).filter(Boolean),
+          font: document.fonts.check("16px 'Rubik Variable'"),
+        };`),
+    );
+    expect(page.title).toBe("Korvane");
+    expect(page.text).toContain("0.1.0 · main"); // the version came through the shell's app service
+    expect(page.sheets.length).toBeGreaterThan(0);
+    for (const sheet of page.sheets) expect(sheet).toMatch(/^korvane:\/\/localhost\/assets\/.+\.css$/);
+    expect(page.font).toBe(true);
+    expect(await app.screenshot("main")).not.toBeNull();
+  });
+
+  test("a page cannot reach the network itself; the shell's HTTP service can", async () => {
+    const { app, standIn } = korvane;
+    await app.switchTo("main");
+    const direct = await app.executeAsync<{ fetch: string; socket: string; violations: string[] }>(
+      `
+      const [url, done] = arguments;
+      const violations = [];
+      document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
+      const fetched = fetch(url + "/health").then(() => "reached", () => "blocked");
+      const socket = new Promise((resolve) => {
+        try {
+          const ws = new WebSocket(url.replace(/^http/, "ws") + "/api/v1/ws");
+          ws.onopen = () => resolve("open");
+          ws.onerror = () => resolve("blocked");
+        } catch (e) {
+          resolve("blocked");
+        }
+      });
+      Promise.all([fetched, socket]).then(([f, s]) => setTimeout(() => done({ fetch: f, socket: s, violations }), 100));`,
+      standIn.url,
+    );
+    expect(direct.fetch).toBe("blocked");
+    expect(direct.socket).toBe("blocked");
+    expect(direct.violations).toEqual(["connect-src", "connect-src"]);
+    expect(app.console().some((line) => /Refused to connect to .*\/health/.test(line))).toBe(true);
+
+    const head = await app.invoke<{ status: number }>("http.fetch", {
+      rid: 1,
+      method: "GET",
+      url: `${standIn.url}/health`,
+      headers: [],
+    });
+    expect(head.status).toBe(200);
+    expect(JSON.parse(await app.invoke<string>("http.fetch_read_body", { rid: 1 }))).toMatchObject({ ok: true });
+  });
+
+  test("the capture shortcut brings the capture window up with its input focused", async () => {
+    const { app } = korvane;
+    await pressKeys("shift+super+space");
+    await app.waitShown("capture");
+    await app.switchTo("capture");
+    await eventually("the capture input to take the focus", () =>
+      app.execute<boolean>("return document.activeElement?.classList.contains('command-box-input') ?? false;"),
+    );
+    expect(await app.screenshot("capture")).not.toBeNull();
+  });
+});

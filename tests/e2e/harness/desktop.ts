@@ -1,0 +1,59 @@
+// The program's windows as the X server sees them (the shell names each window's
+// role after its label), keys pressed on the display, and screenshots.
+import { run } from "./processes";
+
+export interface X11Window {
+  id: string;
+  /** WM_WINDOW_ROLE: the window's label; "" for GTK's own helper windows. */
+  label: string;
+  /** Mapped and on screen. */
+  viewable: boolean;
+}
+
+async function role(id: string): Promise<string> {
+  const text = await run("xprop", ["-id", id, "WM_WINDOW_ROLE"]);
+  return /WM_WINDOW_ROLE\(STRING\) = "(.*)"/.exec(text)?.[1] ?? "";
+}
+
+async function viewable(id: string): Promise<boolean> {
+  return /Map State: IsViewable/.test(await run("xwininfo", ["-id", id]));
+}
+
+/** The top-level windows of a process (those that carry its _NET_WM_PID). */
+export async function windowsOf(pid: number): Promise<X11Window[]> {
+  let ids: string[];
+  try {
+    ids = (await run("xdotool", ["search", "--pid", String(pid)])).split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool fails when nothing matches
+  }
+  const windows: X11Window[] = [];
+  for (const id of ids) {
+    try {
+      windows.push({ id, label: await role(id), viewable: await viewable(id) });
+    } catch {
+      // Destroyed while we looked.
+    }
+  }
+  return windows.filter((w) => w.label !== "");
+}
+
+/** Presses and releases a key combination, as xdotool names it (shift+super+space). */
+export async function pressKeys(keys: string): Promise<void> {
+  await run("xdotool", ["key", keys]);
+}
+
+/** Saves what a window shows on screen as PNG. */
+export async function captureWindow(id: string, file: string): Promise<void> {
+  await run("import", ["-window", id, `png:${file}`]);
+}
+
+/** Saves the whole screen as PNG. */
+export async function captureScreen(file: string): Promise<void> {
+  await run("import", ["-window", "root", `png:${file}`]);
+}
+
+/** Moves the pointer a little, as a user at the machine does (the idle time starts again). */
+export async function nudgePointer(): Promise<void> {
+  await run("xdotool", ["mousemove_relative", "--", "1", "1"]);
+}

@@ -1,0 +1,115 @@
+// One flow group's program: `useKorvane()` inside a test file (or describe)
+// starts WebKitWebDriver and the program before the group's flows and stops both
+// after them; a failed flow leaves its evidence in test-results/e2e/<file>/.
+import fs from "node:fs";
+import path from "node:path";
+import { afterAll, beforeAll, beforeEach, expect } from "vitest";
+import { saveFailure, slug } from "./artifacts";
+import { nudgePointer } from "./desktop";
+import { resultsRoot, runSession } from "./environment";
+import { type Home, makeHome } from "./home";
+import { Korvane } from "./korvane";
+import { clearDeviceToken } from "./secret-service";
+import { type SignedUpUser, StandIn } from "./stand-in";
+import { WebDriverServer } from "./webdriver";
+
+export interface KorvaneOptions {
+  /**
+   * Start signed in: a new account at the stand-in server, its token and the
+   * server's URL stored the way the program stores them, then a fresh start.
+   */
+  signedIn?: boolean;
+}
+
+export interface KorvaneFixture {
+  /** The running program. */
+  readonly app: Korvane;
+  /** The signed-up account (`signedIn` only). */
+  readonly user: SignedUpUser;
+  readonly standIn: StandIn;
+  /** This group's folder under test-results/e2e/: screenshots, consoles, failures. */
+  readonly results: string;
+  /** Ends the program and starts it again in the same home. */
+  restart(): Promise<Korvane>;
+}
+
+export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
+  let driver: WebDriverServer | null = null;
+  let home: Home | null = null;
+  let app: Korvane | null = null;
+  let user: SignedUpUser | null = null;
+  let standIn: StandIn | null = null;
+  let results = resultsRoot;
+  let starts = 0;
+
+  const start = async (): Promise<Korvane> => {
+    starts += 1;
+    // Someone is at the machine: the idle time is short, so the hub's heartbeat goes out.
+    await nudgePointer();
+    app = await Korvane.start(driver!, home!, path.join(home!.dir, `start-${starts}`), results);
+    return app;
+  };
+  const stop = async (): Promise<void> => {
+    if (!app) return;
+    const ended = app;
+    app = null;
+    await ended.stop();
+    // Every start's console stays with the results.
+    fs.writeFileSync(path.join(results, `console-${path.basename(ended.dir)}.txt`), ended.stderr());
+  };
+
+  beforeAll(async () => {
+    const session = runSession();
+    const name = path.basename(expect.getState().testPath ?? "e2e").replace(/\.e2e\.ts$/, "");
+    results = path.join(resultsRoot, name);
+    fs.rmSync(results, { recursive: true, force: true });
+    fs.mkdirSync(results, { recursive: true });
+    standIn = new StandIn(session.devserverUrl);
+    home = makeHome(session.root, name);
+    driver = await WebDriverServer.start(path.join(home.dir, "webdriver.log"));
+    try {
+      if (options.signedIn) {
+        user = await standIn.signUp();
+        const first = await start();
+        await first.seedSignedIn(user, standIn.url);
+        await stop();
+      }
+      await start();
+    } catch (err) {
+      await saveFailure(path.join(results, "failed-start"), app, driver.logFile);
+      throw err;
+    }
+  });
+
+  beforeEach((context) => {
+    context.onTestFailed(() => saveFailure(path.join(results, `failed-${slug(context.task.name)}`), app, driver?.logFile ?? null));
+  });
+
+  afterAll(async () => {
+    await stop();
+    await driver?.stop();
+    if (options.signedIn) await clearDeviceToken().catch(() => undefined);
+  });
+
+  return {
+    get app() {
+      if (!app) throw new Error("the program is not running (did its start fail?)");
+      return app;
+    },
+    get user() {
+      if (!user) throw new Error("no signed-up user: use useKorvane({ signedIn: true })");
+      return user;
+    },
+    get standIn() {
+      if (!standIn) throw new Error("the stand-in server is known once the group started");
+      return standIn;
+    },
+    get results() {
+      return results;
+    },
+    async restart() {
+      await stop();
+      return start();
+    },
+  };
+}

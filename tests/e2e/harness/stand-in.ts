@@ -1,0 +1,63 @@
+// The stand-in server that scripts/test-session started for the run: accounts
+// through its REST interface, events through its test controls.
+
+export interface SignedUpUser {
+  email: string;
+  token: string;
+  deviceId: string;
+}
+
+export interface Reminder {
+  id: string;
+  message: string;
+  level: string;
+  state: string;
+}
+
+export interface Device {
+  id: string;
+  lastSeenAt: string | null;
+  lastInputAt: string | null;
+}
+
+export class StandIn {
+  constructor(readonly url: string) {}
+
+  private async call<T>(method: string, path: string, token: string | null, body?: unknown): Promise<T> {
+    const headers: Record<string, string> = {};
+    if (token) headers.authorization = `Bearer ${token}`;
+    if (body !== undefined) headers["content-type"] = "application/json";
+    const reply = await fetch(`${this.url}/api/v1${path}`, {
+      method,
+      headers,
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(10_000),
+    });
+    const text = await reply.text();
+    if (!reply.ok) throw new Error(`${method} ${path}: HTTP ${reply.status} ${text}`);
+    return (text ? JSON.parse(text) : null) as T;
+  }
+
+  /** A new account with one desktop device; its token is a real device token. */
+  async signUp(name = "E2E"): Promise<SignedUpUser> {
+    const email = `e2e-${crypto.randomUUID()}@example.com`;
+    const result = await this.call<{ token: string; deviceId: string }>("POST", "/auth/sign-up", null, {
+      email,
+      password: "correct horse battery staple",
+      name,
+      locale: "en",
+      deviceName: "Korvane end-to-end",
+      deviceKind: "desktop",
+    });
+    return { email, token: result.token, deviceId: result.deviceId };
+  }
+
+  /** Makes a free reminder and fires it now (the test controls). */
+  fireReminder(user: SignedUpUser, reminder: { message: string; level: "normal" | "important" | "critical" }) {
+    return this.call<Reminder>("POST", "/test/reminders/fire", user.token, reminder);
+  }
+
+  async devices(user: SignedUpUser): Promise<Device[]> {
+    return (await this.call<{ items: Device[] }>("GET", "/devices", user.token)).items;
+  }
+}
