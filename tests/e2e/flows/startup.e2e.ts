@@ -69,7 +69,13 @@ describe("a first start, signed out", () => {
           resolve("blocked");
         }
       });
-      Promise.all([fetched, socket]).then(([f, s]) => setTimeout(() => done({ fetch: f, socket: s, violations }), 100));`,
+      // The policy's reports are queued as tasks of their own: wait for both (or give up after 3 s).
+      const reported = new Promise((resolve) => {
+        const since = Date.now();
+        const check = () => (violations.length >= 2 || Date.now() - since > 3000 ? resolve() : setTimeout(check, 20));
+        check();
+      });
+      Promise.all([fetched, socket, reported]).then(([f, s]) => done({ fetch: f, socket: s, violations }));`,
       standIn.url,
     );
     expect(direct.fetch).toBe("blocked");
