@@ -124,9 +124,8 @@ export class Korvane {
     return reply.result as T;
   }
 
-  /** The hub's whole state (its getState), asked from the main window. */
-  async hubState(): Promise<HubState> {
-    await this.switchTo("main");
+  /** The hub's whole state (its getState), asked from the current page. */
+  hubState(): Promise<HubState> {
     return this.hubCall<HubState>("getState");
   }
 
