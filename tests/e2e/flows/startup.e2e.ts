@@ -25,8 +25,12 @@ describe("a first start, signed out", () => {
     // A widget the hub makes later is under automation from the start too.
     await app.hubCall("setWidgets", { today: { enabled: true } });
     await eventually("widget-today in the session", async () => (await app.windowLabels()).has("widget-today"));
+    for (const label of (await app.windowLabels()).keys()) {
+      await app.switchTo(label);
+      expect(await app.execute("return navigator.webdriver;"), label).toBe(true);
+    }
     await app.switchTo("widget-today");
-    expect(await app.execute("return [navigator.webdriver, location.search]")).toEqual([true, "?kind=today"]);
+    expect(await app.execute("return location.search;")).toBe("?kind=today");
   });
 
   test("the main window shows its built page", async () => {
