@@ -20,7 +20,8 @@ export function renderTable(s: Summary, size: SizeResult, plan: { runs: number; 
     ["channel round trip p99 (ms)", num(s.channel.p99Ms, 3), "", "", ""],
     ["event fan-out, 4 windows (ms)", num(s.fanout.fourWindowsMs), "", "", ""],
     ["event fan-out, 11 windows (ms)", num(s.fanout.elevenWindowsMs), "", "", "≤ 16"],
-    ["executable, as built / stripped (MiB)", `${num(size.executableMiB)} / ${num(size.strippedMiB)}`, "", "", ""],
+    ["full program, as built / stripped (MiB)", `${num(size.executableMiB)} / ${num(size.strippedMiB)}`, "", "", ""],
+    ["launcher, as built / stripped (KiB)", `${num(size.launcherKiB, 0)} / ${num(size.launcherStrippedKiB, 0)}`, "", "", ""],
     [`page assets inside, brotli (KiB, ${size.assetFiles} files)`, `${num(size.assetsCompressedKiB)} (raw ${num(size.assetsRawKiB)})`, "", "", ""],
   ];
   const head = ["measurement", "Korvane", "Chromium peer", "Korvane / peer", "target"];

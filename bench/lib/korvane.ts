@@ -8,7 +8,10 @@ import { until } from "./wait";
 import { WebDriver } from "./webdriver";
 
 export const repoRoot = resolve(import.meta.dirname, "../..");
+/** What users start: the launcher, which hands a later launch over or becomes the full program. */
 export const korvaneBinary = join(repoRoot, process.env.BUILD ?? "build", "native", "korvane");
+/** The full program beside it. */
+export const shellBinary = join(repoRoot, process.env.BUILD ?? "build", "native", "korvane-shell");
 
 /** The four configured windows, in creation order. */
 export const configuredLabels = ["hub", "main", "capture", "alert"] as const;

@@ -1,7 +1,5 @@
 #include "lib/start_up.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iostream>
 
@@ -9,8 +7,10 @@
 #include "lib/context_thread.hpp"
 #include "lib/generated_context.hpp"
 #include "lib/native_commands.hpp"
+#include "platform/linux/executables.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
+#include "platform/linux/instance_socket.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
 #include "platform/linux/secret_service_store.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
@@ -41,16 +41,11 @@ using namespace shell::services;
   std::exit(101);
 }
 
-std::string working_directory() {
-  std::string buffer(4096, '\0');
-  return getcwd(buffer.data(), buffer.size()) != nullptr ? std::string(buffer.c_str()) : std::string();
-}
-
 std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context) {
-  // A per-user login item that starts the program itself, without arguments.
+  // A per-user login item that starts the program through its launcher, without arguments.
   return std::make_unique<linux_desktop::XdgAutostartEntry>(
       linux_desktop::autostart_file(context.identity.identifier), context.identity.product_name,
-      std::vector<std::string>{linux_desktop::executable_path().string()});
+      std::vector<std::string>{linux_desktop::user_command(linux_desktop::executable_path()).string()});
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
 
   builder->service(std::make_unique<SingleInstanceService>(
                        std::make_unique<linux_desktop::UnixInstanceLock>(linux_desktop::runtime_root()),
-                       Handover{args, working_directory()}, on_second_instance, [](int status) { std::exit(status); }))
+                       Handover{args, linux_desktop::current_directory()}, on_second_instance, [](int status) { std::exit(status); }))
       .service(std::make_unique<WindowStateService>(
           WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, linux_desktop::config_root()))
       .service(std::make_unique<AutostartService>(make_autostart_entry))

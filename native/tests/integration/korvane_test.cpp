@@ -137,6 +137,20 @@ TEST_F(Korvane, AnotherProgramHoldingTheShortcutDoesNotStopStartUp) {
   wait_for_window(first.pid(), "main");
 }
 
+TEST_F(Korvane, AFatalStartUpFailureOfTheFullProgramReachesTheCallerAsStatus101) {
+  // Something that is not a socket where the instance socket belongs: the launcher
+  // cannot hand over, and the full program it becomes refuses to start.
+  auto folder = desktop->instance_socket().parent_path();
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  std::ofstream(desktop->instance_socket()) << "not a socket";
+  auto& process = desktop->launch();
+  ASSERT_EQ(process.wait_exit(15s), 101) << process.stderr_text();
+  EXPECT_NE(process.stderr_text().find("error while running the desktop app: single instance: "), std::string::npos)
+      << process.stderr_text();
+  EXPECT_TRUE(x11->windows_of(process.pid()).empty());
+}
+
 // Through WebDriver: the pages see what the shell does.
 class KorvanePages : public Korvane {
  protected:
@@ -233,6 +247,15 @@ TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
   wait_for_window(driver->program_pid(), "alert");
   EXPECT_EQ(driver->invoke("open_window", {{"label", "widget-never-made"}})["ok"], true);
   EXPECT_EQ(driver->invoke("Quit")["error"], "command Quit not found");
+}
+
+TEST_F(KorvanePages, StartAtLoginStartsTheProgramAsUsersDo) {
+  ASSERT_TRUE(driver->switch_to_label("main"));
+  ASSERT_EQ(driver->invoke("autostart.enable")["ok"], true);
+  auto entry = read(desktop->config_dir() / "autostart" / "com.zelto.korvane.desktop");
+  // The launcher, not the full program behind it: a login while an instance runs hands over.
+  EXPECT_NE(entry.find("\nExec=" + fs::canonical(KORVANE_BINARY).string() + "\n"), std::string::npos) << entry;
+  EXPECT_EQ(driver->invoke("autostart.disable")["ok"], true);
 }
 
 TEST_F(KorvanePages, LocalStorageIsSharedByTheWindowsAndKeptAcrossRestarts) {

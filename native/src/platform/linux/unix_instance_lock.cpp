@@ -14,22 +14,18 @@ namespace korvane::platform::linux_desktop {
 namespace {
 
 using shell::services::decode_handover;
-using shell::services::encode_handover;
 using shell::services::Handover;
+using shell::services::kHandoverAcknowledgement;
 using shell::services::kMaxHandoverBytes;
-
-constexpr guint kHandOverTimeoutSeconds = 5;
 
 // The folder must be ours and private: nobody else may place or reach a socket there.
 Result<void> prepare_private_folder(const std::filesystem::path& folder) {
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
     return Error{"cannot create " + folder.string() + ": " + system_error_text(errno)};
   }
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0) return Error{folder.string() + ": " + system_error_text(errno)};
-  if (!S_ISDIR(info.st_mode)) return Error{folder.string() + " is not a folder"};
-  if (info.st_uid != getuid()) return Error{folder.string() + " belongs to another user"};
-  if ((info.st_mode & 07777) != 0700 && chmod(folder.c_str(), 0700) != 0) {
+  auto mode = owned_folder_mode(folder, getuid());
+  if (!mode) return mode.error();
+  if (*mode != 0700 && chmod(folder.c_str(), 0700) != 0) {
     return Error{"cannot make " + folder.string() + " private: " + system_error_text(errno)};
   }
   return success();
@@ -84,7 +80,8 @@ class HandoverReader {
     auto handover = decode_handover(std::string_view(self->buffer_).substr(0, newline));
     if (!handover) return;
     GOutputStream* output = g_io_stream_get_output_stream(G_IO_STREAM(self->connection_.get()));
-    g_output_stream_write_all(output, "ok\n", 3, nullptr, nullptr, nullptr);
+    g_output_stream_write_all(output, kHandoverAcknowledgement.data(), kHandoverAcknowledgement.size(), nullptr,
+                              nullptr, nullptr);
     g_io_stream_close(G_IO_STREAM(self->connection_.get()), nullptr, nullptr);
     (*self->on_handover_)(std::move(*handover));
   }
@@ -96,13 +93,7 @@ class HandoverReader {
 
 }  // namespace
 
-bool same_user(GSocket* socket) {
-  auto credentials = adopt(g_socket_get_credentials(socket, nullptr));
-  if (!credentials) return false;
-  GErrorSlot error;
-  uid_t peer = g_credentials_get_unix_user(credentials.get(), error.out());
-  return !error && peer == getuid();
-}
+bool same_user(GSocket* socket) { return peer_user(g_socket_get_fd(socket)) == getuid(); }
 
 UnixInstanceLock::UnixInstanceLock(std::filesystem::path runtime_root) : runtime_root_(std::move(runtime_root)) {}
 
@@ -110,48 +101,20 @@ UnixInstanceLock::~UnixInstanceLock() { release(); }
 
 Result<UnixInstanceLock::Outcome> UnixInstanceLock::acquire(const std::string& identifier, const Handover& ours,
                                                             std::function<void(Handover)> on_handover) {
-  auto folder = runtime_root_ / identifier;
+  auto folder = instance_folder(runtime_root_, identifier);
   if (auto ready = prepare_private_folder(folder); !ready) return ready.error();
-  socket_path_ = folder / "instance.sock";
+  socket_path_ = instance_socket(folder);
   on_handover_ = std::move(on_handover);
 
-  FolderLock lock(folder / "instance.lock");
+  FolderLock lock(instance_lock_file(folder));
   if (!lock.held()) return Error{"cannot lock " + folder.string() + ": " + system_error_text(errno)};
-  auto handed = hand_over(ours);
+  auto handed = hand_over(socket_path_, ours, getuid());
   if (!handed) return handed.error();
-  if (*handed == HandOver::Delivered) return Outcome::HandedOver;
+  // Sent is handed over, said so or not: the message waits in the socket for a busy
+  // instance to read it.
+  if (*handed != HandOverOutcome::NobodyListening) return Outcome::HandedOver;
   if (auto listening = listen(); !listening) return listening.error();
   return Outcome::Acquired;
-}
-
-Result<UnixInstanceLock::HandOver> UnixInstanceLock::hand_over(const Handover& ours) {
-  auto client = adopt(g_socket_client_new());
-  g_socket_client_set_timeout(client.get(), kHandOverTimeoutSeconds);
-  auto address = adopt(g_unix_socket_address_new(socket_path_.c_str()));
-  GErrorSlot error;
-  auto connection =
-      adopt(g_socket_client_connect(client.get(), G_SOCKET_CONNECTABLE(address.get()), nullptr, error.out()));
-  if (!connection) {
-    // No socket, or one that nobody listens on any more (a crashed run).
-    if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND) ||
-        g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED)) {
-      return HandOver::NobodyListening;
-    }
-    return Error{"cannot reach the running instance: " + error.message()};
-  }
-  GSocket* socket = g_socket_connection_get_socket(connection.get());
-  if (!same_user(socket)) return Error{socket_path_.string() + " is held by another user's process"};
-  auto message = encode_handover(ours);
-  GOutputStream* output = g_io_stream_get_output_stream(G_IO_STREAM(connection.get()));
-  GErrorSlot write_error;
-  if (!g_output_stream_write_all(output, message.data(), message.size(), nullptr, nullptr, write_error.out())) {
-    return Error{"cannot hand over to the running instance: " + write_error.message()};
-  }
-  // Wait (briefly) for the acknowledgement, so the hand-over is read before we end.
-  char ack[8] = {};
-  GInputStream* input = g_io_stream_get_input_stream(G_IO_STREAM(connection.get()));
-  g_input_stream_read(input, ack, sizeof ack, nullptr, nullptr);
-  return HandOver::Delivered;
 }
 
 Result<void> UnixInstanceLock::listen() {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "platform/linux/instance_socket.hpp"
 #include "shell/core/gobject.hpp"
 #include "shell/services/single_instance/single_instance_service.hpp"
 
@@ -26,8 +27,6 @@ class UnixInstanceLock final : public shell::services::InstanceLock {
   const std::filesystem::path& socket_path() const { return socket_path_; }
 
  private:
-  enum class HandOver { Delivered, NobodyListening };
-  Result<HandOver> hand_over(const shell::services::Handover& ours);
   Result<void> listen();
   static gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self);
 

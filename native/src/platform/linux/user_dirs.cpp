@@ -14,10 +14,4 @@ std::filesystem::path autostart_file(const std::string& identifier) {
   return config_root() / "autostart" / (identifier + ".desktop");
 }
 
-std::filesystem::path executable_path() {
-  std::error_code error;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : path;
-}
-
 }  // namespace korvane::platform::linux_desktop

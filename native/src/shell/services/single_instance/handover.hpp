@@ -17,6 +17,8 @@ struct Handover {
 
 // Larger messages are refused unread.
 inline constexpr std::size_t kMaxHandoverBytes = 64 * 1024;
+// The running instance's answer once it has read a hand-over.
+inline constexpr std::string_view kHandoverAcknowledgement = "ok\n";
 
 std::string encode_handover(const Handover& handover);
 Result<Handover> decode_handover(std::string_view line);
