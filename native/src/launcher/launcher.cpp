@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/link_opener.hpp"
 #include "platform/linux/executables.hpp"
@@ -22,10 +21,7 @@ std::string_view app_identifier() { return KORVANE_APP_IDENTIFIER; }
 
 Settings Settings::of_this_process() {
   Settings settings;
-  // Only the variable itself: where the full program would fall back to another
-  // folder, it looks there itself.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && std::filesystem::path(runtime).is_absolute()) settings.runtime_root = runtime;
+  settings.runtime_root = linux_desktop::runtime_root();
   settings.identifier = std::string(app_identifier());
   settings.user = getuid();
   settings.cwd = linux_desktop::current_directory();

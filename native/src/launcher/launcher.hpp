@@ -21,7 +21,7 @@ struct Settings {
   std::string cwd;
   std::filesystem::path shell;  // the full program
 
-  // From this process: $XDG_RUNTIME_DIR, the application identifier, its user,
+  // From this process: its runtime folder, the application identifier, its user,
   // working directory and executable.
   static Settings of_this_process();
 };

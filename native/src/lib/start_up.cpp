@@ -55,6 +55,9 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
   auto builder = shell::ShellBuilder::with_defaults(args);
   if (!builder) fail(builder.error().message);
 
+  auto runtime_root = linux_desktop::runtime_root();
+  if (!runtime_root) fail("no runtime folder for the instance socket: neither XDG_RUNTIME_DIR nor a home is set");
+
   // Live until the process ends: run() never returns.
   linux_desktop::SecretServiceStore credentials;
   linux_desktop::X11IdleClock idle;
@@ -62,7 +65,7 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
   NativePlatform native_platform{credentials, idle, links};
 
   builder->service(std::make_unique<SingleInstanceService>(
-                       std::make_unique<linux_desktop::UnixInstanceLock>(linux_desktop::runtime_root()),
+                       std::make_unique<linux_desktop::UnixInstanceLock>(*runtime_root),
                        Handover{args, linux_desktop::current_directory()}, on_second_instance, [](int status) { std::exit(status); }))
       .service(std::make_unique<WindowStateService>(
           WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, linux_desktop::config_root()))

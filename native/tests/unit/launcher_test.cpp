@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -226,6 +227,24 @@ TEST_F(LauncherTest, AListenerOfAnotherUserIsNeverHandedAnything) {
   ASSERT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.error().message, socket_file().string() + " is held by another user's process");
   EXPECT_TRUE(instance.stop().empty());
+}
+
+TEST(RuntimeRoot, IsTheRuntimeFolderElseTheCacheFolderAndNeverARelativePath) {
+  using Variables = std::map<std::string, std::string>;
+  const std::pair<Variables, std::string> cases[] = {
+      {{{"XDG_RUNTIME_DIR", "/run/user/7"}, {"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}}, "/run/user/7"},
+      {{{"XDG_CACHE_HOME", "/c"}, {"HOME", "/h"}}, "/c"},
+      {{{"HOME", "/h"}}, "/h/.cache"},
+      {{{"XDG_RUNTIME_DIR", ""}, {"XDG_CACHE_HOME", ""}, {"HOME", "/h"}}, "/h/.cache"},
+      {{{"XDG_RUNTIME_DIR", "run"}, {"XDG_CACHE_HOME", "cache"}, {"HOME", "/h"}}, "/h/.cache"},
+  };
+  for (const auto& [variables, root] : cases) {
+    auto lookup = [&](const char* name) {
+      auto found = variables.find(name);
+      return found == variables.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(linux_desktop::runtime_root(lookup), fs::path(root)) << root;
+  }
 }
 
 TEST(Launcher, TakesTheIdentifierOfTheApplicationContext) {

@@ -1,5 +1,6 @@
 #include "platform/linux/instance_socket.hpp"
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -65,7 +66,29 @@ std::string read_answer(int fd) {
   return answer;
 }
 
+// The variable's value when it is an absolute path.
+std::optional<std::filesystem::path> absolute(const char* value) {
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> home_folder(const EnvironmentLookup& variable) {
+  if (auto home = absolute(variable("HOME"))) return home;
+  passwd entry{};
+  passwd* found = nullptr;
+  std::string buffer(16384, '\0');
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return std::nullopt;
+  return absolute(entry.pw_dir);
+}
+
 }  // namespace
+
+std::optional<std::filesystem::path> runtime_root(const EnvironmentLookup& variable) {
+  if (auto runtime = absolute(variable("XDG_RUNTIME_DIR"))) return runtime;
+  if (auto cache = absolute(variable("XDG_CACHE_HOME"))) return cache;
+  if (auto home = home_folder(variable)) return *home / ".cache";
+  return std::nullopt;
+}
 
 std::filesystem::path instance_folder(const std::filesystem::path& runtime_root, const std::string& identifier) {
   return runtime_root / identifier;

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,12 @@
 #include "shell/services/single_instance/handover.hpp"
 
 namespace korvane::platform::linux_desktop {
+
+// The user's runtime folder: $XDG_RUNTIME_DIR, else the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache) as GLib falls back; relative values count as unset.
+// None when not even a home folder is known.
+using EnvironmentLookup = std::function<const char*(const char* name)>;
+std::optional<std::filesystem::path> runtime_root(const EnvironmentLookup& variable = std::getenv);
 
 // <runtime root>/<identifier>: mode 0700, owned by the user.
 std::filesystem::path instance_folder(const std::filesystem::path& runtime_root, const std::string& identifier);

@@ -6,8 +6,6 @@ namespace korvane::platform::linux_desktop {
 
 std::filesystem::path config_root() { return g_get_user_config_dir(); }
 
-std::filesystem::path runtime_root() { return g_get_user_runtime_dir(); }
-
 std::filesystem::path data_root() { return g_get_user_data_dir(); }
 
 std::filesystem::path autostart_file(const std::string& identifier) {
