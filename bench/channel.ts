@@ -43,8 +43,8 @@ function spinsPerMs() {
 })().catch((err) => done(String(err)));`;
 
 export async function measureChannel(k: DrivenKorvane, calls: number): Promise<ChannelResult> {
-  await k.use("main");
-  const samples = await k.driver.executeAsync<number[] | string>(timedCalls, [calls]);
+  await k.switchTo("main");
+  const samples = await k.executeAsync<number[] | string>(timedCalls, calls);
   if (typeof samples === "string") throw new Error(`channel: ${samples}`);
   return {
     calls,

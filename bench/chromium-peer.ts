@@ -3,10 +3,12 @@
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync } from "node:fs";
 import { join } from "node:path";
-import { repoRoot, stopProcess } from "./lib/korvane";
-import { treeMemory } from "./lib/processes";
+import { repoRoot } from "../tests/support/build";
+import { stopProcess } from "../tests/support/processes";
+import { eventually, sleep } from "../tests/support/wait";
+import { stopGraceMs } from "./lib/korvane";
+import { treeMemory } from "./lib/pss";
 import { serveFolder } from "./lib/static-server";
-import { sleep, until } from "./lib/wait";
 
 export const chromiumBinary = "/usr/bin/chromium";
 
@@ -62,7 +64,7 @@ export async function measurePeer(root: string, settleMs: number): Promise<PeerR
       // A later start hands the window over to the running browser and ends.
       spawnSync(chromiumBinary, args, { stdio: "ignore", timeout: 20_000 });
     }
-    await until(`Chromium to load ${window.page}`, () => server.served.filter((p) => p === path).length > before, 30_000);
+    await eventually(`Chromium to load ${window.page}`, () => server.served.filter((p) => p === path).length > before, { timeout: 30_000 });
   };
   try {
     for (const window of peerWindows.configured) await open(window);
@@ -73,7 +75,7 @@ export async function measurePeer(root: string, settleMs: number): Promise<PeerR
     const tree = treeMemory(browser!.pid!);
     return { fourWindowsMiB, widgetsShownMiB: tree.totalMiB, processes: tree.processes.length };
   } finally {
-    if (browser?.pid) await stopProcess(browser.pid);
+    if (browser?.pid) await stopProcess(browser.pid, stopGraceMs);
     await server.close();
   }
 }

@@ -1,7 +1,7 @@
 // Event fan-out: one broadcast from the hub page until the listener of every open window has run.
+import { eventually, sleep } from "../tests/support/wait";
 import type { DrivenKorvane } from "./lib/korvane";
 import { median } from "./lib/stats";
-import { sleep, until } from "./lib/wait";
 
 const event = "bench:fanout";
 
@@ -29,22 +29,24 @@ let broadcasts = 0;
 /** The median over `times` broadcasts of the time until the last of `labels` heard it, in ms. */
 export async function measureFanout(k: DrivenKorvane, labels: readonly string[], times: number): Promise<number> {
   for (const label of labels) {
-    await k.use(label);
-    const failed = await k.driver.executeAsync<string | null>(installListener, [event]);
+    await k.switchTo(label);
+    const failed = await k.executeAsync<string | null>(installListener, event);
     if (failed) throw new Error(`fan-out listener in ${label}: ${failed}`);
   }
   const spans: number[] = [];
   for (let i = 0; i < times; i++) {
     const n = ++broadcasts;
-    await k.use("hub");
-    const sentAt = await k.driver.executeAsync<number | string>(broadcast, [event, n]);
+    await k.switchTo("hub");
+    const sentAt = await k.executeAsync<number | string>(broadcast, event, n);
     if (typeof sentAt === "string") throw new Error(`fan-out broadcast: ${sentAt}`);
     await sleep(100);
     let last = 0;
     for (const label of labels) {
-      await k.use(label);
-      const heard = await until(`${label} to hear broadcast ${n}`, () =>
-        k.driver.execute<number | null>("return (window.__benchHeard || {})[arguments[0]] || null;", [n]).then((v) => v ?? undefined),
+      await k.switchTo(label);
+      const heard = await eventually(
+        `${label} to hear broadcast ${n}`,
+        () => k.execute<number | null>("return (window.__benchHeard || {})[arguments[0]] || null;", n),
+        { timeout: 20_000 },
       );
       last = Math.max(last, heard);
     }

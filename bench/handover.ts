@@ -1,6 +1,7 @@
 // Second launch: from exec of a second instance until it has handed over and ended, the first one running.
 import { spawnSync } from "node:child_process";
-import { korvaneBinary, PlainKorvane } from "./lib/korvane";
+import { korvaneBinary } from "../tests/support/build";
+import { PlainKorvane } from "./lib/korvane";
 import { median } from "./lib/stats";
 
 export interface HandoverResult {

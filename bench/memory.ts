@@ -1,6 +1,6 @@
 // Memory: total PSS of the program's whole process tree (the program and every WebKit process).
+import { sleep } from "../tests/support/wait";
 import type { DrivenKorvane } from "./lib/korvane";
-import { sleep } from "./lib/wait";
 
 /** The widgets the onboarding offers: the three a new user is most likely to have. */
 export const benchWidgets = ["today", "focus", "capture"] as const;

@@ -11,16 +11,9 @@ import { measureChannel, type ChannelResult } from "./channel";
 import { haveChromium, measurePeer, type PeerResult } from "./chromium-peer";
 import { measureFanout } from "./fanout";
 import { measureHandover, type HandoverResult } from "./handover";
-import {
-  configuredLabels,
-  DrivenKorvane,
-  freshUser,
-  repoRoot,
-  showWidgets,
-  waitLoaded,
-  widgetKinds,
-  widgetLabel,
-} from "./lib/korvane";
+import { repoRoot } from "../tests/support/build";
+import { configuredLabels } from "../tests/support/driven-program";
+import { DrivenKorvane, freshUser, showWidgets, waitLoaded, widgetKinds, widgetLabel } from "./lib/korvane";
 import { median } from "./lib/stats";
 import { benchWidgets, settledMemory, webProcessCount } from "./memory";
 import { measureSize } from "./size";
@@ -69,7 +62,6 @@ async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
   const k = await DrivenKorvane.launch(env);
   try {
     const startup = await measureStartup(k);
-    await k.closeAutomationWindow();
     for (const kind of widgetKinds) {
       if (await k.invoke("window.exists", { label: widgetLabel(kind) })) throw new Error("the stored widget choice was lost");
     }

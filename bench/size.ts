@@ -3,7 +3,7 @@
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, statSync } from "node:fs";
 import { basename, join } from "node:path";
-import { korvaneBinary, repoRoot, shellBinary } from "./lib/korvane";
+import { korvaneBinary, repoRoot, shellBinary } from "../tests/support/build";
 
 export interface SizeResult {
   /** The full program, korvane-shell. */

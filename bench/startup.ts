@@ -1,6 +1,7 @@
 // Start-up: from the program's exec to the hub page saying it started, and to every configured page loaded.
-import { configuredLabels, type DrivenKorvane, waitLoaded } from "./lib/korvane";
-import { until } from "./lib/wait";
+import { configuredLabels } from "../tests/support/driven-program";
+import { eventually } from "../tests/support/wait";
+import { type DrivenKorvane, waitLoaded } from "./lib/korvane";
 
 export interface StartupResult {
   hubReadyMs: number;
@@ -9,6 +10,6 @@ export interface StartupResult {
 
 export async function measureStartup(k: DrivenKorvane): Promise<StartupResult> {
   const loaded = await waitLoaded(k, configuredLabels);
-  const hubReady = await until("the hub page to start", () => k.hubReadyAt(), 60_000);
+  const hubReady = await eventually("the hub page to start", () => k.hubReadyAt(), { timeout: 60_000 });
   return { hubReadyMs: hubReady - k.execAt, allLoadedMs: Math.max(...Object.values(loaded)) - k.execAt };
 }

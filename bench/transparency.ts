@@ -5,8 +5,9 @@
 import { spawn, spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { configuredLabels, DrivenKorvane, freshUser, showWidgets, waitLoaded } from "./lib/korvane";
-import { sleep } from "./lib/wait";
+import { configuredLabels } from "../tests/support/driven-program";
+import { sleep } from "../tests/support/wait";
+import { DrivenKorvane, freshUser, showWidgets, waitLoaded } from "./lib/korvane";
 import { benchWidgets } from "./memory";
 
 const out = process.argv[2] ?? ".";
@@ -21,7 +22,6 @@ spawnSync("xsetroot", ["-solid", "#4a7fb0"]);
 const k = await DrivenKorvane.launch(freshUser(root));
 try {
   await waitLoaded(k, configuredLabels);
-  await k.closeAutomationWindow();
   const labels = await showWidgets(k, benchWidgets);
   for (const [i, label] of labels.entries()) await k.invoke("window.set_position", { label, x: 60 + i * 380, y: 60 });
   await k.invoke("window.hide", { label: "main" });

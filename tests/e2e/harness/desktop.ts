@@ -1,6 +1,6 @@
 // The program's windows as the X server sees them (the shell names each window's
 // role after its label), keys pressed on the display, and screenshots.
-import { run } from "./processes";
+import { run } from "../../support/processes";
 
 export interface X11Window {
   id: string;

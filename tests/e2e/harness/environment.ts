@@ -1,10 +1,7 @@
 // What the run provides: scripts/test-session starts the display, the bus with
 // its keyring and notification service, and the stand-in server once per run.
 import path from "node:path";
-
-export const repoRoot = path.resolve(import.meta.dirname, "../../..");
-
-export const programPath = path.resolve(repoRoot, process.env.BUILD ?? "build", "native/korvane");
+import { repoRoot } from "../../support/build";
 
 /** Screenshots and console output of the flows; kept after the run. */
 export const resultsRoot = path.join(repoRoot, "test-results", "e2e");

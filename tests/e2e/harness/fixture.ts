@@ -4,14 +4,14 @@
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, beforeEach, expect } from "vitest";
+import { type Home, makeHome } from "../../support/home";
+import { WebDriverServer } from "../../support/webdriver";
 import { saveFailure, slug } from "./artifacts";
 import { nudgePointer } from "./desktop";
 import { resultsRoot, runSession } from "./environment";
-import { type Home, makeHome } from "./home";
 import { Korvane } from "./korvane";
 import { clearDeviceToken } from "./secret-service";
 import { type SignedUpUser, StandIn } from "./stand-in";
-import { WebDriverServer } from "./webdriver";
 
 export interface KorvaneOptions {
   /**
@@ -65,8 +65,8 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     fs.rmSync(results, { recursive: true, force: true });
     fs.mkdirSync(results, { recursive: true });
     standIn = new StandIn(session.devserverUrl);
-    home = makeHome(session.root, name);
-    driver = await WebDriverServer.start(path.join(home.dir, "webdriver.log"));
+    home = makeHome(session.root, `e2e-${name}`);
+    driver = await WebDriverServer.start({ logFile: path.join(home.dir, "webdriver.log") });
     try {
       if (options.signedIn) {
         user = await standIn.signUp();

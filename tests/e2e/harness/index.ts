@@ -1,6 +1,7 @@
 // The end-to-end harness: see README.md, "Testing".
 export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture";
-export { Korvane, configuredLabels } from "./korvane";
+export { configuredLabels } from "../../support/driven-program";
+export { Korvane } from "./korvane";
 export { pressKeys } from "./desktop";
 export { readDeviceToken } from "./secret-service";
-export { eventually, sleep } from "./wait";
+export { eventually, sleep } from "../../support/wait";

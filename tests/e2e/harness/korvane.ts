@@ -1,21 +1,18 @@
-// One start of the real program under a WebDriver session: its windows by label,
-// calls from its pages, the hub's state, what it shows on screen and writes to
-// its console, and how it ended.
+// One start of the real program in a flow group: beside what every driven start
+// has (windows by label, calls from its pages), the hub's state, what it shows on
+// screen and writes to its console, and how it ended.
 import fs from "node:fs";
 import path from "node:path";
 import type { HubState } from "../../../src/shared/hub-rpc";
+import { korvaneBinary } from "../../support/build";
+import { DrivenProgram, startUnderDriver } from "../../support/driven-program";
+import type { Home } from "../../support/home";
+import { isAlive } from "../../support/processes";
+import { eventually } from "../../support/wait";
+import type { WebDriverServer, WebDriverSession } from "../../support/webdriver";
 import { type X11Window, captureWindow, windowsOf } from "./desktop";
-import { programPath } from "./environment";
-import type { Home } from "./home";
-import { hubCallScript, invokeScript, labelScript, postScript } from "./page-scripts";
-import { isAlive, stopProcess } from "./processes";
 import { type SignedUpUser } from "./stand-in";
 import { storeDeviceToken } from "./secret-service";
-import { eventually } from "./wait";
-import { type Capabilities, type WebDriverServer, WebDriverSession } from "./webdriver";
-
-/** The configured windows, created hidden at every start. */
-export const configuredLabels = ["hub", "main", "capture", "alert"] as const;
 
 const quote = (text: string) => `'${text.replaceAll("'", `'\\''`)}'`;
 
@@ -30,7 +27,7 @@ function writeLauncher(dir: string, home: Home): string {
     launcher,
     `#!/bin/sh
 ${exports}
-${quote(programPath)} "$@" >${quote(path.join(dir, "stdout.log"))} 2>${quote(path.join(dir, "console.log"))} &
+${quote(korvaneBinary)} "$@" >${quote(path.join(dir, "stdout.log"))} 2>${quote(path.join(dir, "console.log"))} &
 echo $! >${quote(path.join(dir, "pid"))}
 wait $!
 echo $? >${quote(path.join(dir, "status"))}
@@ -40,88 +37,22 @@ echo $? >${quote(path.join(dir, "status"))}
   return launcher;
 }
 
-export class Korvane {
-  /** Labels of the session's window handles; a view keeps its label. */
-  private readonly labels = new Map<string, string>();
-
+export class Korvane extends DrivenProgram {
   private constructor(
-    readonly session: WebDriverSession,
-    readonly pid: number,
+    session: WebDriverSession,
+    pid: number,
     /** This start's folder: launcher, pid, status and console. */
     readonly dir: string,
     /** Where screenshots go. */
     readonly results: string,
-  ) {}
+  ) {
+    super(session, pid);
+  }
 
   static async start(driver: WebDriverServer, home: Home, dir: string, results: string): Promise<Korvane> {
     fs.mkdirSync(dir, { recursive: true });
-    const capabilities: Capabilities = {
-      // The program loads its own pages; no command waits for a navigation.
-      pageLoadStrategy: "none",
-      "webkitgtk:browserOptions": { binary: writeLauncher(dir, home), args: ["--automation"] },
-    };
-    const session = await WebDriverSession.create(driver, capabilities);
-    const pidFile = path.join(dir, "pid");
-    const pid = await eventually("the program's pid", () => Number(fs.readFileSync(pidFile, "utf8")) || null);
+    const { session, pid } = await startUnderDriver(driver, writeLauncher(dir, home), path.join(dir, "pid"));
     return new Korvane(session, pid, dir, results);
-  }
-
-  // ---- windows and pages
-
-  /** Every window the session lists, by label (widgets included). */
-  async windowLabels(): Promise<Map<string, string>> {
-    const byLabel = new Map<string, string>();
-    for (const handle of await this.session.handles()) {
-      let label = this.labels.get(handle);
-      if (label === undefined) {
-        await this.session.switchTo(handle);
-        // A page that is still loading has no label yet: ask again next time.
-        const read = await this.session.execute<string | null>(labelScript);
-        if (!read) continue;
-        label = read;
-        this.labels.set(handle, label);
-      }
-      byLabel.set(label, handle);
-    }
-    return byLabel;
-  }
-
-  /** The label of the window whose page the next commands run in. */
-  currentLabel(): Promise<string | null> {
-    return this.session.execute<string | null>(labelScript);
-  }
-
-  /** Makes the page of the window with this label the one the next commands run in. */
-  async switchTo(label: string): Promise<void> {
-    const handle = await eventually(`a window labelled ${label}`, async () => (await this.windowLabels()).get(label));
-    await this.session.switchTo(handle);
-  }
-
-  execute<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
-    return this.session.execute<T>(script, ...args);
-  }
-
-  executeAsync<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
-    return this.session.executeAsync<T>(script, ...args);
-  }
-
-  /** A native command or shell operation called from the current page; throws the shell's error text. */
-  async invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-    const answer = await this.executeAsync<{ ok: boolean; value?: T; error?: string }>(invokeScript, cmd, args);
-    if (!answer.ok) throw new Error(answer.error);
-    return answer.value as T;
-  }
-
-  /** Posts a call from the current page without waiting for its answer (the program may end). */
-  async post(cmd: string, args: Record<string, unknown> = {}): Promise<void> {
-    await this.execute(postScript, cmd, args);
-  }
-
-  /** A hub operation, called from the current page the way every window calls it. */
-  async hubCall<T = unknown>(method: string, ...args: unknown[]): Promise<T> {
-    const reply = await this.executeAsync<{ ok: boolean; result?: T; error?: string }>(hubCallScript, method, args, 10_000);
-    if (!reply.ok) throw new Error(`hub ${method}: ${reply.error}`);
-    return reply.result as T;
   }
 
   /** The hub's whole state (its getState), asked from the current page. */
@@ -207,11 +138,5 @@ export class Korvane {
 
   running(): boolean {
     return isAlive(this.pid);
-  }
-
-  /** Ends the session and the program (whatever state either is in). */
-  async stop(): Promise<void> {
-    await this.session.delete().catch(() => undefined);
-    await stopProcess(this.pid);
   }
 }

@@ -1,5 +1,5 @@
 // WebKitWebDriver and a W3C WebDriver client over plain HTTP: only the commands
-// the flows need.
+// the flows and the bench need.
 import { type ChildProcess, spawn } from "node:child_process";
 import fs from "node:fs";
 import { listeningPort, stopProcess } from "./processes";
@@ -15,26 +15,34 @@ export class WebDriverError extends Error {
   }
 }
 
+export interface WebDriverServerOptions {
+  /** Where the driver's output goes; dropped without one. */
+  logFile?: string;
+  /** The driver's environment, which the program it starts inherits. */
+  env?: NodeJS.ProcessEnv;
+}
+
 /** One WebKitWebDriver, listening on a free port of 127.0.0.1. */
 export class WebDriverServer {
   private constructor(
     private readonly child: ChildProcess,
     readonly url: string,
-    readonly logFile: string,
+    readonly logFile: string | null,
   ) {}
 
-  static async start(logFile: string): Promise<WebDriverServer> {
-    const log = fs.openSync(logFile, "w");
-    const child = spawn("WebKitWebDriver", ["--port=0", "--host=local"], { stdio: ["ignore", log, log] });
-    fs.closeSync(log);
+  static async start({ logFile, env }: WebDriverServerOptions = {}): Promise<WebDriverServer> {
+    const log = logFile === undefined ? "ignore" : fs.openSync(logFile, "w");
+    const child = spawn("WebKitWebDriver", ["--port=0", "--host=local"], { env: env ?? process.env, stdio: ["ignore", log, log] });
+    if (typeof log === "number") fs.closeSync(log);
     const pid = child.pid;
     if (pid === undefined) throw new Error("WebKitWebDriver did not start (is webkit2gtk-driver installed?)");
     try {
       const port = await eventually("WebKitWebDriver to listen", () => listeningPort(pid), { timeout: 10_000 });
-      return new WebDriverServer(child, `http://127.0.0.1:${port}`, logFile);
+      return new WebDriverServer(child, `http://127.0.0.1:${port}`, logFile ?? null);
     } catch (err) {
       await stopProcess(pid);
-      throw new Error(`${(err as Error).message}\n${fs.readFileSync(logFile, "utf8")}`);
+      const output = logFile === undefined ? "" : `\n${fs.readFileSync(logFile, "utf8")}`;
+      throw new Error(`${(err as Error).message}${output}`);
     }
   }
 
@@ -60,8 +68,13 @@ async function request<T>(method: string, url: string, body: unknown, timeout: n
   return json.value as T;
 }
 
+/** The time a session gives an asynchronous script unless told otherwise. */
+const defaultScriptTimeout = 30_000;
+
 /** A WebDriver session: one start of the program under test. */
 export class WebDriverSession {
+  private scriptTimeout = defaultScriptTimeout;
+
   private constructor(
     private readonly base: string,
     readonly id: string,
@@ -86,10 +99,6 @@ export class WebDriverSession {
     return this.call("GET", "/window/handles");
   }
 
-  current(): Promise<string> {
-    return this.call("GET", "/window");
-  }
-
   async switchTo(handle: string): Promise<void> {
     await this.call("POST", "/window", { handle });
   }
@@ -101,7 +110,14 @@ export class WebDriverSession {
 
   /** The same for a body that calls `arguments[arguments.length - 1]` with its result. */
   executeAsync<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
-    return this.call("POST", "/execute/async", { script, args }, 40_000);
+    // The driver answers with its own timeout error first.
+    return this.call("POST", "/execute/async", { script, args }, this.scriptTimeout + 10_000);
+  }
+
+  /** How long an asynchronous script may run before the driver gives up on it. */
+  async setScriptTimeout(ms: number): Promise<void> {
+    await this.call("POST", "/timeouts", { script: ms });
+    this.scriptTimeout = ms;
   }
 
   async delete(): Promise<void> {

@@ -1,5 +1,6 @@
-// A private home for one flow group: the program's saved positions, local
-// storage and single-instance socket live here, apart from every other test.
+// A private home for one flow group or one bench user: the program's saved
+// positions, local storage and single-instance socket live here, apart from
+// every other test.
 import fs from "node:fs";
 import path from "node:path";
 
@@ -9,8 +10,9 @@ export interface Home {
   env: Record<string, string>;
 }
 
-export function makeHome(root: string, name: string): Home {
-  const dir = fs.mkdtempSync(path.join(root, `e2e-${name}-`));
+/** A new folder `<prefix>-XXXXXX` under `root`, with the XDG folders inside. */
+export function makeHome(root: string, prefix: string): Home {
+  const dir = fs.mkdtempSync(path.join(root, `${prefix}-`));
   const env = {
     HOME: dir,
     XDG_CONFIG_HOME: path.join(dir, ".config"),

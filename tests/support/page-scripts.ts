@@ -1,4 +1,4 @@
-// Scripts the flows run inside a page (as WebDriver function bodies). They use
+// Scripts the flows and the bench run inside a page (as WebDriver function bodies). They use
 // only what the shell gives every page of its own: window.__KORVANE__ and the
 // channel's message handler.
 

@@ -1,4 +1,5 @@
-// Waiting for the program: poll until a condition holds.
+// Waiting for what nobody tells us about (a port, a page, a window): poll until a
+// condition holds. Shared by the end-to-end flows and the bench.
 
 export interface WaitOptions {
   timeout?: number;

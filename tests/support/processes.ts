@@ -1,0 +1,120 @@
+// Programs the flows and the bench run: short commands to their end, and the
+// trees, ports and lives of the long-running ones, read from /proc.
+import { execFile } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { eventually, sleep } from "./wait";
+
+export interface RunOptions {
+  input?: string;
+  env?: NodeJS.ProcessEnv;
+  timeout?: number;
+}
+
+/** Runs a program to its end; rejects with its standard error when it fails. */
+export function run(program: string, args: string[], { input, env, timeout = 10_000 }: RunOptions = {}): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const child = execFile(program, args, { env: env ?? process.env, timeout }, (err, stdout, stderr) => {
+      if (err) reject(new Error(`${program} ${args.join(" ")}: ${stderr.trim() || err.message}`));
+      else resolve(stdout);
+    });
+    // A program may end without reading its input.
+    child.stdin?.on("error", () => undefined);
+    child.stdin?.end(input);
+  });
+}
+
+/** A file of /proc, or "" once the process is gone. */
+function procFile(file: string): string {
+  try {
+    return fs.readFileSync(file, "utf8");
+  } catch {
+    return "";
+  }
+}
+
+export function isAlive(pid: number): boolean {
+  // A zombie has no command line: it is gone for our purposes.
+  return procFile(`/proc/${pid}/cmdline`).length > 0;
+}
+
+/** SIGTERM, then SIGKILL if it is still there after `grace` ms; waits until it is gone. */
+export async function stopProcess(pid: number, grace = 5_000): Promise<void> {
+  if (!isAlive(pid)) return;
+  try {
+    process.kill(pid, "SIGTERM");
+  } catch {
+    return;
+  }
+  const deadline = Date.now() + grace;
+  while (isAlive(pid) && Date.now() < deadline) await sleep(50);
+  if (isAlive(pid)) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      return;
+    }
+    await eventually(`process ${pid} to end`, () => !isAlive(pid), { timeout: 5_000 });
+  }
+}
+
+function parentOf(pid: number): number | null {
+  const stat = procFile(`/proc/${pid}/stat`);
+  // The command name may hold spaces and parentheses: the fields follow its last ")".
+  const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+  return Number.isInteger(parent) ? parent : null;
+}
+
+/** `root` and all its descendants that are alive now. */
+export function processTree(root: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const entry of fs.readdirSync("/proc")) {
+    const pid = Number(entry);
+    if (!Number.isInteger(pid)) continue;
+    const parent = parentOf(pid);
+    if (parent !== null) children.set(parent, [...(children.get(parent) ?? []), pid]);
+  }
+  const tree: number[] = [];
+  const pending = [root];
+  while (pending.length > 0) {
+    const pid = pending.pop()!;
+    if (!procFile(`/proc/${pid}/stat`)) continue;
+    tree.push(pid);
+    pending.push(...(children.get(pid) ?? []));
+  }
+  return tree;
+}
+
+/** The file name of the program a process runs, or "" once it is gone. */
+export function executableName(pid: number): string {
+  try {
+    return path.basename(fs.readlinkSync(`/proc/${pid}/exe`));
+  } catch {
+    return "";
+  }
+}
+
+/** The TCP port a process listens on (servers started with port 0), from its socket inodes and /proc/net/tcp. */
+export function listeningPort(pid: number): number | null {
+  let fds: string[];
+  try {
+    fds = fs.readdirSync(`/proc/${pid}/fd`);
+  } catch {
+    return null; // gone, or not started yet
+  }
+  const inodes = new Set<string>();
+  for (const fd of fds) {
+    try {
+      const match = /^socket:\[(\d+)\]$/.exec(fs.readlinkSync(`/proc/${pid}/fd/${fd}`));
+      if (match) inodes.add(match[1]!);
+    } catch {
+      // Closed meanwhile.
+    }
+  }
+  for (const row of procFile(`/proc/${pid}/net/tcp`).trim().split("\n").slice(1)) {
+    const fields = row.trim().split(/\s+/);
+    const [local, state, inode] = [fields[1], fields[3], fields[9]];
+    if (state === "0A" && inode && inodes.has(inode) && local) return parseInt(local.split(":")[1]!, 16);
+  }
+  return null;
+}
