@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     console.line(app.origin());
     console.line(app.startupNote());
     if (options->config.testControls) console.line("test controls are on (/api/v1/test)");
-    GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
+    korvane::GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
     auto quit = [](gpointer loop) {
       g_main_loop_quit(static_cast<GMainLoop*>(loop));
       return G_SOURCE_REMOVE;

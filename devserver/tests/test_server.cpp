@@ -9,8 +9,8 @@ namespace {
 
 struct Exchange {
   bool done = false;
-  GBytes* bytes = nullptr;
-  GError* error = nullptr;
+  korvane::GBytesPtr bytes;
+  korvane::GErrorSlot error;
 };
 
 }  // namespace
@@ -26,19 +26,19 @@ TestServer::TestServer(ServerOptions options) {
   config.timers = false;
   config.timeZone = options.timeZone;
   app_ = std::make_unique<App>(config, clock_, console_);
-  session_ = GRef<SoupSession>::adopt(soup_session_new());
+  session_ = korvane::adopt(soup_session_new());
 }
 
 TestServer::~TestServer() = default;
 
 Reply TestServer::raw(const std::string& method, const std::string& absolutePath, const std::string& body,
                       const std::string& contentType, const std::map<std::string, std::string>& headers) {
-  GRef<SoupMessage> msg = GRef<SoupMessage>::adopt(soup_message_new(method.c_str(), url(absolutePath).c_str()));
+  auto msg = korvane::adopt(soup_message_new(method.c_str(), url(absolutePath).c_str()));
   if (!msg) return {};
   SoupMessageHeaders* h = soup_message_get_request_headers(msg.get());
   for (const auto& [name, value] : headers) soup_message_headers_replace(h, name.c_str(), value.c_str());
   if (!contentType.empty()) {
-    GBytesPtr bytes(g_bytes_new(body.data(), body.size()));
+    korvane::GBytesPtr bytes(g_bytes_new(body.data(), body.size()));
     soup_message_set_request_body_from_bytes(msg.get(), contentType.c_str(), bytes.get());
   }
   Exchange ex;
@@ -46,20 +46,16 @@ Reply TestServer::raw(const std::string& method, const std::string& absolutePath
       session_.get(), msg.get(), G_PRIORITY_DEFAULT, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* e = static_cast<Exchange*>(data);
-        e->bytes = soup_session_send_and_read_finish(SOUP_SESSION(source), result, &e->error);
+        e->bytes.reset(soup_session_send_and_read_finish(SOUP_SESSION(source), result, e->error.out()));
         e->done = true;
       },
       &ex);
   while (!ex.done) g_main_context_iteration(nullptr, TRUE);
   Reply reply;
-  if (ex.error) {
-    g_error_free(ex.error);
-    return reply;
-  }
-  GBytesPtr bytes(ex.bytes);
+  if (ex.error) return reply;
   reply.status = static_cast<int>(soup_message_get_status(msg.get()));
   gsize size = 0;
-  const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  const char* data = static_cast<const char*>(g_bytes_get_data(ex.bytes.get(), &size));
   reply.text.assign(data ? data : "", size);
   reply.body = json::parse(reply.text, nullptr, false);
   if (reply.body.is_discarded()) reply.body = nullptr;
@@ -144,35 +140,31 @@ std::function<bool()> TestServer::done(int afterMs) {
 
 std::unique_ptr<Socket> TestServer::connect(const std::string& token, int* handshakeStatus) {
   std::string wsUrl = "ws" + app_->origin().substr(4) + "/api/v1/ws";
-  GRef<SoupMessage> msg = GRef<SoupMessage>::adopt(soup_message_new("GET", wsUrl.c_str()));
+  auto msg = korvane::adopt(soup_message_new("GET", wsUrl.c_str()));
   if (!token.empty()) {
     soup_message_headers_replace(soup_message_get_request_headers(msg.get()), "Authorization",
                                  ("Bearer " + token).c_str());
   }
   struct Open {
     bool done = false;
-    SoupWebsocketConnection* conn = nullptr;
+    korvane::GObjectPtr<SoupWebsocketConnection> conn;
   } open;
   soup_session_websocket_connect_async(
       session_.get(), msg.get(), nullptr, nullptr, G_PRIORITY_DEFAULT, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* o = static_cast<Open*>(data);
-        GError* error = nullptr;
-        o->conn = soup_session_websocket_connect_finish(SOUP_SESSION(source), result, &error);
-        if (error) g_error_free(error);
+        o->conn = korvane::adopt(soup_session_websocket_connect_finish(SOUP_SESSION(source), result, nullptr));
         o->done = true;
       },
       &open);
   while (!open.done) g_main_context_iteration(nullptr, TRUE);
   if (handshakeStatus) *handshakeStatus = static_cast<int>(soup_message_get_status(msg.get()));
   if (!open.conn) return nullptr;
-  auto socket = std::make_unique<Socket>(open.conn, [this](const json& frame) { expectValidEvent(frame); });
-  g_object_unref(open.conn);
-  return socket;
+  return std::make_unique<Socket>(open.conn.get(), [this](const json& frame) { expectValidEvent(frame); });
 }
 
 Socket::Socket(SoupWebsocketConnection* conn, std::function<void(const json&)> check)
-    : conn_(GRef<SoupWebsocketConnection>::ref(conn)), check_(std::move(check)) {
+    : conn_(korvane::retain(conn)), check_(std::move(check)) {
   auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {
     if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
     gsize size = 0;
@@ -182,8 +174,8 @@ Socket::Socket(SoupWebsocketConnection* conn, std::function<void(const json&)> c
     socket->check_(socket->frames.back());
   };
   auto onClosed = +[](SoupWebsocketConnection*, gpointer self) { static_cast<Socket*>(self)->closed_ = true; };
-  onMessage_ = SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), this));
-  onClosed_ = SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
+  onMessage_ = korvane::SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), this));
+  onClosed_ = korvane::SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
 }
 
 Socket::~Socket() {

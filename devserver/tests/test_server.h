@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "util/gobject_ptr.h"
+#include "korvane/glib_owners.hpp"
 
 namespace devserver::testing {
 
@@ -77,7 +77,7 @@ class TestServer {
   ManualClock clock_{kStart};
   MemoryConsole console_;
   std::unique_ptr<App> app_;
-  GRef<SoupSession> session_;
+  korvane::GObjectPtr<SoupSession> session_;
 };
 
 class Socket {
@@ -93,9 +93,9 @@ class Socket {
   size_t count(const std::string& type) const;
 
  private:
-  GRef<SoupWebsocketConnection> conn_;
+  korvane::GObjectPtr<SoupWebsocketConnection> conn_;
   std::function<void(const json&)> check_;
-  SignalGuard onMessage_, onClosed_;
+  korvane::SignalGuard onMessage_, onClosed_;
   bool closed_ = false;
 };
 

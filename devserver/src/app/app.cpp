@@ -51,8 +51,8 @@ App::App(Config config, const Clock& clock, Console& console) {
       *services_, http_->soup(), [this](const std::optional<std::string>& header) { return authenticate(header); });
   scheduler_ = std::make_unique<Scheduler>(*services_);
   if (config.timers) {
-    tickTimer_ = SourceGuard(g_timeout_add_seconds(1, &App::onTick, this));
-    keepAliveTimer_ = SourceGuard(g_timeout_add_seconds(kKeepAliveSeconds, &App::onKeepAlive, this));
+    tickTimer_ = korvane::SourceGuard(g_timeout_add_seconds(1, &App::onTick, this));
+    keepAliveTimer_ = korvane::SourceGuard(g_timeout_add_seconds(kKeepAliveSeconds, &App::onKeepAlive, this));
   }
 }
 

@@ -10,9 +10,9 @@
 #include "app/services.h"
 #include "http/message.h"
 #include "http/router.h"
+#include "korvane/glib_owners.hpp"
 #include "model/records.h"
 #include "util/clock.h"
-#include "util/gobject_ptr.h"
 
 namespace devserver {
 
@@ -55,7 +55,7 @@ class App {
   std::unique_ptr<HttpServer> http_;
   std::unique_ptr<SocketEndpoint> sockets_;
   std::unique_ptr<Scheduler> scheduler_;
-  SourceGuard tickTimer_, keepAliveTimer_;
+  korvane::SourceGuard tickTimer_, keepAliveTimer_;
   std::string startupNote_;
 };
 

@@ -38,7 +38,7 @@ bool readRequest(SoupServerMessage* msg, Request& out) {
       },
       &out);
   SoupMessageBody* body = soup_server_message_get_request_body(msg);
-  GBytesPtr bytes(soup_message_body_flatten(body));
+  korvane::GBytesPtr bytes(soup_message_body_flatten(body));
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
   if (data && size) out.body.assign(data, size);
@@ -46,15 +46,13 @@ bool readRequest(SoupServerMessage* msg, Request& out) {
 }
 
 HttpServer::HttpServer(int port, Dispatch dispatch) : dispatch_(std::move(dispatch)) {
-  server_ = GRef<SoupServer>::adopt(soup_server_new("server-header", "korvane-devserver", nullptr));
+  server_ = korvane::adopt(soup_server_new("server-header", "korvane-devserver", nullptr));
   soup_server_add_handler(server_.get(), nullptr, &HttpServer::onRequest, this, nullptr);
-  GError* raw = nullptr;
-  GRef<GInetAddress> loopback = GRef<GInetAddress>::adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
-  GRef<GSocketAddress> address =
-      GRef<GSocketAddress>::adopt(g_inet_socket_address_new(loopback.get(), static_cast<guint16>(port)));
-  if (!soup_server_listen(server_.get(), address.get(), static_cast<SoupServerListenOptions>(0), &raw)) {
-    GErrorPtr error(raw);
-    throw std::runtime_error(std::string("cannot listen on 127.0.0.1:") + std::to_string(port) + ": " + error->message);
+  auto loopback = korvane::adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+  auto address = korvane::adopt(g_inet_socket_address_new(loopback.get(), static_cast<guint16>(port)));
+  korvane::GErrorSlot error;
+  if (!soup_server_listen(server_.get(), address.get(), static_cast<SoupServerListenOptions>(0), error.out())) {
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
   }
   GSList* uris = soup_server_get_uris(server_.get());
   if (uris) port_ = g_uri_get_port(static_cast<GUri*>(uris->data));

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "http/message.h"
-#include "util/gobject_ptr.h"
+#include "korvane/glib_owners.hpp"
 
 namespace devserver {
 
@@ -27,7 +27,7 @@ class HttpServer {
   static void onRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self);
   void handle(SoupServerMessage* msg);
 
-  GRef<SoupServer> server_;
+  korvane::GObjectPtr<SoupServer> server_;
   Dispatch dispatch_;
   int port_ = 0;
 };

@@ -8,9 +8,9 @@ namespace devserver {
 
 struct SocketEndpoint::Connection {
   SocketEndpoint* endpoint = nullptr;
-  GRef<SoupWebsocketConnection> conn;
+  korvane::GObjectPtr<SoupWebsocketConnection> conn;
   int subscription = 0;
-  SignalGuard onMessage, onClosed;
+  korvane::SignalGuard onMessage, onClosed;
 };
 
 SocketEndpoint::SocketEndpoint(Services& services, SoupServer* server, Authenticate authenticate)
@@ -57,15 +57,15 @@ void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn)
   soup_websocket_connection_set_max_incoming_payload_size(conn, kMaxIncomingPayload);
   auto c = std::make_unique<Connection>();
   c->endpoint = this;
-  c->conn = GRef<SoupWebsocketConnection>::ref(conn);
+  c->conn = korvane::retain(conn);
   auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
     auto* connection = static_cast<Connection*>(data);
     connection->endpoint->received(*connection, static_cast<SoupWebsocketDataType>(type), message);
   };
   auto onClosed =
       +[](SoupWebsocketConnection* closing, gpointer self) { static_cast<SocketEndpoint*>(self)->closed(closing); };
-  c->onMessage = SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), c.get()));
-  c->onClosed = SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
+  c->onMessage = korvane::SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), c.get()));
+  c->onClosed = korvane::SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
   c->subscription =
       s_.hub.subscribe({device->userId, device->id,
                         [conn](const std::string& text) {

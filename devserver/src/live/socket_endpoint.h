@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/services.h"
+#include "korvane/glib_owners.hpp"
 #include "model/records.h"
-#include "util/gobject_ptr.h"
 
 namespace devserver {
 

@@ -43,15 +43,15 @@ TimeZone& TimeZone::operator=(const TimeZone& o) {
 }
 
 Millis TimeZone::fromLocal(int y, int mo, int d, int h, int mi, int s) const {
-  GDateTimePtr dt(g_date_time_new(zone_.get(), y, mo, d, h, mi, s));
+  korvane::GDateTimePtr dt(g_date_time_new(zone_.get(), y, mo, d, h, mi, s));
   if (!dt) return 0;
   return g_date_time_to_unix(dt.get()) * kSecond;
 }
 
 LocalParts TimeZone::toLocal(Millis t) const {
   Millis secs = t >= 0 ? t / kSecond : -((-t + kSecond - 1) / kSecond);
-  GDateTimePtr dt(g_date_time_new_from_unix_utc(secs));
-  GDateTimePtr local(g_date_time_to_timezone(dt.get(), zone_.get()));
+  korvane::GDateTimePtr dt(g_date_time_new_from_unix_utc(secs));
+  korvane::GDateTimePtr local(g_date_time_to_timezone(dt.get(), zone_.get()));
   LocalParts p{};
   g_date_time_get_ymd(local.get(), &p.year, &p.month, &p.day);
   p.hour = g_date_time_get_hour(local.get());
@@ -73,8 +73,8 @@ Millis TimeZone::atMinutes(Millis dayStart, int minutes) const {
 
 Millis TimeZone::addDays(Millis t, int days) const {
   LocalParts p = toLocal(t);
-  GDateTimePtr base(g_date_time_new(zone_.get(), p.year, p.month, p.day, 0, 0, 0));
-  GDateTimePtr moved(g_date_time_add_days(base.get(), days));
+  korvane::GDateTimePtr base(g_date_time_new(zone_.get(), p.year, p.month, p.day, 0, 0, 0));
+  korvane::GDateTimePtr moved(g_date_time_add_days(base.get(), days));
   return g_date_time_to_unix(moved.get()) * kSecond;
 }
 

@@ -2,8 +2,8 @@
 // Wall-clock time in an account's time zone (GLib's zone database).
 #include <string>
 
+#include "korvane/glib_owners.hpp"
 #include "util/clock.h"
-#include "util/gobject_ptr.h"
 
 namespace devserver {
 
@@ -37,7 +37,7 @@ class TimeZone {
 
  private:
   TimeZone(GTimeZone* zone, std::string id) : zone_(zone), id_(std::move(id)) {}
-  GTimeZonePtr zone_;
+  korvane::GTimeZonePtr zone_;
   std::string id_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "util/gobject_ptr.h"
+#include "korvane/glib_owners.hpp"
 
 namespace devserver {
 
@@ -43,7 +43,7 @@ std::string asciiLower(std::string_view s) {
 
 std::string foldCase(std::string_view s) {
   if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return asciiLower(s);
-  GCharPtr lower(g_utf8_strdown(s.data(), static_cast<gssize>(s.size())));
+  korvane::GCharPtr lower(g_utf8_strdown(s.data(), static_cast<gssize>(s.size())));
   return lower.get();
 }
 

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "korvane/glib_owners.hpp"
+
 #ifndef KORVANE_BINARY
 #error "KORVANE_BINARY names the program under test"
 #endif
@@ -150,9 +152,7 @@ std::string run_program(const std::vector<std::string>& argv) {
   cargs.push_back(nullptr);
   gchar* out = nullptr;
   g_spawn_sync(nullptr, cargs.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, nullptr, nullptr, nullptr);
-  std::string text = out != nullptr ? out : "";
-  g_free(out);
-  return text;
+  return take_string(out);
 }
 
 }  // namespace korvane::testing

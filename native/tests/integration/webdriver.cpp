@@ -101,17 +101,15 @@ Json WebDriver::request(const char* method, const std::string& path, const std::
   auto message = adopt(soup_message_new(method, (base_ + path).c_str()));
   if (body) {
     auto text = body->dump();
-    GBytes* bytes = g_bytes_new(text.data(), text.size());
-    soup_message_set_request_body_from_bytes(message.get(), "application/json", bytes);
-    g_bytes_unref(bytes);
+    GBytesPtr bytes(g_bytes_new(text.data(), text.size()));
+    soup_message_set_request_body_from_bytes(message.get(), "application/json", bytes.get());
   }
   GErrorSlot error;
-  GBytes* reply = soup_session_send_and_read(http_.get(), message.get(), nullptr, error.out());
-  if (reply == nullptr) throw std::runtime_error("WebDriver " + path + ": " + error.message());
+  GBytesPtr reply(soup_session_send_and_read(http_.get(), message.get(), nullptr, error.out()));
+  if (!reply) throw std::runtime_error("WebDriver " + path + ": " + error.message());
   gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(reply, &size));
+  const auto* data = static_cast<const char*>(g_bytes_get_data(reply.get(), &size));
   auto json = Json::parse(std::string(data != nullptr ? data : "", size), nullptr, false);
-  g_bytes_unref(reply);
   return json.is_discarded() ? Json() : json;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "integration/desktop_session.hpp"
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 #include "shell/core/json.hpp"
 
 namespace korvane::testing {

@@ -33,13 +33,12 @@ void respond(SoupServerMessage* message, guint status, const std::string& body) 
 // Echoes what arrived: method, headers and body.
 void echo(SoupServerMessage* message, const std::string&) {
   SoupMessageBody* body = soup_server_message_get_request_body(message);
-  GBytes* bytes = soup_message_body_flatten(body);
+  GBytesPtr bytes(soup_message_body_flatten(body));
   gsize size = 0;
-  const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  const char* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
   Json seen{{"method", soup_server_message_get_method(message)},
             {"headers", request_headers_json(message)},
             {"body", std::string(data != nullptr ? data : "", size)}};
-  g_bytes_unref(bytes);
   respond(message, 200, seen.dump());
 }
 

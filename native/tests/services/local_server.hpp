@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::testing {
 

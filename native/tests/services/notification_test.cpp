@@ -7,9 +7,9 @@
 #include <fstream>
 #include <csignal>
 
+#include "korvane/glib_owners.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
 #include "services/service_calls.hpp"
-#include "shell/core/gobject.hpp"
 #include "shell/services/notification/notification_service.hpp"
 
 namespace korvane::testing {

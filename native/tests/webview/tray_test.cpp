@@ -2,9 +2,9 @@
 // and only while that page is there; the icon outlives it.
 #include <gtest/gtest.h>
 
+#include "korvane/glib_owners.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "services/service_calls.hpp"
-#include "shell/core/gobject.hpp"
 #include "shell/services/menu/menu_service.hpp"
 #include "webview/shell_harness.hpp"
 

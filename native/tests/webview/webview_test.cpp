@@ -5,8 +5,8 @@
 
 #include <set>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/context.hpp"
-#include "shell/core/gobject.hpp"
 #include "webview/shell_harness.hpp"
 
 namespace korvane::testing {
@@ -38,9 +38,7 @@ class CountingServer {
     GErrorSlot error;
     soup_server_listen_local(server_.get(), 0, SOUP_SERVER_LISTEN_IPV4_ONLY, error.out());
     GSList* uris = soup_server_get_uris(server_.get());
-    char* text = g_uri_to_string(static_cast<GUri*>(uris->data));
-    url = text;  // "http://127.0.0.1:PORT/"
-    g_free(text);
+    url = take_string(g_uri_to_string(static_cast<GUri*>(uris->data)));  // "http://127.0.0.1:PORT/"
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   }
   std::string url;

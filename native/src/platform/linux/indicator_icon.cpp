@@ -4,8 +4,8 @@
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include "korvane/glib_owners.hpp"
 #include "platform/linux/gtk_menu.hpp"
-#include "shell/core/gobject.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {
@@ -32,10 +32,10 @@ IconFolder::~IconFolder() {
 }
 
 Result<void> IconFolder::write(const std::string& name, const shell::RgbaIcon& image) const {
-  GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
-  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
-                                                static_cast<int>(image.height), static_cast<int>(image.width) * 4));
-  g_bytes_unref(bytes);
+  GBytesPtr bytes(g_bytes_new(image.rgba.data(), image.rgba.size()));
+  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                static_cast<int>(image.width), static_cast<int>(image.height),
+                                                static_cast<int>(image.width) * 4));
   GErrorSlot error;
   auto file = (path_ / (name + ".png")).string();
   if (!pixbuf || !gdk_pixbuf_save(pixbuf.get(), file.c_str(), "png", error.out(), nullptr)) {

@@ -2,7 +2,7 @@
 
 #include <libnotify/notify.h>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::platform::linux_desktop {
 

@@ -2,7 +2,7 @@
 
 #include <libsecret/secret.h>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {

@@ -65,12 +65,11 @@ class HandoverReader {
 
   static void on_read(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<HandoverReader> self(static_cast<HandoverReader*>(data));
-    GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr);
-    if (bytes == nullptr) return;  // the peer went away; nothing to hand over
+    GBytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, nullptr));
+    if (!bytes) return;  // the peer went away; nothing to hand over
     gsize size = 0;
-    const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
     self->buffer_.append(chunk != nullptr ? chunk : "", size);
-    g_bytes_unref(bytes);
     if (self->buffer_.size() > kMaxHandoverBytes) return;
     auto newline = self->buffer_.find('\n');
     if (size != 0 && newline == std::string::npos) {

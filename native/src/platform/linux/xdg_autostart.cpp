@@ -5,17 +5,13 @@
 
 #include <cerrno>
 
+#include "korvane/glib_owners.hpp"
 #include "platform/link_opener.hpp"
-#include "shell/core/gobject.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {
 
 constexpr const char* kGroup = "Desktop Entry";
-
-struct KeyFileFree {
-  void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
 
 bool needs_quotes(const std::string& argument) {
   return argument.empty() || argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
@@ -45,7 +41,7 @@ XdgAutostartEntry::XdgAutostartEntry(std::filesystem::path file, std::string nam
     : file_(std::move(file)), name_(std::move(name)), command_(std::move(command)) {}
 
 Result<bool> XdgAutostartEntry::is_enabled() {
-  std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+  GKeyFilePtr keys(g_key_file_new());
   GErrorSlot error;
   if (!g_key_file_load_from_file(keys.get(), file_.c_str(), G_KEY_FILE_NONE, error.out())) {
     if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return false;
@@ -64,7 +60,7 @@ Result<void> XdgAutostartEntry::enable() {
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
     return Error{"autostart: cannot create " + folder.string() + ": " + system_error_text(errno)};
   }
-  std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+  GKeyFilePtr keys(g_key_file_new());
   g_key_file_set_string(keys.get(), kGroup, "Type", "Application");
   g_key_file_set_string(keys.get(), kGroup, "Name", name_.c_str());
   g_key_file_set_string(keys.get(), kGroup, "Exec", desktop_exec_line(command_).c_str());

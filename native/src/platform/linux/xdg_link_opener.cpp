@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::shell::assets {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::shell::channel {
 namespace {
@@ -42,10 +42,6 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-struct GUriUnref {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
-
 }  // namespace
 
 bool glob_match(std::string_view pattern, std::string_view text) {
@@ -75,7 +71,7 @@ bool url_matches_pattern(std::string_view url, std::string_view pattern) {
   auto parts = split_pattern(pattern);
   if (!parts) return false;
   std::string url_text(url);
-  std::unique_ptr<GUri, GUriUnref> uri(g_uri_parse(url_text.c_str(), G_URI_FLAGS_ENCODED, nullptr));
+  GUriPtr uri(g_uri_parse(url_text.c_str(), G_URI_FLAGS_ENCODED, nullptr));
   if (!uri) return false;
   const char* host = g_uri_get_host(uri.get());
   if (host == nullptr || *host == '\0') return false;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/builder.hpp"
 #include "shell/channel/dispatcher.hpp"
-#include "shell/core/gobject.hpp"
 #include "shell/events/event_bus.hpp"
 #include "shell/gtk/gtk_window.hpp"
 #include "shell/gtk/web_view.hpp"

@@ -1,8 +1,8 @@
 #include "shell/gtk/scheme_handler.hpp"
 
+#include "korvane/glib_owners.hpp"
 #include "shell/assets/asset_response.hpp"
 #include "shell/channel/origin.hpp"
-#include "shell/core/gobject.hpp"
 
 namespace korvane::shell::gtk {
 namespace {
@@ -12,17 +12,15 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto answer = assets::respond_to(*settings.table, settings.content_security_policy,
                                    webkit_uri_scheme_request_get_uri(request));
   if (!answer) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, answer.error().message.c_str());
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
+    GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, answer.error().message.c_str()));
+    webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
   auto* body = new std::string(std::move(answer->body));
   auto length = static_cast<gint64>(body->size());
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
+  GBytesPtr bytes(g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto response = adopt(webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), answer->content_type.c_str());

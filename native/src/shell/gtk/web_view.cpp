@@ -64,23 +64,22 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
   g_signal_connect(content_.get(), "script-message-with-reply-received::korvane", G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), kHandlerName, nullptr);
 
-  WebKitSettings* settings = webkit_settings_new_with_settings(
+  auto settings = adopt(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout",
-      console_to_stdout(), "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+      console_to_stdout(), "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
   // Pages in hidden windows keep their timers at full pace: the hub lives in one,
   // and its heartbeat, socket pings and reconnection run on timers.
-  disable_feature(settings, "HiddenPageDOMTimerThrottling");
+  disable_feature(settings.get(), "HiddenPageDOMTimerThrottling");
   // A view related to another takes its context and its being under automation from it.
   if (options_.related != nullptr) {
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related,
-                                         "user-content-manager", content_.get(), "settings", settings, nullptr));
+                                         "user-content-manager", content_.get(), "settings", settings.get(), nullptr));
   } else {
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options_.context,
-                                         "user-content-manager", content_.get(), "settings", settings,
+                                         "user-content-manager", content_.get(), "settings", settings.get(),
                                          "is-controlled-by-automation", options_.automation, nullptr));
   }
-  g_object_unref(settings);
   view_ref_ = retain(view_);
   if (options_.transparent) {
     GdkRGBA clear{0, 0, 0, 0};

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/channel/reply.hpp"
-#include "shell/core/gobject.hpp"
 #include "shell/core/json.hpp"
 #include "shell/events/event_bus.hpp"
 

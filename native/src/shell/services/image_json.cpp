@@ -2,8 +2,8 @@
 
 #include <glib.h>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/channel/arguments.hpp"
-#include "shell/core/gobject.hpp"
 
 namespace korvane::shell::services {
 

@@ -26,10 +26,9 @@ HttpExchange::HttpExchange(const HttpRequest& request, GUriPtr uri, Finished fin
   SoupMessageHeaders* headers = soup_message_get_request_headers(message_.get());
   for (const auto& [name, value] : request.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
   if (request.body) {
-    GBytes* bytes = g_bytes_new(request.body->data(), request.body->size());
+    GBytesPtr bytes(g_bytes_new(request.body->data(), request.body->size()));
     // Keeps a Content-Type the page gave.
-    soup_message_set_request_body_from_bytes(message_.get(), nullptr, bytes);
-    g_bytes_unref(bytes);
+    soup_message_set_request_body_from_bytes(message_.get(), nullptr, bytes.get());
   }
   g_signal_connect(message_.get(), "restarted", G_CALLBACK(on_restarted), this);
   g_signal_connect(message_.get(), "wrote-headers", G_CALLBACK(on_wrote_headers), this);
@@ -103,11 +102,10 @@ void HttpExchange::on_spliced(GObject* source, GAsyncResult* result, gpointer ke
     self->body_reply_.reject("body read failed: " + error.message());
     return self->finish();
   }
-  GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(self->sink_.get()));
+  GBytesPtr bytes(g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(self->sink_.get())));
   gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
   auto text = utf8_text(std::string_view(data != nullptr ? data : "", size));
-  g_bytes_unref(bytes);
   self->body_reply_.resolve(text);
   self->finish();
 }

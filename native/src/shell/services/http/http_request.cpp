@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/channel/arguments.hpp"
-#include "shell/core/gobject.hpp"
 
 namespace korvane::shell::services {
 using channel::argument_absent;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 #include "shell/service.hpp"
 #include "shell/services/http/exchange.hpp"
 

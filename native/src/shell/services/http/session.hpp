@@ -11,16 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 
 namespace korvane::shell::services {
-
-struct GUriUnref {
-  void operator()(GUri* uri) const {
-    if (uri != nullptr) g_uri_unref(uri);
-  }
-};
-using GUriPtr = std::unique_ptr<GUri, GUriUnref>;
 
 // An absolute URL with a host whose scheme is one of the two given; null otherwise.
 GUriPtr parse_network_uri(const std::string& text, std::string_view scheme, std::string_view secure_scheme);

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 #include "shell/channel/arguments.hpp"
 #include "shell/services/http/http_request.hpp"
 

@@ -140,9 +140,8 @@ Result<void> PageSocket::send(const std::string& text) {
     return Error{"socket closed"};
   }
   auto valid = utf8_text(text);
-  GBytes* bytes = g_bytes_new(valid.data(), valid.size());
-  soup_websocket_connection_send_message(connection_.get(), SOUP_WEBSOCKET_DATA_TEXT, bytes);
-  g_bytes_unref(bytes);
+  GBytesPtr bytes(g_bytes_new(valid.data(), valid.size()));
+  soup_websocket_connection_send_message(connection_.get(), SOUP_WEBSOCKET_DATA_TEXT, bytes.get());
   return success();
 }
 

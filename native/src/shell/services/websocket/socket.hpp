@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/channel/reply.hpp"
-#include "shell/core/gobject.hpp"
 #include "shell/services/http/exchange.hpp"
 #include "shell/services/http/http_request.hpp"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "shell/core/gobject.hpp"
+#include "korvane/glib_owners.hpp"
 #include "shell/service.hpp"
 #include "shell/services/websocket/socket.hpp"
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "korvane/glib_owners.hpp"
 #include "shell/app.hpp"
 #include "shell/context.hpp"
-#include "shell/core/gobject.hpp"
 
 namespace korvane::shell::services {
 namespace {
