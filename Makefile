@@ -1,5 +1,5 @@
 # The two commands of the README:
-#   make run    installs what is missing, builds, and starts Korvane
+#   make run    installs what is missing, builds, and starts Korvane (DEMO=1: signed in)
 #   make test   installs what is missing, builds once, and runs every test
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -31,8 +31,9 @@ program: configure
 
 build: native
 
+# DEMO=1: starts signed in to a demo account at the stand-in server (scripts/run --demo).
 run: program
-	scripts/run
+	scripts/run $(if $(filter-out 0,$(DEMO)),--demo)
 
 test: build
 	npm run typecheck

@@ -9,6 +9,7 @@ namespace devserver {
 struct SocketEndpoint::Connection {
   SocketEndpoint* endpoint = nullptr;
   korvane::GObjectPtr<SoupWebsocketConnection> conn;
+  std::string deviceId;
   int subscription = 0;
   korvane::SignalGuard onMessage, onClosed;
 };
@@ -58,6 +59,7 @@ void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn)
   auto c = std::make_unique<Connection>();
   c->endpoint = this;
   c->conn = korvane::retain(conn);
+  c->deviceId = device->id;
   auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
     auto* connection = static_cast<Connection*>(data);
     connection->endpoint->received(*connection, static_cast<SoupWebsocketDataType>(type), message);
@@ -79,6 +81,8 @@ void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn)
                           }
                         }});
   connections_[conn] = std::move(c);
+  // `make run` and developers watch for this to see a client connected.
+  s_.console.line("live socket open: device " + device->id);
   // The greeting: the summary as it stands when the socket opens.
   Millis now = s_.clock.now();
   soup_websocket_connection_send_text(
@@ -100,6 +104,7 @@ void SocketEndpoint::closed(SoupWebsocketConnection* conn) {
   auto it = connections_.find(conn);
   if (it == connections_.end()) return;
   s_.hub.unsubscribe(it->second->subscription);
+  s_.console.line("live socket closed: device " + it->second->deviceId);
   connections_.erase(it);
 }
 

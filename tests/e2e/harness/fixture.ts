@@ -10,7 +10,7 @@ import { saveFailure, slug } from "./artifacts";
 import { nudgePointer } from "./desktop";
 import { resultsRoot, runSession } from "./environment";
 import { Korvane } from "./korvane";
-import { clearDeviceToken } from "./secret-service";
+import { clearDeviceToken } from "../../support/secret-service";
 import { type SignedUpUser, StandIn } from "./stand-in";
 
 export interface KorvaneOptions {

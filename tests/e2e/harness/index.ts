@@ -3,5 +3,5 @@ export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture"
 export { configuredLabels } from "../../support/driven-program";
 export { Korvane } from "./korvane";
 export { pressKeys } from "./desktop";
-export { readDeviceToken } from "./secret-service";
+export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";

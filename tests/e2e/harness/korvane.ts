@@ -8,11 +8,11 @@ import { korvaneBinary } from "../../support/build";
 import { DrivenProgram, startUnderDriver } from "../../support/driven-program";
 import type { Home } from "../../support/home";
 import { isAlive } from "../../support/processes";
+import { seedSignedIn } from "../../support/signed-in";
 import { eventually } from "../../support/wait";
 import type { WebDriverServer, WebDriverSession } from "../../support/webdriver";
 import { type X11Window, captureWindow, windowsOf } from "./desktop";
 import { type SignedUpUser } from "./stand-in";
-import { storeDeviceToken } from "./secret-service";
 
 const quote = (text: string) => `'${text.replaceAll("'", `'\\''`)}'`;
 
@@ -60,19 +60,9 @@ export class Korvane extends DrivenProgram {
     return this.hubCall<HubState>("getState");
   }
 
-  /**
-   * Stores a signed-in state the way the program does at sign-in: the token in the
-   * Secret Service, server URL and device id in the pages' shared key-value store.
-   * The hub reads them at its next start (or its `paired`).
-   */
-  async seedSignedIn(user: SignedUpUser, serverUrl: string): Promise<void> {
-    await storeDeviceToken(user.token);
-    await this.switchTo("main");
-    await this.execute(
-      "localStorage.setItem('serverUrl', arguments[0]); localStorage.setItem('deviceId', arguments[1]);",
-      serverUrl,
-      user.deviceId,
-    );
+  /** Stores a signed-in state the way the program does at sign-in; the hub reads it at its next start. */
+  seedSignedIn(user: SignedUpUser, serverUrl: string): Promise<void> {
+    return seedSignedIn(this, { token: user.token, deviceId: user.deviceId, serverUrl });
   }
 
   // ---- the screen

@@ -1,6 +1,6 @@
 // The device token where the program keeps it: the Secret Service item with
 // service "zelto-assistant" and account "device-token".
-import { run } from "../../support/processes";
+import { run } from "./processes";
 
 const attributes = ["service", "zelto-assistant", "account", "device-token"];
 
