@@ -80,7 +80,7 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
                                                        on_capture_shortcut))
       // The status-bar menus and icons the pages build.
       .service(std::make_unique<MenuService>(linux_desktop::make_gtk_menu))
-      .service(std::make_unique<TrayService>(linux_desktop::indicator_icon_factory()))
+      .service(std::make_unique<TrayService>(linux_desktop::indicator_icon_factory(*runtime_root)))
       .setup_hook(register_capture_shortcut)
       .window_event_hook(hide_on_close)
       .command_handler([&native_platform](shell::channel::CommandCall& call) {

@@ -51,7 +51,7 @@ ShellHarness::ShellHarness() {
         return std::make_unique<platform::linux_desktop::LibnotifyNotifier>("Korvane tests", "com.zelto.korvane");
       }))
       .service(std::make_unique<shell::services::MenuService>(platform::linux_desktop::make_gtk_menu))
-      .service(std::make_unique<shell::services::TrayService>(platform::linux_desktop::indicator_icon_factory()));
+      .service(std::make_unique<shell::services::TrayService>(platform::linux_desktop::indicator_icon_factory(home_)));
   builder->command_handler([this](shell::channel::CommandCall& call) {
     if (call.name == "ping") {
       call.reply.resolve(call.args);

@@ -1,5 +1,7 @@
 #include "platform/linux/indicator_icon.hpp"
 
+#include <cerrno>
+
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
@@ -19,11 +21,12 @@ std::string safe_name(std::string_view text) {
 
 }  // namespace
 
-Result<std::shared_ptr<IconFolder>> IconFolder::create() {
-  GErrorSlot error;
-  char* made = g_dir_make_tmp("korvane-tray-XXXXXX", error.out());  // mode 0700
-  if (made == nullptr) return Error{"tray: no folder for icon images: " + error.message()};
-  return std::shared_ptr<IconFolder>(new IconFolder(take_string(made)));
+Result<std::shared_ptr<IconFolder>> IconFolder::create(const std::filesystem::path& parent) {
+  auto pattern = (parent / "korvane-tray-XXXXXX").string();
+  if (g_mkdtemp_full(pattern.data(), 0700) == nullptr) {
+    return Error{"tray: no folder for icon images in " + parent.string() + ": " + g_strerror(errno)};
+  }
+  return std::shared_ptr<IconFolder>(new IconFolder(pattern));
 }
 
 IconFolder::~IconFolder() {
@@ -87,14 +90,14 @@ void IndicatorIcon::set_title(const std::optional<std::string>& title) {
   app_indicator_set_label(indicator_, title ? title->c_str() : "", "");
 }
 
-shell::services::StatusIconFactory indicator_icon_factory() {
+shell::services::StatusIconFactory indicator_icon_factory(std::filesystem::path parent) {
   // The icons share the folder; it goes with the last of them.
   std::weak_ptr<IconFolder> shared;
-  return [shared](const std::string& id, shell::services::NativeMenu* menu, const shell::RgbaIcon& image) mutable
+  return [shared, parent = std::move(parent)](const std::string& id, shell::services::NativeMenu* menu, const shell::RgbaIcon& image) mutable
          -> Result<std::unique_ptr<shell::services::StatusIcon>> {
     auto folder = shared.lock();
     if (!folder) {
-      auto made = IconFolder::create();
+      auto made = IconFolder::create(parent);
       if (!made) return made.error();
       folder = *made;
       shared = folder;

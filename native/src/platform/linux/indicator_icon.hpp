@@ -15,11 +15,11 @@ typedef struct _AppIndicator AppIndicator;
 
 namespace korvane::platform::linux_desktop {
 
-// The private folder (mode 0700) for the icons' images; removed when the last
-// user of it goes.
+// The private folder (mode 0700) for the icons' images, made inside `parent`; removed
+// when the last user of it goes.
 class IconFolder {
  public:
-  static Result<std::shared_ptr<IconFolder>> create();
+  static Result<std::shared_ptr<IconFolder>> create(const std::filesystem::path& parent);
   ~IconFolder();
   const std::filesystem::path& path() const { return path_; }
   // Writes the image as "<name>.png".
@@ -51,7 +51,9 @@ class IndicatorIcon final : public shell::services::StatusIcon {
   GtkMenu* own_menu_ = nullptr;  // when the page gave none: the indicator needs one
 };
 
-// Icons sharing one folder of images.
-shell::services::StatusIconFactory indicator_icon_factory();
+// Icons sharing one folder of images, made inside `parent`: the user's runtime folder,
+// so what a killed process leaves behind goes with the session rather than piling up
+// in the shared temporary folder.
+shell::services::StatusIconFactory indicator_icon_factory(std::filesystem::path parent);
 
 }  // namespace korvane::platform::linux_desktop
