@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all bootstrap pages configure native program build run test bench clean
+.PHONY: all bootstrap pages configure native program build run test format bench clean
 
 all: build
 
@@ -37,7 +37,12 @@ run: program
 
 test: build
 	npm run typecheck
+	scripts/check-style
 	scripts/test-session scripts/run-tests
+
+# Fixes formatting (and what Biome can fix of its lint) in both languages.
+format: bootstrap
+	scripts/check-style --fix
 
 # The benchmarks (bench/run.ts) in a private desktop session; they also install Chromium,
 # the memory peer, which `make test` does not need.
