@@ -36,7 +36,12 @@ export const chunkRules: readonly ChunkRule[] = [
   {
     // React, the page hooks and the base style sheet: every page but the hub.
     chunk: "setup",
-    modules: ["node_modules/react/", "node_modules/react-dom/", "node_modules/scheduler/", "src/shared/setup/"],
+    modules: [
+      "node_modules/react/",
+      "node_modules/react-dom/",
+      "node_modules/scheduler/",
+      "src/shared/setup/",
+    ],
   },
   { chunk: "window", modules: ["src/shell/window"] },
   { chunk: "app", modules: ["src/shell/app"] },

@@ -55,16 +55,25 @@ export async function measurePeer(root: string, settleMs: number): Promise<PeerR
   const profile = mkdtempSync(join(root, "chromium-"));
   let browser: ChildProcess | undefined;
   const open = async (window: { page: string; width: number; height: number }) => {
-    const path = "/" + window.page.split("?")[0];
+    const path = `/${window.page.split("?")[0]}`;
     const before = server.served.filter((p) => p === path).length;
-    const args = [...quietFlags, `--user-data-dir=${profile}`, `--window-size=${window.width},${window.height}`, `--app=${server.origin}/${window.page}`];
+    const args = [
+      ...quietFlags,
+      `--user-data-dir=${profile}`,
+      `--window-size=${window.width},${window.height}`,
+      `--app=${server.origin}/${window.page}`,
+    ];
     if (!browser) {
       browser = spawn(chromiumBinary, args, { stdio: "ignore" });
     } else {
       // A later start hands the window over to the running browser and ends.
       spawnSync(chromiumBinary, args, { stdio: "ignore", timeout: 20_000 });
     }
-    await eventually(`Chromium to load ${window.page}`, () => server.served.filter((p) => p === path).length > before, { timeout: 30_000 });
+    await eventually(
+      `Chromium to load ${window.page}`,
+      () => server.served.filter((p) => p === path).length > before,
+      { timeout: 30_000 },
+    );
   };
   try {
     for (const window of peerWindows.configured) await open(window);

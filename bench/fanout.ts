@@ -27,7 +27,11 @@ window.webkit.messageHandlers.korvane.postMessage({ key: window.__KORVANE__.key,
 let broadcasts = 0;
 
 /** The median over `times` broadcasts of the time until the last of `labels` heard it, in ms. */
-export async function measureFanout(k: DrivenKorvane, labels: readonly string[], times: number): Promise<number> {
+export async function measureFanout(
+  k: DrivenKorvane,
+  labels: readonly string[],
+  times: number,
+): Promise<number> {
   for (const label of labels) {
     await k.switchTo(label);
     const failed = await k.executeAsync<string | null>(installListener, event);

@@ -63,7 +63,8 @@ async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
   try {
     const startup = await measureStartup(k);
     for (const kind of widgetKinds) {
-      if (await k.invoke("window.exists", { label: widgetLabel(kind) })) throw new Error("the stored widget choice was lost");
+      if (await k.invoke("window.exists", { label: widgetLabel(kind) }))
+        throw new Error("the stored widget choice was lost");
     }
     const fourWindowsMiB = await settledMemory(k, plan.settleMs);
     const fourWindowsMs = await measureFanout(k, configuredLabels, plan.broadcasts);
@@ -115,8 +116,12 @@ async function main(): Promise<void> {
   }
   const size = measureSize(root);
   const summary = summarise(runs);
-  const table = renderTable(summary, size, { runs: plan.runs, calls: plan.calls, broadcasts: plan.broadcasts });
-  process.stdout.write(table + "\n");
+  const table = renderTable(summary, size, {
+    runs: plan.runs,
+    calls: plan.calls,
+    broadcasts: plan.broadcasts,
+  });
+  process.stdout.write(`${table}\n`);
 
   if (quick) return;
   const out = options.out ?? join(repoRoot, "bench", "results");
@@ -129,8 +134,8 @@ async function main(): Promise<void> {
     size,
     runs,
   };
-  writeFileSync(join(out, "latest.json"), JSON.stringify(results, null, 2) + "\n");
-  writeFileSync(join(out, "latest.md"), table + "\n");
+  writeFileSync(join(out, "latest.json"), `${JSON.stringify(results, null, 2)}\n`);
+  writeFileSync(join(out, "latest.md"), `${table}\n`);
   log(`results in ${out}`);
 }
 
@@ -151,9 +156,15 @@ function summarise(runs: Run[]) {
       peerWidgetsMiB: of((r) => r.peer?.widgetsShownMiB),
       peerProcesses: of((r) => r.peer?.processes),
       // Ratios within each run, then their median.
-      fourWindowsRatio: of((r) => (r.peer ? r.driven.memory.fourWindowsMiB / r.peer.fourWindowsMiB : undefined)),
-      widgetsShownRatio: of((r) => (r.peer ? r.driven.memory.widgetsShownMiB / r.peer.widgetsShownMiB : undefined)),
-      widgetsHiddenRatio: of((r) => (r.peer ? r.driven.memory.widgetsHiddenMiB / r.peer.widgetsShownMiB : undefined)),
+      fourWindowsRatio: of((r) =>
+        r.peer ? r.driven.memory.fourWindowsMiB / r.peer.fourWindowsMiB : undefined,
+      ),
+      widgetsShownRatio: of((r) =>
+        r.peer ? r.driven.memory.widgetsShownMiB / r.peer.widgetsShownMiB : undefined,
+      ),
+      widgetsHiddenRatio: of((r) =>
+        r.peer ? r.driven.memory.widgetsHiddenMiB / r.peer.widgetsShownMiB : undefined,
+      ),
     },
     startup: {
       hubReadyMs: of((r) => r.driven.startup.hubReadyMs),
@@ -164,7 +175,11 @@ function summarise(runs: Run[]) {
       handoverMs: of((r) => r.handover.handoverMs),
       spawnBaselineMs: of((r) => r.handover.spawnBaselineMs),
     },
-    channel: { p50Ms: of((r) => r.driven.channel.p50Ms), p99Ms: of((r) => r.driven.channel.p99Ms), meanMs: of((r) => r.driven.channel.meanMs) },
+    channel: {
+      p50Ms: of((r) => r.driven.channel.p50Ms),
+      p99Ms: of((r) => r.driven.channel.p99Ms),
+      meanMs: of((r) => r.driven.channel.meanMs),
+    },
     fanout: {
       fourWindowsMs: of((r) => r.driven.fanout.fourWindowsMs),
       elevenWindowsMs: of((r) => r.driven.fanout.elevenWindowsMs),

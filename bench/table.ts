@@ -5,12 +5,34 @@ import type { SizeResult } from "./size";
 const num = (value: number | null, digits = 1) => (value === null ? "–" : value.toFixed(digits));
 const ratio = (value: number | null) => (value === null ? "–" : `${value.toFixed(2)}×`);
 
-export function renderTable(s: Summary, size: SizeResult, plan: { runs: number; calls: number; broadcasts: number }): string {
+export function renderTable(
+  s: Summary,
+  size: SizeResult,
+  plan: { runs: number; calls: number; broadcasts: number },
+): string {
   const m = s.memory;
   const rows: string[][] = [
-    ["memory: 4 windows (PSS, MiB)", num(m.fourWindowsMiB), num(m.peerFourWindowsMiB), ratio(m.fourWindowsRatio), ""],
-    ["memory: 4 windows + 3 widgets shown", num(m.widgetsShownMiB), num(m.peerWidgetsMiB), ratio(m.widgetsShownRatio), "≤ 0.5×"],
-    ["memory: 4 windows + 3 widgets hidden", num(m.widgetsHiddenMiB), num(m.peerWidgetsMiB), ratio(m.widgetsHiddenRatio), ""],
+    [
+      "memory: 4 windows (PSS, MiB)",
+      num(m.fourWindowsMiB),
+      num(m.peerFourWindowsMiB),
+      ratio(m.fourWindowsRatio),
+      "",
+    ],
+    [
+      "memory: 4 windows + 3 widgets shown",
+      num(m.widgetsShownMiB),
+      num(m.peerWidgetsMiB),
+      ratio(m.widgetsShownRatio),
+      "≤ 0.5×",
+    ],
+    [
+      "memory: 4 windows + 3 widgets hidden",
+      num(m.widgetsHiddenMiB),
+      num(m.peerWidgetsMiB),
+      ratio(m.widgetsHiddenRatio),
+      "",
+    ],
     ["web processes / peer processes", num(m.webProcesses, 0), num(m.peerProcesses, 0), "", ""],
     ["start-up: exec → hub ready (ms)", num(s.startup.plainHubReadyMs, 0), "", "", ""],
     ["start-up, automated: exec → hub ready (ms)", num(s.startup.hubReadyMs, 0), "", "", ""],
@@ -20,9 +42,27 @@ export function renderTable(s: Summary, size: SizeResult, plan: { runs: number; 
     ["channel round trip p99 (ms)", num(s.channel.p99Ms, 3), "", "", ""],
     ["event fan-out, 4 windows (ms)", num(s.fanout.fourWindowsMs), "", "", ""],
     ["event fan-out, 11 windows (ms)", num(s.fanout.elevenWindowsMs), "", "", "≤ 16"],
-    ["full program, as built / stripped (MiB)", `${num(size.executableMiB)} / ${num(size.strippedMiB)}`, "", "", ""],
-    ["launcher, as built / stripped (KiB)", `${num(size.launcherKiB, 0)} / ${num(size.launcherStrippedKiB, 0)}`, "", "", ""],
-    [`page assets inside, brotli (KiB, ${size.assetFiles} files)`, `${num(size.assetsCompressedKiB)} (raw ${num(size.assetsRawKiB)})`, "", "", ""],
+    [
+      "full program, as built / stripped (MiB)",
+      `${num(size.executableMiB)} / ${num(size.strippedMiB)}`,
+      "",
+      "",
+      "",
+    ],
+    [
+      "launcher, as built / stripped (KiB)",
+      `${num(size.launcherKiB, 0)} / ${num(size.launcherStrippedKiB, 0)}`,
+      "",
+      "",
+      "",
+    ],
+    [
+      `page assets inside, brotli (KiB, ${size.assetFiles} files)`,
+      `${num(size.assetsCompressedKiB)} (raw ${num(size.assetsRawKiB)})`,
+      "",
+      "",
+      "",
+    ],
   ];
   const head = ["measurement", "Korvane", "Chromium peer", "Korvane / peer", "target"];
   const line = (cells: string[]) => `| ${cells.join(" | ")} |`;

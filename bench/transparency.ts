@@ -23,7 +23,8 @@ const k = await DrivenKorvane.launch(freshUser(root));
 try {
   await waitLoaded(k, configuredLabels);
   const labels = await showWidgets(k, benchWidgets);
-  for (const [i, label] of labels.entries()) await k.invoke("window.set_position", { label, x: 60 + i * 380, y: 60 });
+  for (const [i, label] of labels.entries())
+    await k.invoke("window.set_position", { label, x: 60 + i * 380, y: 60 });
   await k.invoke("window.hide", { label: "main" });
   await sleep(1500);
   screenshot("widgets-no-compositor.png");

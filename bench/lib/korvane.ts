@@ -54,7 +54,9 @@ function writeWrapper(home: string): WrapperFiles {
 /** Wall-clock milliseconds of the program's exec, once the wrapper has written them. */
 function execTime(files: WrapperFiles): Promise<number> {
   // An empty file is one the shell has opened but not written yet.
-  return eventually("the exec time", () => Number(readFileSync(files.execFile, "utf8")) * 1000 || null, { timeout: 20_000 });
+  return eventually("the exec time", () => Number(readFileSync(files.execFile, "utf8")) * 1000 || null, {
+    timeout: 20_000,
+  });
 }
 
 function readStamped(errFile: string): string {
@@ -160,7 +162,10 @@ export async function loadEndedAt(k: DrivenKorvane): Promise<number | undefined>
 }
 
 /** Waits until every window of `labels` has loaded its page; their load-end times by label. */
-export async function waitLoaded(k: DrivenKorvane, labels: readonly string[]): Promise<Record<string, number>> {
+export async function waitLoaded(
+  k: DrivenKorvane,
+  labels: readonly string[],
+): Promise<Record<string, number>> {
   const out: Record<string, number> = {};
   for (const label of labels) {
     out[label] = await eventually(
@@ -175,7 +180,15 @@ export async function waitLoaded(k: DrivenKorvane, labels: readonly string[]): P
   return out;
 }
 
-export const widgetKinds = ["nownext", "today", "focus", "capture", "braindump", "checkin", "reminder"] as const;
+export const widgetKinds = [
+  "nownext",
+  "today",
+  "focus",
+  "capture",
+  "braindump",
+  "checkin",
+  "reminder",
+] as const;
 export const widgetLabel = (kind: string) => (kind === "nownext" ? "widget" : `widget-${kind}`);
 
 /** Turns the widget kinds on (and every other one off) through the hub, and waits for their pages. */

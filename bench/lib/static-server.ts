@@ -28,7 +28,9 @@ export async function serveFolder(root: string): Promise<StaticServer> {
     readFile(join(root, path === "/" ? "index.html" : path)).then(
       (body) => {
         served.push(path);
-        response.writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" }).end(body);
+        response
+          .writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" })
+          .end(body);
       },
       () => response.writeHead(404).end(),
     );

@@ -108,7 +108,8 @@ function isNativeMessage(value: unknown): value is NativeMessage {
   if (value === null || typeof value !== "object") return false;
   const m = value as Record<string, unknown>;
   if (m.kind === "callback") return typeof m.id === "number";
-  if (m.kind === "event") return typeof m.event === "string" && (m.target === null || typeof m.target === "string");
+  if (m.kind === "event")
+    return typeof m.event === "string" && (m.target === null || typeof m.target === "string");
   return false;
 }
 

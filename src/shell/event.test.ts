@@ -21,19 +21,22 @@ describe("the delivery rule", () => {
     ["capture", true, true, false],
     ["alert", true, false, true],
     ["main", true, false, false],
-  ] as const)("an event to %s reaches: unbound %s, capture %s, alert %s", async (target, any, capture, alert) => {
-    shell = installFakeShell({ label: "capture" });
-    const event = `rule:${target}`;
-    const heard: string[] = [];
-    const stops = await Promise.all([
-      listen(event, () => heard.push("any")),
-      listen(event, () => heard.push("capture"), { target: "capture" }),
-      listen(event, () => heard.push("alert"), { target: "alert" }),
-    ]);
-    shell.deliver({ kind: "event", event, payload: null, target });
-    expect(heard).toEqual([any && "any", capture && "capture", alert && "alert"].filter(Boolean));
-    stops.forEach((stop) => stop());
-  });
+  ] as const)(
+    "an event to %s reaches: unbound %s, capture %s, alert %s",
+    async (target, any, capture, alert) => {
+      shell = installFakeShell({ label: "capture" });
+      const event = `rule:${target}`;
+      const heard: string[] = [];
+      const stops = await Promise.all([
+        listen(event, () => heard.push("any")),
+        listen(event, () => heard.push("capture"), { target: "capture" }),
+        listen(event, () => heard.push("alert"), { target: "alert" }),
+      ]);
+      shell.deliver({ kind: "event", event, payload: null, target });
+      expect(heard).toEqual([any && "any", capture && "capture", alert && "alert"].filter(Boolean));
+      stops.forEach((stop) => stop());
+    },
+  );
 
   it("hands the handler the name, the payload and the target, and only for its own name", async () => {
     shell = installFakeShell({ label: "alert" });

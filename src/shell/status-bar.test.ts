@@ -18,16 +18,49 @@ const icon = { width: 1, height: 1, rgba: "AAAA/w==" };
 describe("tray and menu operations", () => {
   const tray = new TrayIcon("zelto-tray");
   it.each<[string, () => Promise<unknown>, string, Record<string, unknown>, unknown, unknown]>([
-    ["createTrayIcon, bare", () => createTrayIcon({ id: "t" }).then((t) => t.id), "tray.new",
-      { id: "t", menu: null, tooltip: null, title: null, icon: null }, null, "t"],
-    ["createTrayIcon, everything", () => createTrayIcon({ id: "t", tooltip: "Korvane", title: "K", icon }).then((t) => t.id), "tray.new",
-      { id: "t", menu: null, tooltip: "Korvane", title: "K", icon }, null, "t"],
-    ["getTrayIcon, present", () => getTrayIcon("t").then((t) => t?.id), "tray.get_by_id", { id: "t" }, true, "t"],
+    [
+      "createTrayIcon, bare",
+      () => createTrayIcon({ id: "t" }).then((t) => t.id),
+      "tray.new",
+      { id: "t", menu: null, tooltip: null, title: null, icon: null },
+      null,
+      "t",
+    ],
+    [
+      "createTrayIcon, everything",
+      () => createTrayIcon({ id: "t", tooltip: "Korvane", title: "K", icon }).then((t) => t.id),
+      "tray.new",
+      { id: "t", menu: null, tooltip: "Korvane", title: "K", icon },
+      null,
+      "t",
+    ],
+    [
+      "getTrayIcon, present",
+      () => getTrayIcon("t").then((t) => t?.id),
+      "tray.get_by_id",
+      { id: "t" },
+      true,
+      "t",
+    ],
     ["getTrayIcon, absent", () => getTrayIcon("t"), "tray.get_by_id", { id: "t" }, false, null],
     ["removeTrayIcon", () => removeTrayIcon("t"), "tray.remove_by_id", { id: "t" }, null, undefined],
     ["remove", () => tray.remove(), "tray.remove_by_id", { id: "zelto-tray" }, null, undefined],
-    ["setTooltip", () => tray.setTooltip("Now: Call"), "tray.set_tooltip", { id: "zelto-tray", tooltip: "Now: Call" }, null, undefined],
-    ["setTitle, cleared", () => tray.setTitle(null), "tray.set_title", { id: "zelto-tray", title: null }, null, undefined],
+    [
+      "setTooltip",
+      () => tray.setTooltip("Now: Call"),
+      "tray.set_tooltip",
+      { id: "zelto-tray", tooltip: "Now: Call" },
+      null,
+      undefined,
+    ],
+    [
+      "setTitle, cleared",
+      () => tray.setTitle(null),
+      "tray.set_title",
+      { id: "zelto-tray", title: null },
+      null,
+      undefined,
+    ],
     ["setIcon", () => tray.setIcon(icon), "tray.set_icon", { id: "zelto-tray", icon }, null, undefined],
   ])("%s", async (_, call, cmd, args, answer, result) => {
     shell = installFakeShell({ label: "hub", answer: () => answer });
@@ -88,8 +121,14 @@ describe("menu choices", () => {
       },
     });
     const chosen: string[] = [];
-    await expect(Menu.create([], (item) => chosen.push(item))).rejects.toThrow("duplicate menu item id: open");
-    shell.deliver({ kind: "callback", id: shell.calls[0]!.args.callback_id as number, payload: { item: "open" } });
+    await expect(Menu.create([], (item) => chosen.push(item))).rejects.toThrow(
+      "duplicate menu item id: open",
+    );
+    shell.deliver({
+      kind: "callback",
+      id: shell.calls[0]!.args.callback_id as number,
+      payload: { item: "open" },
+    });
     expect(chosen).toEqual([]);
   });
 });

@@ -7,8 +7,19 @@ import { beforeAll, describe, expect, it } from "vitest";
 
 const dist = resolve(import.meta.dirname, "../../dist");
 
-const sharedChunks = ["appearance", "setup", "format", "notifications", "live-state", "CommandBox", "window", "app"];
-const fonts = ["latin", "latin-ext", "hebrew", "cyrillic", "cyrillic-ext", "arabic"].map((s) => `rubik-${s}-wght-normal`);
+const sharedChunks = [
+  "appearance",
+  "setup",
+  "format",
+  "notifications",
+  "live-state",
+  "CommandBox",
+  "window",
+  "app",
+];
+const fonts = ["latin", "latin-ext", "hebrew", "cyrillic", "cyrillic-ext", "arabic"].map(
+  (s) => `rubik-${s}-wght-normal`,
+);
 
 interface Page {
   file: string;
@@ -90,7 +101,9 @@ describe("dist/", () => {
     const expected = [
       ...pages.map((p) => `${p.entry}.js`),
       ...sharedChunks.map((c) => `${c}.js`),
-      ...["setup", "notifications", "CommandBox", "index", "widget", "alert", "capture"].map((s) => `${s}.css`),
+      ...["setup", "notifications", "CommandBox", "index", "widget", "alert", "capture"].map(
+        (s) => `${s}.css`,
+      ),
       ...fonts.map((f) => `${f}.woff2`),
     ];
     expect(assets().map(stemOf).sort()).toEqual(expected.sort());
@@ -116,7 +129,9 @@ describe("dist/", () => {
     const walker = doc.createTreeWalker(doc, NodeFilter.SHOW_COMMENT);
     const comments: string[] = [];
     while (walker.nextNode()) comments.push(walker.currentNode.textContent ?? "");
-    expect(comments.some((c) => c.includes("src/windows/hub/entry") && /no user interface/.test(c))).toBe(true);
+    expect(comments.some((c) => c.includes("src/windows/hub/entry") && /no user interface/.test(c))).toBe(
+      true,
+    );
   });
 });
 
@@ -129,7 +144,9 @@ describe.each(pages)("$file", (page) => {
   });
 
   const stems = (selector: string) =>
-    [...doc.querySelectorAll<HTMLLinkElement>(selector)].map((l) => stemOf(l.getAttribute("href")!).replace(/\.\w+$/, ""));
+    [...doc.querySelectorAll<HTMLLinkElement>(selector)].map((l) =>
+      stemOf(l.getAttribute("href")!).replace(/\.\w+$/, ""),
+    );
 
   it("is a UTF-8 Hebrew right-to-left page with its title", () => {
     expect(raw).toMatch(/^<!doctype html>/i);
@@ -145,7 +162,9 @@ describe.each(pages)("$file", (page) => {
     expect(scripts[0]!.type).toBe("module");
     expect(stemOf(scripts[0]!.getAttribute("src")!)).toBe(`${page.entry}.js`);
     expect(scripts[0]!.textContent).toBe("");
-    const handlers = [...doc.querySelectorAll("*")].flatMap((el) => el.getAttributeNames().filter((a) => a.startsWith("on")));
+    const handlers = [...doc.querySelectorAll("*")].flatMap((el) =>
+      el.getAttributeNames().filter((a) => a.startsWith("on")),
+    );
     expect(handlers).toEqual([]);
   });
 
@@ -169,7 +188,8 @@ describe.each(pages)("$file", (page) => {
     }
     expect(body.className).toBe(page.file === "widget.html" ? "transparent" : "");
     const viewport = doc.querySelector('meta[name="viewport"]');
-    if (page.file === "index.html") expect(viewport?.getAttribute("content")).toBe("width=device-width, initial-scale=1.0");
+    if (page.file === "index.html")
+      expect(viewport?.getAttribute("content")).toBe("width=device-width, initial-scale=1.0");
     else expect(viewport).toBeNull();
   });
 });

@@ -20,7 +20,11 @@ export interface DrivenStart {
  * Starts a session whose browser is `launcher --automation`, and waits until the
  * launcher has written the program's pid into `pidFile`.
  */
-export async function startUnderDriver(driver: WebDriverServer, launcher: string, pidFile: string): Promise<DrivenStart> {
+export async function startUnderDriver(
+  driver: WebDriverServer,
+  launcher: string,
+  pidFile: string,
+): Promise<DrivenStart> {
   const capabilities: Capabilities = {
     // The program loads its own pages; no command waits for a navigation.
     pageLoadStrategy: "none",
@@ -65,7 +69,9 @@ export class DrivenProgram {
 
   /** Makes the page of the window with this label the one the next commands run in. */
   async switchTo(label: string): Promise<void> {
-    const handle = await eventually(`a window labelled ${label}`, async () => (await this.windowLabels()).get(label));
+    const handle = await eventually(`a window labelled ${label}`, async () =>
+      (await this.windowLabels()).get(label),
+    );
     await this.session.switchTo(handle);
   }
 
@@ -79,7 +85,11 @@ export class DrivenProgram {
 
   /** A native command or shell operation called from the current page; throws the shell's error text. */
   async invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-    const answer = await this.executeAsync<{ ok: boolean; value?: T; error?: string }>(invokeScript, cmd, args);
+    const answer = await this.executeAsync<{ ok: boolean; value?: T; error?: string }>(
+      invokeScript,
+      cmd,
+      args,
+    );
     if (!answer.ok) throw new Error(answer.error);
     return answer.value as T;
   }
@@ -91,7 +101,12 @@ export class DrivenProgram {
 
   /** A hub operation, called from the current page the way every window calls it. */
   async hubCall<T = unknown>(method: string, ...args: unknown[]): Promise<T> {
-    const reply = await this.executeAsync<{ ok: boolean; result?: T; error?: string }>(hubCallScript, method, args, 10_000);
+    const reply = await this.executeAsync<{ ok: boolean; result?: T; error?: string }>(
+      hubCallScript,
+      method,
+      args,
+      10_000,
+    );
     if (!reply.ok) throw new Error(`hub ${method}: ${reply.error}`);
     return reply.result as T;
   }

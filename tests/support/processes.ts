@@ -12,7 +12,11 @@ export interface RunOptions {
 }
 
 /** Runs a program to its end; rejects with its standard error when it fails. */
-export function run(program: string, args: string[], { input, env, timeout = 10_000 }: RunOptions = {}): Promise<string> {
+export function run(
+  program: string,
+  args: string[],
+  { input, env, timeout = 10_000 }: RunOptions = {},
+): Promise<string> {
   return new Promise((resolve, reject) => {
     const child = execFile(program, args, { env: env ?? process.env, timeout }, (err, stdout, stderr) => {
       if (err) reject(new Error(`${program} ${args.join(" ")}: ${stderr.trim() || err.message}`));

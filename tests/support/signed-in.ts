@@ -10,7 +10,10 @@ export interface SignedInState {
   serverUrl: string;
 }
 
-export async function seedSignedIn(program: DrivenProgram, { token, deviceId, serverUrl }: SignedInState): Promise<void> {
+export async function seedSignedIn(
+  program: DrivenProgram,
+  { token, deviceId, serverUrl }: SignedInState,
+): Promise<void> {
   await storeDeviceToken(token);
   await program.switchTo("main");
   await program.execute(

@@ -32,12 +32,17 @@ export class WebDriverServer {
 
   static async start({ logFile, env }: WebDriverServerOptions = {}): Promise<WebDriverServer> {
     const log = logFile === undefined ? "ignore" : fs.openSync(logFile, "w");
-    const child = spawn("WebKitWebDriver", ["--port=0", "--host=local"], { env: env ?? process.env, stdio: ["ignore", log, log] });
+    const child = spawn("WebKitWebDriver", ["--port=0", "--host=local"], {
+      env: env ?? process.env,
+      stdio: ["ignore", log, log],
+    });
     if (typeof log === "number") fs.closeSync(log);
     const pid = child.pid;
     if (pid === undefined) throw new Error("WebKitWebDriver did not start (is webkit2gtk-driver installed?)");
     try {
-      const port = await eventually("WebKitWebDriver to listen", () => listeningPort(pid), { timeout: 10_000 });
+      const port = await eventually("WebKitWebDriver to listen", () => listeningPort(pid), {
+        timeout: 10_000,
+      });
       return new WebDriverServer(child, `http://127.0.0.1:${port}`, logFile ?? null);
     } catch (err) {
       await stopProcess(pid);
@@ -88,7 +93,11 @@ export class WebDriverSession {
       { capabilities: { alwaysMatch } },
       30_000,
     );
-    return new WebDriverSession(`${server.url}/session/${created.sessionId}`, created.sessionId, created.capabilities);
+    return new WebDriverSession(
+      `${server.url}/session/${created.sessionId}`,
+      created.sessionId,
+      created.capabilities,
+    );
   }
 
   private call<T>(method: string, path: string, body?: unknown, timeout = 15_000): Promise<T> {

@@ -19,7 +19,10 @@ interface Sent {
 }
 
 /** A client whose fetch function records each request and answers with `answer`. */
-function clientWith(answer: (sent: Sent) => FetchReply | Promise<FetchReply>, clientToken: string | null = token) {
+function clientWith(
+  answer: (sent: Sent) => FetchReply | Promise<FetchReply>,
+  clientToken: string | null = token,
+) {
   const sent: Sent[] = [];
   const api = new ApiClient(server, clientToken, async (url, init) => {
     const request = { url, init };
@@ -36,69 +39,305 @@ afterEach(() => {
 
 describe("the operations", () => {
   const id = ulid(7);
-  const signIn = { email: "d@x.io", password: "p".repeat(8), deviceName: "Laptop", deviceKind: "desktop" } as const;
+  const signIn = {
+    email: "d@x.io",
+    password: "p".repeat(8),
+    deviceName: "Laptop",
+    deviceKind: "desktop",
+  } as const;
   type Row = [string, (api: ApiClient) => Promise<unknown>, string, string, unknown, z.ZodType | null];
   // name, call, method, path under /api/v1, body (undefined: none), reply record (null: not read)
   const rows: Row[] = [
-    ["signUp", (a) => a.signUp({ ...signIn, name: "Dana" }), "POST", "/auth/sign-up", { ...signIn, name: "Dana" }, model.AuthResult],
+    [
+      "signUp",
+      (a) => a.signUp({ ...signIn, name: "Dana" }),
+      "POST",
+      "/auth/sign-up",
+      { ...signIn, name: "Dana" },
+      model.AuthResult,
+    ],
     ["signIn", (a) => a.signIn(signIn), "POST", "/auth/sign-in", signIn, model.AuthResult],
     ["signOut", (a) => a.signOut(), "POST", "/auth/sign-out", undefined, null],
-    ["forgotPassword", (a) => a.forgotPassword("d@x.io"), "POST", "/auth/forgot-password", { email: "d@x.io" }, null],
-    ["resetPassword", (a) => a.resetPassword({ email: "d@x.io", code: "123456", password: "p".repeat(8) }), "POST", "/auth/reset-password", { email: "d@x.io", code: "123456", password: "p".repeat(8) }, null],
-    ["resendVerification", (a) => a.resendVerification(), "POST", "/auth/resend-verification", undefined, null],
+    [
+      "forgotPassword",
+      (a) => a.forgotPassword("d@x.io"),
+      "POST",
+      "/auth/forgot-password",
+      { email: "d@x.io" },
+      null,
+    ],
+    [
+      "resetPassword",
+      (a) => a.resetPassword({ email: "d@x.io", code: "123456", password: "p".repeat(8) }),
+      "POST",
+      "/auth/reset-password",
+      { email: "d@x.io", code: "123456", password: "p".repeat(8) },
+      null,
+    ],
+    [
+      "resendVerification",
+      (a) => a.resendVerification(),
+      "POST",
+      "/auth/resend-verification",
+      undefined,
+      null,
+    ],
     ["me", (a) => a.me(), "GET", "/me", undefined, model.User],
     ["updateMe", (a) => a.updateMe({ name: "Dana" }), "PATCH", "/me", { name: "Dana" }, model.User],
     ["exportLink", (a) => a.exportLink(), "POST", "/me/export-link", undefined, model.ExportLink],
     ["deleteAccount", (a) => a.deleteAccount("secret123"), "DELETE", "/me", { password: "secret123" }, null],
     ["telegramLink", (a) => a.telegramLink(), "POST", "/telegram/link", undefined, model.TelegramLinkCode],
     ["telegramStatus", (a) => a.telegramStatus(), "GET", "/telegram/status", undefined, model.TelegramStatus],
-    ["telegramUnlink", (a) => a.telegramUnlink(), "POST", "/telegram/unlink", undefined, model.TelegramStatus],
-    ["heartbeat with a time", (a) => a.heartbeat("2024-05-01T10:00:00Z"), "POST", "/devices/heartbeat", { lastInputAt: "2024-05-01T10:00:00Z" }, null],
+    [
+      "telegramUnlink",
+      (a) => a.telegramUnlink(),
+      "POST",
+      "/telegram/unlink",
+      undefined,
+      model.TelegramStatus,
+    ],
+    [
+      "heartbeat with a time",
+      (a) => a.heartbeat("2024-05-01T10:00:00Z"),
+      "POST",
+      "/devices/heartbeat",
+      { lastInputAt: "2024-05-01T10:00:00Z" },
+      null,
+    ],
     ["heartbeat without", (a) => a.heartbeat(), "POST", "/devices/heartbeat", {}, null],
     ["revokeDevice", (a) => a.revokeDevice(id), "DELETE", `/devices/${id}`, undefined, null],
     ["now", (a) => a.now(), "GET", "/now", undefined, model.NowNext],
-    ["nowAction", (a) => a.nowAction({ action: "snooze", preset: "15m" }), "POST", "/now/actions", { action: "snooze", preset: "15m" }, model.NowNext],
-    ["capture", (a) => a.capture("buy milk", "k-1"), "POST", "/capture", { text: "buy milk", channel: "desktop" }, model.CaptureResult],
-    ["startFocus", (a) => a.startFocus({ taskId: id, minutes: 25 }), "POST", "/focus", { taskId: id, minutes: 25 }, model.FocusSession],
+    [
+      "nowAction",
+      (a) => a.nowAction({ action: "snooze", preset: "15m" }),
+      "POST",
+      "/now/actions",
+      { action: "snooze", preset: "15m" },
+      model.NowNext,
+    ],
+    [
+      "capture",
+      (a) => a.capture("buy milk", "k-1"),
+      "POST",
+      "/capture",
+      { text: "buy milk", channel: "desktop" },
+      model.CaptureResult,
+    ],
+    [
+      "startFocus",
+      (a) => a.startFocus({ taskId: id, minutes: 25 }),
+      "POST",
+      "/focus",
+      { taskId: id, minutes: 25 },
+      model.FocusSession,
+    ],
     ["focusCurrent", (a) => a.focusCurrent(), "GET", "/focus/current", undefined, model.FocusCurrent],
-    ["endFocus", (a) => a.endFocus(id, "done"), "POST", `/focus/${id}/end`, { outcome: "done" }, model.EndFocusResult],
+    [
+      "endFocus",
+      (a) => a.endFocus(id, "done"),
+      "POST",
+      `/focus/${id}/end`,
+      { outcome: "done" },
+      model.EndFocusResult,
+    ],
     ["dayPlan with tasks", (a) => a.dayPlan([id]), "POST", "/plan/day", { taskIds: [id] }, model.DayPlan],
     ["dayPlan without", (a) => a.dayPlan(), "POST", "/plan/day", {}, model.DayPlan],
-    ["applyDayPlan", (a) => a.applyDayPlan({ blocks: [{ taskId: id, startAt: "2024-05-01T09:00" }] }), "POST", "/plan/day/apply", { blocks: [{ taskId: id, startAt: "2024-05-01T09:00" }] }, model.ApplyDayPlanResult],
+    [
+      "applyDayPlan",
+      (a) => a.applyDayPlan({ blocks: [{ taskId: id, startAt: "2024-05-01T09:00" }] }),
+      "POST",
+      "/plan/day/apply",
+      { blocks: [{ taskId: id, startAt: "2024-05-01T09:00" }] },
+      model.ApplyDayPlanResult,
+    ],
     ["quickCheckin", (a) => a.quickCheckin(), "GET", "/checkins/now", undefined, model.Checkin],
-    ["saveQuickCheckin", (a) => a.saveQuickCheckin({ mood: 4 }), "POST", "/checkins/now", { mood: 4 }, model.Checkin],
+    [
+      "saveQuickCheckin",
+      (a) => a.saveQuickCheckin({ mood: 4 }),
+      "POST",
+      "/checkins/now",
+      { mood: 4 },
+      model.Checkin,
+    ],
     ["quiet", (a) => a.quiet(60), "POST", "/quiet", { minutes: 60 }, model.QuietResult],
-    ["agenda", (a) => a.agenda("2024-05-01T00:00:00.000Z", "2024-05-02T00:00:00.000Z"), "GET", "/agenda?from=2024-05-01T00%3A00%3A00.000Z&to=2024-05-02T00%3A00%3A00.000Z", undefined, model.Agenda],
+    [
+      "agenda",
+      (a) => a.agenda("2024-05-01T00:00:00.000Z", "2024-05-02T00:00:00.000Z"),
+      "GET",
+      "/agenda?from=2024-05-01T00%3A00%3A00.000Z&to=2024-05-02T00%3A00%3A00.000Z",
+      undefined,
+      model.Agenda,
+    ],
     ["allTasks", (a) => a.allTasks("todo"), "GET", "/tasks?status=todo&limit=200", undefined, model.TaskPage],
     ["createTask", (a) => a.createTask({ title: "Call" }), "POST", "/tasks", { title: "Call" }, model.Task],
-    ["updateTask", (a) => a.updateTask(id, { status: "done" }), "PATCH", `/tasks/${id}`, { status: "done" }, model.Task],
+    [
+      "updateTask",
+      (a) => a.updateTask(id, { status: "done" }),
+      "PATCH",
+      `/tasks/${id}`,
+      { status: "done" },
+      model.Task,
+    ],
     ["deleteTask", (a) => a.deleteTask(id), "DELETE", `/tasks/${id}`, undefined, null],
-    ["snoozeTask", (a) => a.snoozeTask(id, { minutes: 30 }), "POST", `/tasks/${id}/snooze`, { minutes: 30 }, model.Task],
-    ["stopRepeating", (a) => a.stopRepeating(id), "POST", `/tasks/${id}/stop-repeating`, undefined, model.Task],
+    [
+      "snoozeTask",
+      (a) => a.snoozeTask(id, { minutes: 30 }),
+      "POST",
+      `/tasks/${id}/snooze`,
+      { minutes: 30 },
+      model.Task,
+    ],
+    [
+      "stopRepeating",
+      (a) => a.stopRepeating(id),
+      "POST",
+      `/tasks/${id}/stop-repeating`,
+      undefined,
+      model.Task,
+    ],
     ["taskToNote", (a) => a.taskToNote(id), "POST", `/tasks/${id}/to-note`, {}, model.Note],
-    ["breakdown with steps", (a) => a.breakdown(id, [{ title: "a" }, { title: "b", estimateMin: 5 }]), "POST", `/tasks/${id}/breakdown`, { steps: [{ title: "a" }, { title: "b", estimateMin: 5 }] }, model.BreakdownResult],
-    ["breakdown without", (a) => a.breakdown(id), "POST", `/tasks/${id}/breakdown`, {}, model.BreakdownResult],
-    ["breakdownProposal", (a) => a.breakdownProposal(id), "POST", `/tasks/${id}/breakdown/proposal`, undefined, model.BreakdownProposal],
-    ["decideBreakdown", (a) => a.decideBreakdown(id, false), "POST", `/breakdown-proposals/${id}`, { accept: false }, model.BreakdownDecision],
+    [
+      "breakdown with steps",
+      (a) => a.breakdown(id, [{ title: "a" }, { title: "b", estimateMin: 5 }]),
+      "POST",
+      `/tasks/${id}/breakdown`,
+      { steps: [{ title: "a" }, { title: "b", estimateMin: 5 }] },
+      model.BreakdownResult,
+    ],
+    [
+      "breakdown without",
+      (a) => a.breakdown(id),
+      "POST",
+      `/tasks/${id}/breakdown`,
+      {},
+      model.BreakdownResult,
+    ],
+    [
+      "breakdownProposal",
+      (a) => a.breakdownProposal(id),
+      "POST",
+      `/tasks/${id}/breakdown/proposal`,
+      undefined,
+      model.BreakdownProposal,
+    ],
+    [
+      "decideBreakdown",
+      (a) => a.decideBreakdown(id, false),
+      "POST",
+      `/breakdown-proposals/${id}`,
+      { accept: false },
+      model.BreakdownDecision,
+    ],
     ["undo", (a) => a.undo(), "POST", "/undo", {}, model.UndoResult],
     ["undoGroup", (a) => a.undoGroup(id), "POST", "/undo", { groupId: id }, model.UndoResult],
-    ["reminders open", (a) => a.reminders("open"), "GET", "/reminders?state=open", undefined, model.ReminderList],
-    ["reminders all", (a) => a.reminders("all"), "GET", "/reminders?state=all", undefined, model.ReminderList],
-    ["updateReminder", (a) => a.updateReminder(id, { level: "critical" }), "PATCH", `/reminders/${id}`, { level: "critical" }, model.Reminder],
-    ["ack", (a) => a.ack(id, { action: "on_my_way" }), "POST", `/reminders/${id}/ack`, { action: "on_my_way" }, model.Reminder],
+    [
+      "reminders open",
+      (a) => a.reminders("open"),
+      "GET",
+      "/reminders?state=open",
+      undefined,
+      model.ReminderList,
+    ],
+    [
+      "reminders all",
+      (a) => a.reminders("all"),
+      "GET",
+      "/reminders?state=all",
+      undefined,
+      model.ReminderList,
+    ],
+    [
+      "updateReminder",
+      (a) => a.updateReminder(id, { level: "critical" }),
+      "PATCH",
+      `/reminders/${id}`,
+      { level: "critical" },
+      model.Reminder,
+    ],
+    [
+      "ack",
+      (a) => a.ack(id, { action: "on_my_way" }),
+      "POST",
+      `/reminders/${id}/ack`,
+      { action: "on_my_way" },
+      model.Reminder,
+    ],
     ["allNotes", (a) => a.allNotes(), "GET", "/notes?limit=200", undefined, model.NotePage],
-    ["updateNote", (a) => a.updateNote(id, { archived: true }), "PATCH", `/notes/${id}`, { archived: true }, model.Note],
+    [
+      "updateNote",
+      (a) => a.updateNote(id, { archived: true }),
+      "PATCH",
+      `/notes/${id}`,
+      { archived: true },
+      model.Note,
+    ],
     ["deleteNote", (a) => a.deleteNote(id), "DELETE", `/notes/${id}`, undefined, null],
     ["settings", (a) => a.settings(), "GET", "/settings", undefined, model.Settings],
-    ["updateSettings", (a) => a.updateSettings({ snoozeShortMin: 20 }), "PATCH", "/settings", { snoozeShortMin: 20 }, model.Settings],
-    ["calendarStatus", (a) => a.calendarStatus(), "GET", "/integrations/google", undefined, model.CalendarStatus],
-    ["calendarConnect", (a) => a.calendarConnect(), "POST", "/integrations/google/connect", undefined, model.CalendarConnect],
-    ["calendarSync", (a) => a.calendarSync(), "POST", "/integrations/google/sync", undefined, model.CalendarStatus],
-    ["calendarDisconnect", (a) => a.calendarDisconnect(), "POST", "/integrations/google/disconnect", undefined, model.CalendarStatus],
+    [
+      "updateSettings",
+      (a) => a.updateSettings({ snoozeShortMin: 20 }),
+      "PATCH",
+      "/settings",
+      { snoozeShortMin: 20 },
+      model.Settings,
+    ],
+    [
+      "calendarStatus",
+      (a) => a.calendarStatus(),
+      "GET",
+      "/integrations/google",
+      undefined,
+      model.CalendarStatus,
+    ],
+    [
+      "calendarConnect",
+      (a) => a.calendarConnect(),
+      "POST",
+      "/integrations/google/connect",
+      undefined,
+      model.CalendarConnect,
+    ],
+    [
+      "calendarSync",
+      (a) => a.calendarSync(),
+      "POST",
+      "/integrations/google/sync",
+      undefined,
+      model.CalendarStatus,
+    ],
+    [
+      "calendarDisconnect",
+      (a) => a.calendarDisconnect(),
+      "POST",
+      "/integrations/google/disconnect",
+      undefined,
+      model.CalendarStatus,
+    ],
     ["chat", (a) => a.chat("what now?"), "POST", "/chat", { text: "what now?" }, model.ChatReply],
-    ["chatMessages default", (a) => a.chatMessages(), "GET", "/chat/messages?limit=50", undefined, model.ChatMessages],
-    ["chatMessages 20", (a) => a.chatMessages(20), "GET", "/chat/messages?limit=20", undefined, model.ChatMessages],
-    ["chatConfirm", (a) => a.chatConfirm(id, true), "POST", `/ai/confirm/${id}`, { accept: true }, model.ChatReply],
+    [
+      "chatMessages default",
+      (a) => a.chatMessages(),
+      "GET",
+      "/chat/messages?limit=50",
+      undefined,
+      model.ChatMessages,
+    ],
+    [
+      "chatMessages 20",
+      (a) => a.chatMessages(20),
+      "GET",
+      "/chat/messages?limit=20",
+      undefined,
+      model.ChatMessages,
+    ],
+    [
+      "chatConfirm",
+      (a) => a.chatConfirm(id, true),
+      "POST",
+      `/ai/confirm/${id}`,
+      { accept: true },
+      model.ChatReply,
+    ],
     ["memoryFacts", (a) => a.memoryFacts(), "GET", "/memory/facts", undefined, model.MemoryFacts],
     ["forgetFact", (a) => a.forgetFact(id), "DELETE", `/memory/facts/${id}`, undefined, null],
   ];
@@ -106,14 +345,17 @@ describe("the operations", () => {
 
   it("cover the 56 operations", () => {
     const names = new Set(rows.map(([name]) => name.split(" ")[0]));
-    const methods = Object.getOwnPropertyNames(ApiClient.prototype).filter((m) => !["constructor", "request", "get"].includes(m));
+    const methods = Object.getOwnPropertyNames(ApiClient.prototype).filter(
+      (m) => !["constructor", "request", "get"].includes(m),
+    );
     expect([...names].sort()).toEqual(methods.sort());
   });
 
   it.each(rows)("%s", async (name, call, method, path, body, record) => {
     const checked = { checked: name };
     const paged = record === model.TaskPage || record === model.NotePage;
-    if (record) vi.spyOn(record, "parse").mockReturnValue(paged ? { items: [checked], nextCursor: null } : checked);
+    if (record)
+      vi.spyOn(record, "parse").mockReturnValue(paged ? { items: [checked], nextCursor: null } : checked);
     const { api, sent } = clientWith(() => reply(200, "{}"));
 
     const result = await call(api);
@@ -150,7 +392,10 @@ describe("request headers", () => {
     const { api, sent } = clientWith(() => reply(500, ""));
     await call(api).catch(() => undefined);
     expect(sent[0]!.init.body).toBe("{}");
-    expect(sent[0]!.init.headers).toEqual({ Authorization: `Bearer ${token}`, "Content-Type": "application/json" });
+    expect(sent[0]!.init.headers).toEqual({
+      Authorization: `Bearer ${token}`,
+      "Content-Type": "application/json",
+    });
   });
 
   it("capture sends the idempotency key as given and the text unchanged", async () => {
@@ -167,25 +412,92 @@ describe("request headers", () => {
 });
 
 describe("from reply to result or failure", () => {
-  type Outcome = { resolves: unknown } | { rejects: new (...args: never[]) => Error; fields?: Record<string, unknown> };
+  type Outcome =
+    { resolves: unknown } | { rejects: new (...args: never[]) => Error; fields?: Record<string, unknown> };
   const me = (api: ApiClient) => api.me();
   const deleteTask = (api: ApiClient) => api.deleteTask(ulid(1));
-  const user = { id: ulid(1), email: "d@x.io", name: "Dana", locale: "he", plan: "free", emailVerified: true, createdAt: "2024-05-01T10:20:30Z" };
+  const user = {
+    id: ulid(1),
+    email: "d@x.io",
+    name: "Dana",
+    locale: "he",
+    plan: "free",
+    emailVerified: true,
+    createdAt: "2024-05-01T10:20:30Z",
+  };
   const cases: [string, (api: ApiClient) => Promise<unknown>, () => Promise<FetchReply>, Outcome][] = [
     ["204 without a body, no record", deleteTask, async () => reply(204, ""), { resolves: undefined }],
     ["204 without a body, a record needed", me, async () => reply(204, ""), { rejects: ZodError }],
     ["2xx not matching its record", me, async () => reply(200, '{"id":"x"}'), { rejects: ZodError }],
-    ["2xx with unlisted fields", me, async () => reply(200, JSON.stringify({ ...user, secret: 1 })), { resolves: user }],
-    ["2xx body ignored without a record", deleteTask, async () => reply(200, '{"deleted":true}'), { resolves: undefined }],
-    ["2xx body not JSON without a record", deleteTask, async () => reply(200, "deleted"), { rejects: SyntaxError }],
-    ["502 HTML page", me, async () => reply(502, "<html><body>Bad gateway</body></html>"), { rejects: SyntaxError }],
-    ["502 empty", me, async () => reply(502, ""), { rejects: ApiError, fields: { status: 502, code: "HTTP", message: "HTTP 502" } }],
-    ["401 envelope", me, async () => reply(401, '{"error":{"code":"INVALID_CREDENTIALS","message":"Wrong password","details":{"a":1}}}'), { rejects: ApiError, fields: { status: 401, code: "INVALID_CREDENTIALS", message: "Wrong password" } }],
-    ["401 envelope without message", me, async () => reply(401, '{"error":{"code":"INVALID_CREDENTIALS"}}'), { rejects: ApiError, fields: { status: 401, code: "HTTP", message: "HTTP 401" } }],
-    ["409 JSON of another form", deleteTask, async () => reply(409, '{"message":"conflict"}'), { rejects: ApiError, fields: { status: 409, code: "HTTP", message: "HTTP 409" } }],
-    ["a 3xx that reaches the client", me, async () => reply(304, ""), { rejects: ApiError, fields: { status: 304, code: "HTTP" } }],
-    ["fetch function fails", me, async () => { throw new TypeError("connection refused"); }, { rejects: NetworkError, fields: { message: "network error: connection refused" } }],
-    ["body read fails", me, async () => ({ status: 200, ok: true, text: () => Promise.reject(new RangeError("stream broke")) }), { rejects: RangeError, fields: { message: "stream broke" } }],
+    [
+      "2xx with unlisted fields",
+      me,
+      async () => reply(200, JSON.stringify({ ...user, secret: 1 })),
+      { resolves: user },
+    ],
+    [
+      "2xx body ignored without a record",
+      deleteTask,
+      async () => reply(200, '{"deleted":true}'),
+      { resolves: undefined },
+    ],
+    [
+      "2xx body not JSON without a record",
+      deleteTask,
+      async () => reply(200, "deleted"),
+      { rejects: SyntaxError },
+    ],
+    [
+      "502 HTML page",
+      me,
+      async () => reply(502, "<html><body>Bad gateway</body></html>"),
+      { rejects: SyntaxError },
+    ],
+    [
+      "502 empty",
+      me,
+      async () => reply(502, ""),
+      { rejects: ApiError, fields: { status: 502, code: "HTTP", message: "HTTP 502" } },
+    ],
+    [
+      "401 envelope",
+      me,
+      async () =>
+        reply(401, '{"error":{"code":"INVALID_CREDENTIALS","message":"Wrong password","details":{"a":1}}}'),
+      { rejects: ApiError, fields: { status: 401, code: "INVALID_CREDENTIALS", message: "Wrong password" } },
+    ],
+    [
+      "401 envelope without message",
+      me,
+      async () => reply(401, '{"error":{"code":"INVALID_CREDENTIALS"}}'),
+      { rejects: ApiError, fields: { status: 401, code: "HTTP", message: "HTTP 401" } },
+    ],
+    [
+      "409 JSON of another form",
+      deleteTask,
+      async () => reply(409, '{"message":"conflict"}'),
+      { rejects: ApiError, fields: { status: 409, code: "HTTP", message: "HTTP 409" } },
+    ],
+    [
+      "a 3xx that reaches the client",
+      me,
+      async () => reply(304, ""),
+      { rejects: ApiError, fields: { status: 304, code: "HTTP" } },
+    ],
+    [
+      "fetch function fails",
+      me,
+      async () => {
+        throw new TypeError("connection refused");
+      },
+      { rejects: NetworkError, fields: { message: "network error: connection refused" } },
+    ],
+    [
+      "body read fails",
+      me,
+      async () => ({ status: 200, ok: true, text: () => Promise.reject(new RangeError("stream broke")) }),
+      { rejects: RangeError, fields: { message: "stream broke" } },
+    ],
   ];
 
   it.each(cases)("%s", async (_, call, answer, outcome) => {
@@ -194,7 +506,10 @@ describe("from reply to result or failure", () => {
     if ("resolves" in outcome) {
       await expect(result).resolves.toEqual(outcome.resolves);
     } else {
-      const err = await result.then(() => null, (e: unknown) => e);
+      const err = await result.then(
+        () => null,
+        (e: unknown) => e,
+      );
       expect(err).toBeInstanceOf(outcome.rejects);
       if (outcome.rejects !== NetworkError) expect(err).not.toBeInstanceOf(NetworkError);
       expect(err).toMatchObject(outcome.fields ?? {});
@@ -247,12 +562,17 @@ describe("path and query encoding", () => {
 describe("time limits", () => {
   /** A fetch function that answers only when its signal fires, failing with the signal's reason. */
   const untilAborted = (_url: string, init: FetchInit) =>
-    new Promise<FetchReply>((_, reject) => init.signal?.addEventListener("abort", () => reject(init.signal!.reason)));
+    new Promise<FetchReply>((_, reject) =>
+      init.signal?.addEventListener("abort", () => reject(init.signal!.reason)),
+    );
 
   it("a long call waits 150000 ms, then fails with NetworkError before the reply's status", async () => {
     vi.useFakeTimers();
     const api = new ApiClient(server, token, untilAborted);
-    const outcome = api.chat("hello").then(() => null, (e: unknown) => e);
+    const outcome = api.chat("hello").then(
+      () => null,
+      (e: unknown) => e,
+    );
     await vi.advanceTimersByTimeAsync(149_999);
     expect(vi.getTimerCount()).toBe(1);
     await vi.advanceTimersByTimeAsync(1);
@@ -268,7 +588,10 @@ describe("time limits", () => {
       ok: true,
       text: () => untilAborted("", init).then(() => ""),
     }));
-    const outcome = api.breakdownProposal(ulid(1)).then(() => null, (e: unknown) => e);
+    const outcome = api.breakdownProposal(ulid(1)).then(
+      () => null,
+      (e: unknown) => e,
+    );
     await vi.advanceTimersByTimeAsync(150_000);
     const err = await outcome;
     expect(err).toBeInstanceOf(DOMException);

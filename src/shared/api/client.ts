@@ -99,9 +99,17 @@ export class ApiClient {
    * `ApiError` on a status outside 200 to 299, and otherwise with the failure
    * as it happened (body not read, body not JSON, reply not matching).
    */
-  request<R extends z.ZodType>(method: string, path: string, options: RequestOptions & { record: R }): Promise<z.output<R>>;
+  request<R extends z.ZodType>(
+    method: string,
+    path: string,
+    options: RequestOptions & { record: R },
+  ): Promise<z.output<R>>;
   request(method: string, path: string, options?: RequestOptions): Promise<void>;
-  async request(method: string, path: string, options: RequestOptions & { record?: z.ZodType } = {}): Promise<unknown> {
+  async request(
+    method: string,
+    path: string,
+    options: RequestOptions & { record?: z.ZodType } = {},
+  ): Promise<unknown> {
     const headers: Record<string, string> = { ...options.headers };
     if (this.token) headers.Authorization = `Bearer ${this.token}`;
     const init: FetchInit = { method, headers };
@@ -123,7 +131,8 @@ export class ApiClient {
       const data: unknown = text === "" ? undefined : JSON.parse(text);
       if (reply.status < 200 || reply.status > 299) {
         const envelope = ErrorEnvelope.safeParse(data);
-        if (envelope.success) throw new ApiError(reply.status, envelope.data.error.code, envelope.data.error.message);
+        if (envelope.success)
+          throw new ApiError(reply.status, envelope.data.error.code, envelope.data.error.message);
         throw new ApiError(reply.status, "HTTP", `HTTP ${reply.status}`);
       }
       return options.record ? options.record.parse(data) : undefined;
@@ -192,7 +201,9 @@ export class ApiClient {
 
   /** `lastInputAt`: the user's last input, with its zone; leave it out when unknown. */
   async heartbeat(lastInputAt?: Timestamp): Promise<void> {
-    return this.request("POST", "/devices/heartbeat", { body: lastInputAt === undefined ? {} : { lastInputAt } });
+    return this.request("POST", "/devices/heartbeat", {
+      body: lastInputAt === undefined ? {} : { lastInputAt },
+    });
   }
 
   async revokeDevice(deviceId: string): Promise<void> {
@@ -232,7 +243,10 @@ export class ApiClient {
 
   /** Without task ids the server chooses the tasks. */
   async dayPlan(taskIds?: string[]) {
-    return this.request("POST", "/plan/day", { body: taskIds === undefined ? {} : { taskIds }, record: DayPlan });
+    return this.request("POST", "/plan/day", {
+      body: taskIds === undefined ? {} : { taskIds },
+      record: DayPlan,
+    });
   }
 
   async applyDayPlan(body: ApplyDayPlanRequest) {
@@ -252,14 +266,27 @@ export class ApiClient {
   }
 
   async agenda(from: string, to: string) {
-    return this.get(`/agenda?${formQuery([["from", from], ["to", to]])}`, Agenda);
+    return this.get(
+      `/agenda?${formQuery([
+        ["from", from],
+        ["to", to],
+      ])}`,
+      Agenda,
+    );
   }
 
   // Tasks, breakdown and undo
 
   async allTasks(status: TaskStatus): Promise<Task[]> {
     return allPages((cursor) =>
-      this.get(`/tasks?${formQuery([["status", status], ["limit", pageSize], ["cursor", cursor]])}`, TaskPage),
+      this.get(
+        `/tasks?${formQuery([
+          ["status", status],
+          ["limit", pageSize],
+          ["cursor", cursor],
+        ])}`,
+        TaskPage,
+      ),
     );
   }
 
@@ -305,7 +332,10 @@ export class ApiClient {
   }
 
   async decideBreakdown(proposalId: string, accept: boolean) {
-    return this.request("POST", path`/breakdown-proposals/${proposalId}`, { body: { accept }, record: BreakdownDecision });
+    return this.request("POST", path`/breakdown-proposals/${proposalId}`, {
+      body: { accept },
+      record: BreakdownDecision,
+    });
   }
 
   /** Undoes the latest change. */
@@ -332,7 +362,15 @@ export class ApiClient {
   }
 
   async allNotes(): Promise<Note[]> {
-    return allPages((cursor) => this.get(`/notes?${formQuery([["limit", pageSize], ["cursor", cursor]])}`, NotePage));
+    return allPages((cursor) =>
+      this.get(
+        `/notes?${formQuery([
+          ["limit", pageSize],
+          ["cursor", cursor],
+        ])}`,
+        NotePage,
+      ),
+    );
   }
 
   async updateNote(id: string, patch: NoteUpdateRequest) {

@@ -6,6 +6,9 @@ export interface Deadline {
 
 export function deadline(ms: number): Deadline {
   const controller = new AbortController();
-  const timer = setTimeout(() => controller.abort(new DOMException(`timed out after ${ms} ms`, "TimeoutError")), ms);
+  const timer = setTimeout(
+    () => controller.abort(new DOMException(`timed out after ${ms} ms`, "TimeoutError")),
+    ms,
+  );
   return { signal: controller.signal, clear: () => clearTimeout(timer) };
 }

@@ -39,7 +39,10 @@ function resetCodeFor(email: string): string {
   const lines = readFileSync(serverLog!, "utf8").split("\n");
   const line = lines.reverse().find((l) => l.startsWith(`password reset code for ${email}: `));
   if (!line) throw new Error(`no reset code for ${email} in ${serverLog}`);
-  return line.slice(`password reset code for ${email}: `.length, `password reset code for ${email}: `.length + 6);
+  return line.slice(
+    `password reset code for ${email}: `.length,
+    `password reset code for ${email}: `.length + 6,
+  );
 }
 
 /** Follows a link the stand-in serves in place of an outside service, answering its form. */
@@ -88,7 +91,13 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     const anonymous = recording(new ApiClient(serverUrl!, null, nodeFetch), called);
 
     // Account.
-    const signedUp = await anonymous.signUp({ email: ` ${email.toUpperCase()} `, password, name: "Contract", locale: "en", ...device });
+    const signedUp = await anonymous.signUp({
+      email: ` ${email.toUpperCase()} `,
+      password,
+      name: "Contract",
+      locale: "en",
+      ...device,
+    });
     expect(signedUp.user.email).toBe(email);
     expect(signedUp.token.length).toBeGreaterThanOrEqual(40);
     await expect(anonymous.signUp({ email, password, locale: "en", ...device })).rejects.toMatchObject({
@@ -101,7 +110,9 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     });
     const second = await anonymous.signIn({ email, password, ...device });
     let api = recording(new ApiClient(serverUrl!, signedUp.token, nodeFetch), called);
-    await expect(new ApiClient(serverUrl!, "not-a-token", nodeFetch).me()).rejects.toMatchObject({ status: 401 });
+    await expect(new ApiClient(serverUrl!, "not-a-token", nodeFetch).me()).rejects.toMatchObject({
+      status: 401,
+    });
 
     expect((await api.me()).name).toBe("Contract");
     expect((await api.updateMe({ name: "Contract Test" })).name).toBe("Contract Test");
@@ -110,7 +121,9 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     await api.heartbeat(new Date().toISOString());
     await api.heartbeat();
     await api.revokeDevice(second.deviceId);
-    await expect(new ApiClient(serverUrl!, second.token, nodeFetch).me()).rejects.toMatchObject({ status: 401 });
+    await expect(new ApiClient(serverUrl!, second.token, nodeFetch).me()).rejects.toMatchObject({
+      status: 401,
+    });
 
     // The messenger link, through the bot page the stand-in serves.
     expect((await api.telegramStatus()).linked).toBe(false);
@@ -157,9 +170,9 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     const key = crypto.randomUUID();
     const captured = await api.capture("remind me to call the bank in 2 hours\nbuy milk tomorrow", key);
     expect(captured.created.map((c) => c.type)).toEqual(["reminder", "task"]);
-    expect((await api.capture("remind me to call the bank in 2 hours\nbuy milk tomorrow", key)).captureId).toBe(
-      captured.captureId,
-    );
+    expect(
+      (await api.capture("remind me to call the bank in 2 hours\nbuy milk tomorrow", key)).captureId,
+    ).toBe(captured.captureId);
     const reminder = captured.created[0]!;
     expect((await api.reminders("open")).items.map((r) => r.id)).toContain(reminder.id);
     expect((await api.updateReminder(reminder.id, { level: "important" })).level).toBe("important");
@@ -191,7 +204,12 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     // fixed times of day, and one in progress would take the now slot from the task above.
     expect((await api.calendarStatus()).configured).toBe(true);
     const consent = new URL((await api.calendarConnect()).url);
-    expect(await submitForm(consent.toString(), { state: consent.searchParams.get("state")!, decision: "approve" })).toBe(200);
+    expect(
+      await submitForm(consent.toString(), {
+        state: consent.searchParams.get("state")!,
+        decision: "approve",
+      }),
+    ).toBe(200);
     expect((await api.calendarSync()).connected).toBe(true);
 
     const today = new Date();
@@ -207,7 +225,13 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
     const ask = await api.chat("remember that I like tea in the morning");
     expect(ask.confirmationKind).toBe("remember");
     expect((await api.chatConfirm(ask.confirmationId!, true)).groupId).not.toBeNull();
-    expect((await api.chatMessages()).items.map((m) => m.role)).toEqual(["user", "assistant", "user", "assistant", "assistant"]);
+    expect((await api.chatMessages()).items.map((m) => m.role)).toEqual([
+      "user",
+      "assistant",
+      "user",
+      "assistant",
+      "assistant",
+    ]);
     const facts = await api.memoryFacts();
     expect(facts.items.map((f) => f.fact)).toEqual(["I like tea in the morning"]);
     await api.forgetFact(facts.items[0]!.id);
@@ -215,7 +239,9 @@ describe.skipIf(!serverUrl)("API client against the stand-in server", () => {
 
     // A forgotten password, by the code on the server's console; then the account goes.
     await api.forgotPassword(email);
-    await expect(api.resetPassword({ email, code: "000000x", password: "a new password" })).rejects.toMatchObject({
+    await expect(
+      api.resetPassword({ email, code: "000000x", password: "a new password" }),
+    ).rejects.toMatchObject({
       code: "INVALID_CODE",
     });
     await api.resetPassword({ email, code: resetCodeFor(email), password: "a new password" });

@@ -20,11 +20,31 @@ function chain(steps: Step[]) {
 describe("allPages", () => {
   it.each<[string, Step[], number[], (string | null)[]]>([
     ["one page", [{ items: [1, 2], nextCursor: null }], [1, 2], [null]],
-    ["stops on null", [{ items: [1], nextCursor: "a" }, { items: [2], nextCursor: null }], [1, 2], [null, "a"]],
-    ["stops on an empty cursor", [{ items: [1], nextCursor: "a" }, { items: [2], nextCursor: "" }], [1, 2], [null, "a"]],
+    [
+      "stops on null",
+      [
+        { items: [1], nextCursor: "a" },
+        { items: [2], nextCursor: null },
+      ],
+      [1, 2],
+      [null, "a"],
+    ],
+    [
+      "stops on an empty cursor",
+      [
+        { items: [1], nextCursor: "a" },
+        { items: [2], nextCursor: "" },
+      ],
+      [1, 2],
+      [null, "a"],
+    ],
     [
       "goes on past an empty page",
-      [{ items: [1], nextCursor: "a" }, { items: [], nextCursor: "b" }, { items: [3], nextCursor: null }],
+      [
+        { items: [1], nextCursor: "a" },
+        { items: [], nextCursor: "b" },
+        { items: [3], nextCursor: null },
+      ],
       [1, 3],
       [null, "a", "b"],
     ],
@@ -48,7 +68,9 @@ describe("allPages", () => {
       { items: [2], nextCursor: "b" },
       { items: [3], nextCursor: "a" },
     ]);
-    await expect(allPages(pages.fetchPage)).rejects.toThrow('paging stopped: the server sent the cursor "a" twice');
+    await expect(allPages(pages.fetchPage)).rejects.toThrow(
+      'paging stopped: the server sent the cursor "a" twice',
+    );
     expect(pages.asked).toEqual([null, "a", "b"]);
   });
 

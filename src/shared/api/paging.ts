@@ -15,7 +15,8 @@ export async function allPages<T>(fetchPage: (cursor: string | null) => Promise<
     items.push(...page.items);
     cursor = page.nextCursor;
     if (cursor !== null && cursor !== "") {
-      if (seen.has(cursor)) throw new Error(`paging stopped: the server sent the cursor ${JSON.stringify(cursor)} twice`);
+      if (seen.has(cursor))
+        throw new Error(`paging stopped: the server sent the cursor ${JSON.stringify(cursor)} twice`);
       seen.add(cursor);
     }
   } while (cursor !== null && cursor !== "");

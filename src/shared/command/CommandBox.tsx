@@ -26,6 +26,7 @@ export function CommandBox({ label, placeholder, onSubmit }: CommandBoxProps) {
         aria-label={label}
         placeholder={placeholder}
         dir="auto"
+        // biome-ignore lint/a11y/noAutofocus: the capture line is what the window is for
         autoFocus
         value={text}
         onChange={(e) => setText(e.target.value)}

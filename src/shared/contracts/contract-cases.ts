@@ -32,11 +32,16 @@ const device = { deviceName: "Dana's laptop", deviceKind: "desktop" };
 
 // Account
 const signUp = { email: "dana@example.com", password: "correct horse", ...device };
-accept("SignUpRequest", "without locale, read as he, e-mail trimmed and lowered", {
-  ...signUp,
-  email: "  Dana@Example.COM ",
-  deviceName: "  Dana's laptop\n",
-}, { ...signUp, locale: "he" });
+accept(
+  "SignUpRequest",
+  "without locale, read as he, e-mail trimmed and lowered",
+  {
+    ...signUp,
+    email: "  Dana@Example.COM ",
+    deviceName: "  Dana's laptop\n",
+  },
+  { ...signUp, locale: "he" },
+);
 accept("SignUpRequest", "a name of 80 astral characters", { ...signUp, name: astral(80) });
 refuse("SignUpRequest", "a name of 81 astral characters", { ...signUp, name: astral(81) });
 refuse("SignUpRequest", "a name of spaces only", { ...signUp, name: "   " });
@@ -48,28 +53,50 @@ refuse("SignUpRequest", "a device name of 61 characters", { ...signUp, deviceNam
 refuse("SignUpRequest", "a body that is not an object", [signUp]);
 accept("SignInRequest", "a one-character password", { email: "dana@example.com", password: "x", ...device });
 refuse("SignInRequest", "an empty password", { email: "dana@example.com", password: "", ...device });
-refuse("SignInRequest", "a password of 201 characters", { email: "dana@example.com", password: text(201), ...device });
+refuse("SignInRequest", "a password of 201 characters", {
+  email: "dana@example.com",
+  password: text(201),
+  ...device,
+});
 accept("UpdateMeRequest", "an empty body", {}, {});
 accept("UpdateMeRequest", "a null name", { name: null }, { name: null });
 refuse("UpdateMeRequest", "an unknown locale", { locale: "fr" });
-accept("ResetPasswordRequest", "a code with spaces around it", {
+accept(
+  "ResetPasswordRequest",
+  "a code with spaces around it",
+  {
+    email: "dana@example.com",
+    code: " 123456 ",
+    password: "new secret",
+  },
+  { email: "dana@example.com", code: "123456", password: "new secret" },
+);
+refuse("ResetPasswordRequest", "a five-character code", {
   email: "dana@example.com",
-  code: " 123456 ",
+  code: "12345",
   password: "new secret",
-}, { email: "dana@example.com", code: "123456", password: "new secret" });
-refuse("ResetPasswordRequest", "a five-character code", { email: "dana@example.com", code: "12345", password: "new secret" });
-refuse("ResetPasswordRequest", "a 21-character code", { email: "dana@example.com", code: text(21, "1"), password: "new secret" });
+});
+refuse("ResetPasswordRequest", "a 21-character code", {
+  email: "dana@example.com",
+  code: text(21, "1"),
+  password: "new secret",
+});
 refuse("ForgotPasswordRequest", "no e-mail", {});
 refuse("DeleteAccountRequest", "an empty password", { password: "" });
 
 // Tasks
-accept("TaskCreateRequest", "only a title, with the defaults", { title: "Call the bank" }, {
-  title: "Call the bank",
-  status: "todo",
-  area: "personal",
-  priority: 2,
-  energy: "medium",
-});
+accept(
+  "TaskCreateRequest",
+  "only a title, with the defaults",
+  { title: "Call the bank" },
+  {
+    title: "Call the bank",
+    status: "todo",
+    area: "personal",
+    priority: 2,
+    energy: "medium",
+  },
+);
 accept("TaskCreateRequest", "a local due time without seconds", { title: "x", dueAt: local });
 accept("TaskCreateRequest", "a title of 300 characters, not trimmed", { title: ` ${text(298)} ` });
 refuse("TaskCreateRequest", "a title of 301 characters", { title: text(301) });
@@ -83,11 +110,19 @@ refuse("TaskCreateRequest", "a parent that is no ULID", { title: "x", parentId: 
 accept("TaskUpdateRequest", "an empty body", {}, {});
 accept("TaskUpdateRequest", "a null due time, which clears it", { dueAt: null }, { dueAt: null });
 accept("TaskUpdateRequest", "a local due time", { dueAt: local }, { dueAt: local });
-accept("TaskUpdateRequest", "null notes, estimate and cost", { notes: null, estimateMin: null, activationCost: null });
+accept("TaskUpdateRequest", "null notes, estimate and cost", {
+  notes: null,
+  estimateMin: null,
+  activationCost: null,
+});
 refuse("TaskUpdateRequest", "a null title", { title: null });
 refuse("TaskUpdateRequest", "a null status", { status: null });
 refuse("TaskUpdateRequest", "a due time with minutes and an offset", { dueAt: "2024-05-01T10:20+02:00" });
-const snoozes = { TaskSnoozeRequest: {}, AckRequest: { action: "snooze" }, NowActionRequest: { action: "snooze" } };
+const snoozes = {
+  TaskSnoozeRequest: {},
+  AckRequest: { action: "snooze" },
+  NowActionRequest: { action: "snooze" },
+};
 for (const [contract, base] of Object.entries(snoozes) as [keyof typeof snoozes, object][]) {
   accept(contract, "10080 minutes", { ...base, minutes: 10080 });
   refuse(contract, "10081 minutes", { ...base, minutes: 10081 });
@@ -99,18 +134,30 @@ const step = (title = "Find the form", estimateMin?: number | null) =>
   estimateMin === undefined ? { title } : { title, estimateMin };
 accept("BreakdownStepsRequest", "no steps", {}, {});
 refuse("BreakdownStepsRequest", "1 step", { steps: [step()] });
-accept("BreakdownStepsRequest", "2 steps, titles trimmed", { steps: [step("  a "), step("b\n", null)] }, {
-  steps: [step("a"), step("b", null)],
-});
+accept(
+  "BreakdownStepsRequest",
+  "2 steps, titles trimmed",
+  { steps: [step("  a "), step("b\n", null)] },
+  {
+    steps: [step("a"), step("b", null)],
+  },
+);
 accept("BreakdownStepsRequest", "8 steps", { steps: Array.from({ length: 8 }, () => step()) });
 refuse("BreakdownStepsRequest", "9 steps", { steps: Array.from({ length: 9 }, () => step()) });
 refuse("BreakdownStepsRequest", "a step title of spaces only", { steps: [step(), step("   ")] });
 accept("BreakdownStepsRequest", "a step estimate of 600", { steps: [step(), step("b", 600)] });
 refuse("BreakdownStepsRequest", "a step estimate of 601", { steps: [step(), step("b", 601)] });
-refuse("BreakdownStepsRequest", "a step with an unlisted key", { steps: [step(), { ...step(), done: false }] });
+refuse("BreakdownStepsRequest", "a step with an unlisted key", {
+  steps: [step(), { ...step(), done: false }],
+});
 refuse("BreakdownDecisionRequest", "accept as text", { accept: "yes" });
 accept("TaskListQuery", "no limit, read as 50", {}, { limit: 50 });
-accept("TaskListQuery", "limit 200 as text, with status", { limit: "200", status: "done" }, { limit: 200, status: "done" });
+accept(
+  "TaskListQuery",
+  "limit 200 as text, with status",
+  { limit: "200", status: "done" },
+  { limit: 200, status: "done" },
+);
 accept("TaskListQuery", "a limit with white space around it", { limit: " 7 " }, { limit: 7 });
 accept("TaskListQuery", "an unlisted parameter, ignored", { limit: "1", sort: "title" }, { limit: 1 });
 refuse("TaskListQuery", "limit 0", { limit: "0" });
@@ -130,7 +177,12 @@ refuse("NoteUpdateRequest", "an empty tag", { tags: ["ok", ""] });
 refuse("NoteUpdateRequest", "a null title", { title: null });
 accept("PageQuery", "no parameters", {}, { limit: 50 });
 accept("PageQuery", "a cursor", { limit: "200", cursor: "abc" }, { limit: 200, cursor: "abc" });
-accept("NoteCreateRequest", "a body only, with the defaults", { body: "milk" }, { body: "milk", tags: [], private: false });
+accept(
+  "NoteCreateRequest",
+  "a body only, with the defaults",
+  { body: "milk" },
+  { body: "milk", tags: [], private: false },
+);
 refuse("NoteCreateRequest", "no body", { title: "Groceries" });
 
 // Reminders
@@ -156,7 +208,8 @@ accept("DayPlanRequest", "20 tasks", { taskIds: ids(20) });
 refuse("DayPlanRequest", "an empty task list", { taskIds: [] });
 refuse("DayPlanRequest", "21 tasks", { taskIds: ids(21) });
 refuse("DayPlanRequest", "one bad task id among good ones", { taskIds: [...ids(3), "nope"] }, refusal.ulid);
-const blocks = (count: number) => Array.from({ length: count }, (_, i) => ({ taskId: ulid(i), startAt: local }));
+const blocks = (count: number) =>
+  Array.from({ length: count }, (_, i) => ({ taskId: ulid(i), startAt: local }));
 accept("ApplyDayPlanRequest", "1 block", { blocks: blocks(1) }, { blocks: blocks(1) });
 accept("ApplyDayPlanRequest", "20 blocks", { blocks: blocks(20) });
 refuse("ApplyDayPlanRequest", "no blocks", { blocks: [] });
@@ -167,14 +220,22 @@ refuse("CheckinRequest", "mood 0", { mood: 0 });
 refuse("CheckinRequest", "energy 6", { energy: 6 });
 accept("CheckinRequest", "energy 5 alone", { energy: 5 }, { energy: 5 });
 accept("CheckinRequest", "mood and energy", { mood: 1, energy: 3 });
-accept("AgendaQuery", "a range with offsets", { from: "2024-05-01T00:00:00+03:00", to: "2024-05-02T00:00:00+03:00" });
+accept("AgendaQuery", "a range with offsets", {
+  from: "2024-05-01T00:00:00+03:00",
+  to: "2024-05-02T00:00:00+03:00",
+});
 refuse("AgendaQuery", "no end", { from: local });
 
 // Capture, quiet time, settings, undo, chat and device
-accept("CaptureRequest", "text with spaces around it, kept trimmed", { text: "  buy milk \n", channel: "desktop" }, {
-  text: "buy milk",
-  channel: "desktop",
-});
+accept(
+  "CaptureRequest",
+  "text with spaces around it, kept trimmed",
+  { text: "  buy milk \n", channel: "desktop" },
+  {
+    text: "buy milk",
+    channel: "desktop",
+  },
+);
 accept("CaptureRequest", "10000 characters", { text: text(10000), channel: "desktop" });
 refuse("CaptureRequest", "10001 characters", { text: text(10001), channel: "desktop" });
 refuse("CaptureRequest", "text of spaces only", { text: " \t ", channel: "desktop" });
@@ -188,8 +249,18 @@ refuse("QuietRequest", "minutes as text", { minutes: "60" });
 refuse("SettingsUpdateRequest", "an empty body", {}, wholeBodyRefusal.nothingToUpdate);
 accept("SettingsUpdateRequest", "only a null phone", { escalationPhone: null }, { escalationPhone: null });
 accept("SettingsUpdateRequest", "a phone number", { escalationPhone: "+972501234567" });
-refuse("SettingsUpdateRequest", "a phone with spaces", { escalationPhone: "+972 50 123 4567" }, refusal.phone);
-refuse("SettingsUpdateRequest", "a phone with hyphens", { escalationPhone: "+972-50-1234567" }, refusal.phone);
+refuse(
+  "SettingsUpdateRequest",
+  "a phone with spaces",
+  { escalationPhone: "+972 50 123 4567" },
+  refusal.phone,
+);
+refuse(
+  "SettingsUpdateRequest",
+  "a phone with hyphens",
+  { escalationPhone: "+972-50-1234567" },
+  refusal.phone,
+);
 accept("SettingsUpdateRequest", "the limits' edges", {
   importantExpireAfterMin: 5,
   criticalExpireAfterMin: 720,
@@ -212,17 +283,34 @@ accept("HeartbeatRequest", "a last input with a zone", { lastInputAt: "2024-05-0
 refuse("HeartbeatRequest", "a last input without a zone", { lastInputAt: "2024-05-01T10:20:30" });
 
 // The server's own requests
-accept("ReminderCreateRequest", "the defaults", { targetType: "free", fireAt: local }, {
+accept(
+  "ReminderCreateRequest",
+  "the defaults",
+  { targetType: "free", fireAt: local },
+  {
+    targetType: "free",
+    fireAt: local,
+    level: "normal",
+    call: "auto",
+  },
+);
+refuse("ReminderCreateRequest", "a message of spaces only", {
   targetType: "free",
   fireAt: local,
-  level: "normal",
-  call: "auto",
+  message: "  ",
 });
-refuse("ReminderCreateRequest", "a message of spaces only", { targetType: "free", fireAt: local, message: "  " });
 accept("CalendarEventCreateRequest", "a title and a start", { title: "Dentist", startsAt: local });
 refuse("CalendarEventCreateRequest", "no start", { title: "Dentist" });
-refuse("CalendarEventCreateRequest", "1441 minutes to prepare", { title: "Dentist", startsAt: local, prepMinutes: 1441 });
-refuse("CalendarEventCreateRequest", "a null location", { title: "Dentist", startsAt: local, location: null });
+refuse("CalendarEventCreateRequest", "1441 minutes to prepare", {
+  title: "Dentist",
+  startsAt: local,
+  prepMinutes: 1441,
+});
+refuse("CalendarEventCreateRequest", "a null location", {
+  title: "Dentist",
+  startsAt: local,
+  location: null,
+});
 accept("CalendarEventUpdateRequest", "a null location and notes", { location: null, notes: null });
 refuse("CalendarEventUpdateRequest", "a location of 301 characters", { location: text(301) });
 refuse("CalendarEventUpdateRequest", "a null title", { title: null });

@@ -17,4 +17,6 @@ function write(path: string, value: unknown): void {
 const { manifest, files } = exportSchemas();
 for (const [file, schema] of Object.entries(files)) write(join(outDir, file), schema);
 write(join(outDir, "manifest.json"), manifest);
-console.log(`export-schemas: ${manifest.contracts.length} contracts, ${manifest.records.length} records in ${outDir}`);
+console.log(
+  `export-schemas: ${manifest.contracts.length} contracts, ${manifest.records.length} records in ${outDir}`,
+);

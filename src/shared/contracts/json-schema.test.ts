@@ -4,12 +4,18 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import Ajv, { type ErrorObject } from "ajv";
 import { afterAll, describe, expect, it } from "vitest";
-import { type z } from "zod";
+import type { z } from "zod";
 import { parseServerEvent } from "../model/events";
 import { at, nowNext, reminder, settings, task } from "../model/test-fixtures";
 import { listQueries, replyRecords, requestBodies } from "./catalogue";
 import { type ContractCase, contractCases } from "./contract-cases";
-import { exportSchemas, jsonSchemaDraft, type LocatedRule, type ManifestEntry, trimmedWhiteSpace } from "./json-schema";
+import {
+  exportSchemas,
+  jsonSchemaDraft,
+  type LocatedRule,
+  type ManifestEntry,
+  trimmedWhiteSpace,
+} from "./json-schema";
 import { readDecimal } from "./rules";
 
 type Json = Record<string, unknown>;
@@ -32,7 +38,8 @@ const compiled = new Map([
   ...manifest.records.map((e) => [e.name, forReplies.compile(files[e.file]!)] as const),
 ]);
 
-const isObject = (value: unknown): value is Json => typeof value === "object" && value !== null && !Array.isArray(value);
+const isObject = (value: unknown): value is Json =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
 
 function prepareAt(value: unknown, segments: string[], rule: LocatedRule, set: (v: unknown) => void): void {
   if (segments.length === 0) {
@@ -52,7 +59,8 @@ function prepareAt(value: unknown, segments: string[], rule: LocatedRule, set: (
 
 function messageOf(schema: Json, error: ErrorObject): string | undefined {
   let node: unknown = schema;
-  for (const segment of error.schemaPath.split("/").slice(1, -1)) node = (node as Json)[segment.replace(/~1/g, "/").replace(/~0/g, "~")];
+  for (const segment of error.schemaPath.split("/").slice(1, -1))
+    node = (node as Json)[segment.replace(/~1/g, "/").replace(/~0/g, "~")];
   return ((node as Json).errorMessage as Record<string, string> | undefined)?.[error.keyword];
 }
 
@@ -84,7 +92,9 @@ describe("the JSON Schema export accepts and refuses as the contracts do", () =>
       expect(result.accepted).toBe(accepted);
       if (value) {
         const listed = Object.keys(schemaOf(contract).properties as Json);
-        const kept = Object.fromEntries(Object.entries(result.value as Json).filter(([key]) => listed.includes(key)));
+        const kept = Object.fromEntries(
+          Object.entries(result.value as Json).filter(([key]) => listed.includes(key)),
+        );
         expect(kept).toEqual(value);
       }
       if (message) expect(result.messages).toContain(message);
@@ -126,17 +136,36 @@ describe("the exported records hold the server's replies to what the client acce
 describe("the export's form", () => {
   // What the server's validator (draft 4/6/7) understands; a zod upgrade that emits more shows up here.
   const keywords = new Set([
-    "$schema", "type", "properties", "required", "additionalProperties", "propertyNames", "items", "minItems",
-    "maxItems", "minLength", "maxLength", "pattern", "minimum", "maximum", "enum", "const", "anyOf", "default",
+    "$schema",
+    "type",
+    "properties",
+    "required",
+    "additionalProperties",
+    "propertyNames",
+    "items",
+    "minItems",
+    "maxItems",
+    "minLength",
+    "maxLength",
+    "pattern",
+    "minimum",
+    "maximum",
+    "enum",
+    "const",
+    "anyOf",
+    "default",
     "errorMessage",
   ]);
   const nodes = function* (node: unknown, path: string): Generator<[string, Json]> {
     if (!isObject(node)) return;
     yield [path, node];
     for (const [key, child] of Object.entries(node)) {
-      if (key === "properties") for (const [name, sub] of Object.entries(child as Json)) yield* nodes(sub, `${path}/${name}`);
-      else if (key === "anyOf") for (const [i, sub] of (child as unknown[]).entries()) yield* nodes(sub, `${path}/anyOf/${i}`);
-      else if (key === "items" || key === "additionalProperties" || key === "propertyNames") yield* nodes(child, `${path}/${key}`);
+      if (key === "properties")
+        for (const [name, sub] of Object.entries(child as Json)) yield* nodes(sub, `${path}/${name}`);
+      else if (key === "anyOf")
+        for (const [i, sub] of (child as unknown[]).entries()) yield* nodes(sub, `${path}/anyOf/${i}`);
+      else if (key === "items" || key === "additionalProperties" || key === "propertyNames")
+        yield* nodes(child, `${path}/${key}`);
     }
   };
 
@@ -148,20 +177,25 @@ describe("the export's form", () => {
       expect(files[entry.file]?.$schema).toBe(jsonSchemaDraft);
       expect(entries.filter((e) => e.file === entry.file)).toHaveLength(1);
     }
-    expect(manifest.contracts.find((e) => e.name === "SignUpRequest")?.file).toBe("SignUpRequest.schema.json");
+    expect(manifest.contracts.find((e) => e.name === "SignUpRequest")?.file).toBe(
+      "SignUpRequest.schema.json",
+    );
   });
 
   it("uses only keywords the server's validator knows, and no references", () => {
     const unknown = Object.entries(files).flatMap(([file, schema]) =>
       [...nodes(schema, file)].flatMap(([path, node]) =>
-        Object.keys(node).filter((k) => !keywords.has(k)).map((k) => `${path}: ${k}`),
+        Object.keys(node)
+          .filter((k) => !keywords.has(k))
+          .map((k) => `${path}: ${k}`),
       ),
     );
     expect(unknown).toEqual([]);
   });
 
   it("describes every hand rule in words", () => {
-    for (const entry of entries) expect(entry.crossFieldRules.length).toBeGreaterThanOrEqual(entry.handRules.length);
+    for (const entry of entries)
+      expect(entry.crossFieldRules.length).toBeGreaterThanOrEqual(entry.handRules.length);
     expect(entryOf("CheckinRequest").crossFieldRules).toEqual([
       'the body: at least one of mood, energy must be present, else refused with "mood or energy"',
     ]);
@@ -170,7 +204,8 @@ describe("the export's form", () => {
   it("names the white space that trimming removes", () => {
     const removed: string[] = [];
     for (let code = 0; code <= 0xffff; code++) {
-      if (String.fromCharCode(code).trim() === "") removed.push(`U+${code.toString(16).toUpperCase().padStart(4, "0")}`);
+      if (String.fromCharCode(code).trim() === "")
+        removed.push(`U+${code.toString(16).toUpperCase().padStart(4, "0")}`);
     }
     expect(trimmedWhiteSpace).toEqual(removed);
   });

@@ -13,9 +13,31 @@ export const jsonSchemaDraft = "http://json-schema.org/draft-07/schema#";
 
 /** The white space that trimming removes (the set of JavaScript's String.prototype.trim). */
 export const trimmedWhiteSpace = [
-  "U+0009", "U+000A", "U+000B", "U+000C", "U+000D", "U+0020", "U+00A0", "U+1680",
-  "U+2000", "U+2001", "U+2002", "U+2003", "U+2004", "U+2005", "U+2006", "U+2007", "U+2008", "U+2009", "U+200A",
-  "U+2028", "U+2029", "U+202F", "U+205F", "U+3000", "U+FEFF",
+  "U+0009",
+  "U+000A",
+  "U+000B",
+  "U+000C",
+  "U+000D",
+  "U+0020",
+  "U+00A0",
+  "U+1680",
+  "U+2000",
+  "U+2001",
+  "U+2002",
+  "U+2003",
+  "U+2004",
+  "U+2005",
+  "U+2006",
+  "U+2007",
+  "U+2008",
+  "U+2009",
+  "U+200A",
+  "U+2028",
+  "U+2029",
+  "U+202F",
+  "U+205F",
+  "U+3000",
+  "U+FEFF",
 ];
 
 /** A hand rule and where it applies: a JSON Pointer, with `*` standing for every array element. */
@@ -74,7 +96,10 @@ function inner(schema: z.core.$ZodType): [string, z.core.$ZodType][] {
     case "nonoptional":
       return [["", def.innerType]];
     case "pipe":
-      return [["", def.in], ["", def.out]];
+      return [
+        ["", def.in],
+        ["", def.out],
+      ];
     case "union":
       return def.options.map((option) => ["", option]);
     default:
@@ -105,7 +130,9 @@ export function describeRule(rule: LocatedRule): string[] {
   }
   if (rule.atLeastOneOf) {
     const fields = rule.atLeastOneOf.fields.join(", ");
-    words.push(`${at}: at least one of ${fields} must be present, else refused with "${rule.atLeastOneOf.message}"`);
+    words.push(
+      `${at}: at least one of ${fields} must be present, else refused with "${rule.atLeastOneOf.message}"`,
+    );
   }
   if (rule.check) words.push(`${at}: ${rule.check}`);
   return words;

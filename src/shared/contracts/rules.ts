@@ -12,7 +12,11 @@ export const wholeBodyRefusal = {
  * Refuses a body that holds none of `fields` (by default every listed field). Unlisted keys never
  * count: a strict body refuses them anyway.
  */
-export function atLeastOneOf<T extends z.ZodObject>(schema: T, message: string, fields = Object.keys(schema.shape)) {
+export function atLeastOneOf<T extends z.ZodObject>(
+  schema: T,
+  message: string,
+  fields = Object.keys(schema.shape),
+) {
   const holdsOne = (body: Record<string, unknown>) => fields.some((field) => body[field] !== undefined);
   return withHandRule(schema.refine(holdsOne, message), { atLeastOneOf: { fields, message } });
 }
@@ -30,7 +34,10 @@ export function readDecimal(value: unknown): unknown {
 /** A query parameter that arrives as text and is read as a decimal integer, with a default. */
 export const queryInteger = (min: number, max: number, fallback: number) =>
   withHandRule(
-    z.preprocess((value: number | string | undefined) => readDecimal(value), intRange(min, max).default(fallback)),
+    z.preprocess(
+      (value: number | string | undefined) => readDecimal(value),
+      intRange(min, max).default(fallback),
+    ),
     { decimal: true },
   );
 

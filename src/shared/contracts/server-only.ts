@@ -1,6 +1,14 @@
 import { z } from "zod";
 import { CallMode, DeviceKind, ReminderLevel, ReminderTargetType } from "../model/enums";
-import { intRange, nonNegativeInt, textRange, Timestamp, TimestampInput, trimmedText, Ulid } from "../model/primitives";
+import {
+  intRange,
+  nonNegativeInt,
+  textRange,
+  Timestamp,
+  TimestampInput,
+  trimmedText,
+  Ulid,
+} from "../model/primitives";
 import { ListPage } from "../model/replies";
 import { NoteFields } from "./notes";
 import { AgendaQuery } from "./planning";

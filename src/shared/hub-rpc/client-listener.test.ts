@@ -24,7 +24,12 @@ it("emits a call only once the reply listener is live, and asks again after a re
   held.resolve();
   await vi.waitFor(() => expect(emitted(shell, "hub:call")).toHaveLength(1));
   const { id } = emitted(shell, "hub:call")[0] as { id: string };
-  shell.deliver({ kind: "event", event: "hub:reply", payload: { id, ok: true, result: { n: 1 } }, target: null });
+  shell.deliver({
+    kind: "event",
+    event: "hub:reply",
+    payload: { id, ok: true, result: { n: 1 } },
+    target: null,
+  });
   await expect(state).resolves.toEqual({ n: 1 });
   shell.uninstall();
 });

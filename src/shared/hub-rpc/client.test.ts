@@ -35,11 +35,16 @@ async function started<T>(promise: Promise<T>) {
   return { id: calls()[count]!.id, outcome };
 }
 
-const reply = (payload: unknown) => shell.deliver({ kind: "event", event: "hub:reply", payload, target: null });
+const reply = (payload: unknown) =>
+  shell.deliver({ kind: "event", event: "hub:reply", payload, target: null });
 
 describe("reply matching", () => {
   it.each<[string, (own: string) => unknown[], object]>([
-    ["its own reply gives the result", (own) => [{ id: own, ok: true, result: { n: 1 } }], { value: { n: 1 } }],
+    [
+      "its own reply gives the result",
+      (own) => [{ id: own, ok: true, result: { n: 1 } }],
+      { value: { n: 1 } },
+    ],
     [
       "another window's reply is not taken",
       (own) => [
@@ -49,8 +54,16 @@ describe("reply matching", () => {
       { value: "mine" },
     ],
     ["a reply without result gives nothing", (own) => [{ id: own, ok: true }], { value: undefined }],
-    ["a failure gives its code", (own) => [{ id: own, ok: false, error: "conflict" }], { error: new RpcError("conflict") }],
-    ["a code the protocol lacks gives error", (own) => [{ id: own, ok: false, error: "teapot" }], { error: new RpcError("error") }],
+    [
+      "a failure gives its code",
+      (own) => [{ id: own, ok: false, error: "conflict" }],
+      { error: new RpcError("conflict") },
+    ],
+    [
+      "a code the protocol lacks gives error",
+      (own) => [{ id: own, ok: false, error: "teapot" }],
+      { error: new RpcError("error") },
+    ],
     [
       "only the first reply to an id counts",
       (own) => [
@@ -59,7 +72,11 @@ describe("reply matching", () => {
       ],
       { error: new RpcError("not_found") },
     ],
-    ["malformed replies are skipped", (own) => [null, "x", { ok: true }, { id: own, ok: true, result: 3 }], { value: 3 }],
+    [
+      "malformed replies are skipped",
+      (own) => [null, "x", { ok: true }, { id: own, ok: true, result: 3 }],
+      { value: 3 },
+    ],
   ])("%s", async (_, replies, expected) => {
     const { id, outcome } = await started(client.call("getState", []));
     for (const r of replies(id)) reply(r);
@@ -77,7 +94,11 @@ describe("reply matching", () => {
     const stop = await serveHub(hub);
     // This window's call goes round through the shell; the other window's arrives beside it.
     const mine = client.capture("from this window");
-    callFromAnotherWindow(shell, { id: "other-window-call", method: "capture", args: ["from the other window"] });
+    callFromAnotherWindow(shell, {
+      id: "other-window-call",
+      method: "capture",
+      args: ["from the other window"],
+    });
     await vi.waitFor(() => expect(texts.size).toBe(2));
     texts.get("from the other window")!({ status: "sent", reply: "theirs" });
     await replyTo(shell, "other-window-call");
@@ -122,7 +143,8 @@ describe("sending", () => {
       { id: first.id, method: "endFocus", args: ["01HZX3K9Q80000000000000003", "done"] },
       { id: second.id, method: "setBreakdownRequest", args: [null] },
     ]);
-    for (const id of [first.id, second.id]) expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    for (const id of [first.id, second.id])
+      expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(first.id).not.toBe(second.id);
     reply({ id: first.id, ok: true });
     reply({ id: second.id, ok: true });
@@ -149,6 +171,8 @@ describe("sending", () => {
     const { id, outcome } = await started(other.getState());
     reply({ id, ok: true, result: "shared" });
     await expect(outcome).resolves.toEqual({ value: "shared" });
-    expect(shell.calls.filter((c) => c.cmd === "event.listen" && c.args.event === "hub:reply")).toHaveLength(1);
+    expect(shell.calls.filter((c) => c.cmd === "event.listen" && c.args.event === "hub:reply")).toHaveLength(
+      1,
+    );
   });
 });

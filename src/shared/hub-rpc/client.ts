@@ -1,6 +1,13 @@
 import { emit, listen } from "../../shell/event";
 import { RpcError, isRpcErrorCode } from "./errors";
-import { HUB_CALL, HUB_CALL_TIMEOUT_MS, HUB_REPLY, type HubOperations, hubOperations, isRecord } from "./protocol";
+import {
+  HUB_CALL,
+  HUB_CALL_TIMEOUT_MS,
+  HUB_REPLY,
+  type HubOperations,
+  hubOperations,
+  isRecord,
+} from "./protocol";
 
 /** A window's way to the hub: every operation by name, and the generic `call`. */
 export type HubClient<State = unknown> = HubOperations<State> & {
@@ -66,6 +73,8 @@ async function call<T>(method: string, args: readonly unknown[] = []): Promise<T
 export function hubClient<State = unknown>(): HubClient<State> {
   // Registered now, so that the first call does not wait for it; a refusal is retried by that call.
   listenForReplies().catch(() => undefined);
-  const operations = Object.fromEntries(hubOperations.map((name) => [name, (...args: unknown[]) => call(name, args)]));
+  const operations = Object.fromEntries(
+    hubOperations.map((name) => [name, (...args: unknown[]) => call(name, args)]),
+  );
   return { ...operations, call } as HubClient<State>;
 }

@@ -15,7 +15,11 @@ describe("errorCode", () => {
     ["the hub's not paired", new Error("not paired"), "error"],
     ["a schema failure", new TypeError("expected string"), "error"],
     ["a plain error whose message looks like a code", new Error("not_found"), "error"],
-    ["an error that only calls itself ApiError", Object.assign(new Error("x"), { name: "ApiError", status: 404 }), "error"],
+    [
+      "an error that only calls itself ApiError",
+      Object.assign(new Error("x"), { name: "ApiError", status: 404 }),
+      "error",
+    ],
     ["a string", "not_found", "error"],
     ["null", null, "error"],
     ["undefined", undefined, "error"],

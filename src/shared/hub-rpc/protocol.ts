@@ -24,7 +24,8 @@ export interface RpcCall {
   args: unknown[];
 }
 
-export type RpcReply = { id: string; ok: true; result?: unknown } | { id: string; ok: false; error: RpcErrorCode };
+export type RpcReply =
+  { id: string; ok: true; result?: unknown } | { id: string; ok: false; error: RpcErrorCode };
 
 /** What the hub serves over `hub:call`, and nothing else. */
 export const hubOperations = [

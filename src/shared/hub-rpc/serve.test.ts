@@ -94,7 +94,15 @@ describe("refused calls", () => {
     expect(reply).toStrictEqual({ id, ok: false, error: "error" });
     expect(hub.state).toEqual({ n: 0 });
     expect(emitted(shell, "hub:state")).toHaveLength(broadcasts);
-    for (const spy of [hub.set, hub.stop, hub.requireApi, hub.quiet, hub.setClickThrough, hub.setOpacity, hub.getState]) {
+    for (const spy of [
+      hub.set,
+      hub.stop,
+      hub.requireApi,
+      hub.quiet,
+      hub.setClickThrough,
+      hub.setOpacity,
+      hub.getState,
+    ]) {
       expect(spy).not.toHaveBeenCalled();
     }
   });
@@ -150,7 +158,10 @@ describe("broadcasts and ordering", () => {
     hub.set({ n: 5 });
     callFromAnotherWindow(shell, { id: newId(), method: "getState", args: [] });
     await new Promise((r) => setTimeout(r, 0));
-    expect([emitted(shell, "hub:reply").length, emitted(shell, "hub:state").length]).toEqual([replies, states]);
+    expect([emitted(shell, "hub:reply").length, emitted(shell, "hub:state").length]).toEqual([
+      replies,
+      states,
+    ]);
     expect(shell.subscribed.has("hub:call")).toBe(false);
   });
 });

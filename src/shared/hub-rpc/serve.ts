@@ -47,7 +47,12 @@ async function answer<State>(hub: ServedHub<State>, payload: unknown): Promise<v
   await emit(HUB_REPLY, reply).catch(reportHandlerError);
 }
 
-async function run<State>(hub: ServedHub<State>, id: string, method: unknown, args: unknown): Promise<RpcReply> {
+async function run<State>(
+  hub: ServedHub<State>,
+  id: string,
+  method: unknown,
+  args: unknown,
+): Promise<RpcReply> {
   // Only the served names run: internals (`set`, `stop`), the menu's own
   // operations and inherited members are refused without touching the hub.
   const operation = isHubOperation(method) ? (hub[method] as unknown) : undefined;

@@ -12,7 +12,8 @@ beforeAll(() => {
 });
 afterAll(() => shell.uninstall());
 
-const broadcast = (state: TestState) => shell.deliver({ kind: "event", event: "hub:state", payload: state, target: null });
+const broadcast = (state: TestState) =>
+  shell.deliver({ kind: "event", event: "hub:state", payload: state, target: null });
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
 type Step = "reply" | "fail" | "broadcast" | "stop";
@@ -20,15 +21,27 @@ type Step = "reply" | "fail" | "broadcast" | "stop";
 describe("subscribeHubState", () => {
   it.each<[string, Step[], number[], boolean]>([
     ["the reply, then broadcasts", ["reply", "broadcast"], [0, 1], true],
-    ["a broadcast that came first is not overwritten by the reply", ["broadcast", "reply", "broadcast"], [1, 2], true],
+    [
+      "a broadcast that came first is not overwritten by the reply",
+      ["broadcast", "reply", "broadcast"],
+      [1, 2],
+      true,
+    ],
     ["a failed getState waits for the next broadcast", ["fail", "broadcast"], [1], true],
-    ["stopped before the reply: nothing arrives and the listener is gone", ["stop", "reply", "broadcast"], [], false],
+    [
+      "stopped before the reply: nothing arrives and the listener is gone",
+      ["stop", "reply", "broadcast"],
+      [],
+      false,
+    ],
     ["stopped between broadcasts", ["broadcast", "stop", "broadcast", "reply"], [1], false],
   ])("%s", async (_, steps, expected, listening) => {
     const getState = deferred<TestState>();
     const seen: number[] = [];
     let sent = 0;
-    const stop = await subscribeHubState({ getState: () => getState.promise }, (s: TestState) => seen.push(s.n));
+    const stop = await subscribeHubState({ getState: () => getState.promise }, (s: TestState) =>
+      seen.push(s.n),
+    );
     for (const step of steps) {
       if (step === "reply") getState.resolve({ n: 0 });
       if (step === "fail") getState.reject(new Error("network"));

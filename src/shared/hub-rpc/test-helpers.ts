@@ -23,7 +23,9 @@ export function deferred<T = void>(): Deferred<T> {
 
 /** Payloads this page broadcast as `event`, in order. */
 export function emitted(shell: FakeShell, event: string): unknown[] {
-  return shell.calls.filter((c) => c.cmd === "event.emit" && c.args.event === event).map((c) => c.args.payload);
+  return shell.calls
+    .filter((c) => c.cmd === "event.emit" && c.args.event === event)
+    .map((c) => c.args.payload);
 }
 
 /** The hub's reply to the call with this id, once it went out. */
@@ -52,8 +54,11 @@ export function fakeHub(initial: TestState = { n: 0 }) {
   let state = initial;
   const listeners = new Set<(s: TestState) => void>();
   // A spy takes whatever arguments the test hands it.
+  // biome-ignore lint/suspicious/noExplicitAny: a spy takes any arguments
   type Spy = Mock<(...args: any[]) => unknown>;
-  const operations = Object.fromEntries(hubOperations.map((name) => [name, vi.fn(async () => undefined)])) as Record<HubOperationName, Spy>;
+  const operations = Object.fromEntries(
+    hubOperations.map((name) => [name, vi.fn(async () => undefined)]),
+  ) as Record<HubOperationName, Spy>;
   const internals = {
     set: vi.fn((patch: Partial<TestState>) => {
       state = { ...state, ...patch };

@@ -18,13 +18,24 @@ function event(type: string, payload: unknown): LiveAction {
   return { kind: "event", event: parsed };
 }
 
-const fired = (level: ReminderLevel, step: number, actions: AckAction[], id = R1, message = "Call the bank") =>
-  event("reminder.fired", { reminder: { ...reminder(), id, level, step, message }, actions });
+const fired = (
+  level: ReminderLevel,
+  step: number,
+  actions: AckAction[],
+  id = R1,
+  message = "Call the bank",
+) => event("reminder.fired", { reminder: { ...reminder(), id, level, step, message }, actions });
 
 const escalated = (level: ReminderLevel, step: number, id = R1) =>
-  event("reminder.escalated", { reminderId: id, level, step, reminder: { ...reminder(), id, message: "Escalated" } });
+  event("reminder.escalated", {
+    reminderId: id,
+    level,
+    step,
+    reminder: { ...reminder(), id, message: "Escalated" },
+  });
 
-const resolvedEvent = (id = R1) => event("reminder.resolved", { reminderId: id, action: "done", channel: "desktop" });
+const resolvedEvent = (id = R1) =>
+  event("reminder.resolved", { reminderId: id, action: "done", channel: "desktop" });
 
 type Open = { id: string; level: ReminderLevel; step: number; message?: string } | null;
 function summary(open: Open, patch: Partial<Record<keyof NowNext, unknown>> = {}): NowNext {
@@ -35,14 +46,23 @@ const updated = (open: Open, patch = {}) => event("now_next.updated", summary(op
 const nowAction = (open: Open, patch = {}): LiveAction => ({ kind: "now", state: summary(open, patch) });
 
 /** Runs the actions in order from the initial state, one millisecond apart unless a time is given. */
-function run(steps: (LiveAction | [LiveAction, number])[], from: LiveState = initialLive(T0, null)): LiveState {
+function run(
+  steps: (LiveAction | [LiveAction, number])[],
+  from: LiveState = initialLive(T0, null),
+): LiveState {
   return steps.reduce((state, step, i) => {
     const [action, ms] = Array.isArray(step) ? step : [step, i];
     return reduceLive(state, action, after(ms));
   }, from);
 }
 
-const alertFor = (id: string, level: ReminderLevel, step: number, actions: AckAction[], message: string): LiveAlert => ({
+const alertFor = (
+  id: string,
+  level: ReminderLevel,
+  step: number,
+  actions: AckAction[],
+  message: string,
+): LiveAlert => ({
   reminderId: id,
   message,
   level,
@@ -81,7 +101,9 @@ describe("reminder.fired", () => {
     const state = run([fired(level, step, actions)]);
     expect(state.knownActions).toEqual({ [R1]: known });
     expect(state.pulse).toBe(outcome === "pulse" ? 1 : 0);
-    expect(state.alert).toEqual(outcome === "alert" ? alertFor(R1, level, step, known, "Call the bank") : null);
+    expect(state.alert).toEqual(
+      outcome === "alert" ? alertFor(R1, level, step, known, "Call the bank") : null,
+    );
   });
 
   it("replaces the alert of another reminder, and may alert again for a handled one", () => {
@@ -95,10 +117,22 @@ describe("reminder.fired", () => {
 
 describe("reminder.escalated", () => {
   it.each<[string, LiveAction[], LiveAlert | null]>([
-    ["for a reminder that never fired here, alerts with the default actions", [escalated("important", 2)], alertFor(R1, "important", 2, ["done", "snooze"], "Escalated")],
-    ["uses the actions announced when it fired", [fired("normal", 0, ["on_my_way"]), escalated("critical", 1)], alertFor(R1, "critical", 1, ["on_my_way"], "Escalated")],
+    [
+      "for a reminder that never fired here, alerts with the default actions",
+      [escalated("important", 2)],
+      alertFor(R1, "important", 2, ["done", "snooze"], "Escalated"),
+    ],
+    [
+      "uses the actions announced when it fired",
+      [fired("normal", 0, ["on_my_way"]), escalated("critical", 1)],
+      alertFor(R1, "critical", 1, ["on_my_way"], "Escalated"),
+    ],
     ["below the threshold sets no alert", [escalated("important", 1)], null],
-    ["below the threshold keeps the alert on show", [fired("critical", 0, [], R2, "Other"), escalated("normal", 1)], alertFor(R2, "critical", 0, ["done", "snooze"], "Other")],
+    [
+      "below the threshold keeps the alert on show",
+      [fired("critical", 0, [], R2, "Other"), escalated("normal", 1)],
+      alertFor(R2, "critical", 0, ["done", "snooze"], "Other"),
+    ],
   ])("%s", (_, actions, alert) => {
     expect(run(actions).alert).toEqual(alert);
   });
@@ -123,7 +157,9 @@ describe("handled reminders", () => {
   });
 
   it("forgets the announced actions on reminder.resolved only", () => {
-    expect(run([fired("normal", 0, ["cancel"]), { kind: "acked", reminderId: R1 }]).knownActions).toEqual({ [R1]: ["cancel"] });
+    expect(run([fired("normal", 0, ["cancel"]), { kind: "acked", reminderId: R1 }]).knownActions).toEqual({
+      [R1]: ["cancel"],
+    });
     expect(run([fired("normal", 0, ["cancel"]), resolvedEvent()]).knownActions).toEqual({});
   });
 
@@ -132,7 +168,10 @@ describe("handled reminders", () => {
     [299_999, null],
     [300_000, alertFor(R1, "critical", 1, ["done", "snooze"], "From the summary")],
   ])("a summary %i ms after the acknowledgement brings the alert back: %o", (ms, alert) => {
-    const state = run([[{ kind: "acked", reminderId: R1 }, 0], [nowAction({ id: R1, level: "critical", step: 1 }), ms]]);
+    const state = run([
+      [{ kind: "acked", reminderId: R1 }, 0],
+      [nowAction({ id: R1, level: "critical", step: 1 }), ms],
+    ]);
     expect(state.alert).toEqual(alert);
     expect(Object.keys(state.resolved)).toEqual(alert ? [] : [R1]);
   });
@@ -149,12 +188,28 @@ describe("summaries and the greeting rule", () => {
   const connected: LiveAction = { kind: "connected" };
 
   it.each<[string, LiveAction[], string | null]>([
-    ["the first update after a reconnect without an open reminder clears the alert", [shown, connected, updated(null)], null],
+    [
+      "the first update after a reconnect without an open reminder clears the alert",
+      [shown, connected, updated(null)],
+      null,
+    ],
     ["a now action without an open reminder keeps it", [shown, connected, nowAction(null)], R2],
     ["a second update keeps it: the greeting was used", [connected, updated(null), shown, updated(null)], R2],
-    ["the greeting keeps an alert for the summary's own reminder below the threshold", [shown, connected, updated({ id: R2, level: "normal", step: 0 })], R2],
-    ["the greeting clears an alert the summary names another reminder for", [shown, connected, updated({ id: R1, level: "normal", step: 0 })], null],
-    ["a summary's open reminder that needs the alert replaces another's", [shown, nowAction({ id: R1, level: "important", step: 2 })], R1],
+    [
+      "the greeting keeps an alert for the summary's own reminder below the threshold",
+      [shown, connected, updated({ id: R2, level: "normal", step: 0 })],
+      R2,
+    ],
+    [
+      "the greeting clears an alert the summary names another reminder for",
+      [shown, connected, updated({ id: R1, level: "normal", step: 0 })],
+      null,
+    ],
+    [
+      "a summary's open reminder that needs the alert replaces another's",
+      [shown, nowAction({ id: R1, level: "important", step: 2 })],
+      R1,
+    ],
     ["the greeting rule is armed from the start", [shown, updated(null)], null],
   ])("%s", (_, actions, reminderId) => {
     expect(run(actions).alert?.reminderId ?? null).toBe(reminderId);
@@ -183,15 +238,25 @@ describe("connection", () => {
       [{ kind: "disconnected" }, 40],
     ];
     const down = run(steps);
-    expect(down).toMatchObject({ connected: false, downSince: after(30).toISOString(), awaitingGreeting: false });
-    expect(run([[{ kind: "connected" }, 50]], down)).toMatchObject({ connected: true, downSince: null, awaitingGreeting: true });
+    expect(down).toMatchObject({
+      connected: false,
+      downSince: after(30).toISOString(),
+      awaitingGreeting: false,
+    });
+    expect(run([[{ kind: "connected" }, 50]], down)).toMatchObject({
+      connected: true,
+      downSince: null,
+      awaitingGreeting: true,
+    });
   });
 });
 
 describe("focus question", () => {
   const ended = event("focus.ended", { sessionId: ulid(3), taskId: null, title: "Write" });
   const question = { sessionId: ulid(3), title: "Write" };
-  const focusOf = (session: number) => ({ focus: { sessionId: ulid(session), plannedEndAt: stamp, remainingSec: 60 } });
+  const focusOf = (session: number) => ({
+    focus: { sessionId: ulid(session), plannedEndAt: stamp, remainingSec: 60 },
+  });
 
   it.each<[string, LiveAction, typeof question | null]>([
     ["a summary with another session's focus drops it", updated(null, focusOf(9)), null],
@@ -206,7 +271,11 @@ describe("focus question", () => {
 
 describe("other events", () => {
   it.each<[string, LiveAction, Partial<LiveState>]>([
-    ["entity.changed counts a change", event("entity.changed", { type: "task", id: "x", op: "update" }), { changes: 1 }],
+    [
+      "entity.changed counts a change",
+      event("entity.changed", { type: "task", id: "x", op: "update" }),
+      { changes: 1 },
+    ],
     ["focus.tick changes nothing", event("focus.tick", { sessionId: ulid(3), remainingSec: 5 }), {}],
     ["system.notice changes nothing", event("system.notice", { level: "info", message: "hi" }), {}],
   ])("%s", (_, action, change) => {
@@ -249,9 +318,21 @@ describe("openReminderAlert", () => {
   it.each<[string, LiveAction[], LiveAlert | null]>([
     ["no summary", [], null],
     ["no open reminder", [nowAction(null)], null],
-    ["an open reminder below the threshold", [nowAction({ id: R1, level: "normal", step: 0 })], alertFor(R1, "normal", 0, ["done", "snooze"], "From the summary")],
-    ["with the announced actions", [fired("normal", 0, ["cancel"]), nowAction({ id: R1, level: "normal", step: 0 })], alertFor(R1, "normal", 0, ["cancel"], "From the summary")],
-    ["a handled one", [{ kind: "acked", reminderId: R1 }, nowAction({ id: R1, level: "critical", step: 0 })], null],
+    [
+      "an open reminder below the threshold",
+      [nowAction({ id: R1, level: "normal", step: 0 })],
+      alertFor(R1, "normal", 0, ["done", "snooze"], "From the summary"),
+    ],
+    [
+      "with the announced actions",
+      [fired("normal", 0, ["cancel"]), nowAction({ id: R1, level: "normal", step: 0 })],
+      alertFor(R1, "normal", 0, ["cancel"], "From the summary"),
+    ],
+    [
+      "a handled one",
+      [{ kind: "acked", reminderId: R1 }, nowAction({ id: R1, level: "critical", step: 0 })],
+      null,
+    ],
   ])("%s", (_, actions, alert) => {
     expect(openReminderAlert(run(actions))).toEqual(alert);
   });
@@ -263,13 +344,28 @@ describe("widgetMode", () => {
     live({ connected: true, downSince: null, nowNext: summary(open, { mode }), ...patch });
 
   it.each<[string, LiveState, number, string]>([
-    ["down for exactly 30000 ms is not offline", live({ nowNext: summary(null, { mode: "focus" }) }), 30_000, "focus"],
+    [
+      "down for exactly 30000 ms is not offline",
+      live({ nowNext: summary(null, { mode: "focus" }) }),
+      30_000,
+      "focus",
+    ],
     ["down for 30001 ms is offline", live({ nowNext: summary(null, { mode: "focus" }) }), 30_001, "offline"],
     ["connected is never offline", withMode("normal", null), 90_000, "normal"],
     ["no summary gives normal", live({ connected: true, downSince: null }), 0, "normal"],
     ["important without an open reminder gives normal", withMode("important", null), 0, "normal"],
-    ["important with an open normal reminder at step 0 stays", withMode("important", { id: R1, level: "normal", step: 0 }), 0, "important"],
-    ["critical for a handled reminder gives normal", withMode("critical", { id: R1, level: "critical", step: 0 }, { resolved: { [R1]: T0.getTime() } }), 0, "normal"],
+    [
+      "important with an open normal reminder at step 0 stays",
+      withMode("important", { id: R1, level: "normal", step: 0 }),
+      0,
+      "important",
+    ],
+    [
+      "critical for a handled reminder gives normal",
+      withMode("critical", { id: R1, level: "critical", step: 0 }, { resolved: { [R1]: T0.getTime() } }),
+      0,
+      "normal",
+    ],
     ["the server's offline passes through", withMode("offline", null), 0, "offline"],
     ["approaching passes through", withMode("approaching", null), 0, "approaching"],
   ])("%s", (_, state, ms, mode) => {

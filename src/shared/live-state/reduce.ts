@@ -16,7 +16,9 @@ export function reduceLive(state: LiveState, action: LiveAction, now: Date): Liv
     case "acked":
       return handled(pruned, action.reminderId, now);
     case "focusAnswered":
-      return pruned.focusQuestion?.sessionId === action.sessionId ? { ...pruned, focusQuestion: null } : pruned;
+      return pruned.focusQuestion?.sessionId === action.sessionId
+        ? { ...pruned, focusQuestion: null }
+        : pruned;
     case "now":
       return applyNowNext(pruned, action.state, now, false);
     case "event":
@@ -35,7 +37,11 @@ export function reduceServerEvent(state: LiveState, event: ServerEvent, now: Dat
       return reminderEscalated(state, event.payload);
     case "reminder.resolved": {
       const { reminderId } = event.payload;
-      return handled({ ...state, knownActions: withoutEntry(state.knownActions, reminderId) }, reminderId, now);
+      return handled(
+        { ...state, knownActions: withoutEntry(state.knownActions, reminderId) },
+        reminderId,
+        now,
+      );
     }
     case "entity.changed":
       return { ...state, changes: state.changes + 1 };
@@ -67,7 +73,10 @@ export function applyNowNext(state: LiveState, summary: NowNext, now: Date, gree
   return next;
 }
 
-function reminderFired(state: LiveState, { reminder, actions }: EventOf<"reminder.fired">["payload"]): LiveState {
+function reminderFired(
+  state: LiveState,
+  { reminder, actions }: EventOf<"reminder.fired">["payload"],
+): LiveState {
   const announced = actions.length > 0 ? [...actions] : [...defaultAckActions];
   const next: LiveState = {
     ...state,
@@ -89,7 +98,8 @@ function reminderEscalated(state: LiveState, payload: EventOf<"reminder.escalate
   const { id, message } = payload.reminder;
   const next: LiveState = { ...state, resolved: withoutEntry(state.resolved, id) };
   // Below the threshold an escalation neither sets nor clears the alert.
-  if (needsAlert(level, step)) next.alert = { reminderId: id, message, level, step, actions: actionsFor(state, id) };
+  if (needsAlert(level, step))
+    next.alert = { reminderId: id, message, level, step, actions: actionsFor(state, id) };
   return next;
 }
 

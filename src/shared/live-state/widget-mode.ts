@@ -7,7 +7,11 @@ export const OFFLINE_AFTER_MS = 30_000;
 
 /** The display mode of the widgets. */
 export function widgetMode(state: LiveState, now: Date): NowMode {
-  if (!state.connected && state.downSince !== null && now.getTime() - Date.parse(state.downSince) > OFFLINE_AFTER_MS) {
+  if (
+    !state.connected &&
+    state.downSince !== null &&
+    now.getTime() - Date.parse(state.downSince) > OFFLINE_AFTER_MS
+  ) {
     return "offline";
   }
   const mode = state.nowNext?.mode ?? "normal";

@@ -16,7 +16,14 @@ export const CallMode = z.enum(["auto", "always", "never"]);
 export const CallFromLevel = z.enum(["critical", "important", "off"]);
 export const AckAction = z.enum(["done", "snooze", "on_my_way", "cancel"]);
 export const SnoozePreset = z.enum(["short", "15m", "1h", "tonight", "tomorrow"]);
-export const NoteSource = z.enum(["capture", "import_keep", "import_apple", "import_whatsapp", "import_file", "manual"]);
+export const NoteSource = z.enum([
+  "capture",
+  "import_keep",
+  "import_apple",
+  "import_whatsapp",
+  "import_file",
+  "manual",
+]);
 export const FocusOutcome = z.enum(["done", "continue", "break", "interrupted"]);
 export const MemoryCategory = z.enum(["preference", "routine", "health", "people", "work", "other"]);
 export const Locale = z.enum(["he", "en"]);

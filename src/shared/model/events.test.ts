@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { parseServerEvent, serverEventTypes } from "./events";
 import { at, nowNext, reminder, ulid } from "./test-fixtures";
 
-const frame = (type: string, payload: unknown, extra: object = {}) => JSON.stringify({ type, payload, at, ...extra });
+const frame = (type: string, payload: unknown, extra: object = {}) =>
+  JSON.stringify({ type, payload, at, ...extra });
 
 describe("parseServerEvent", () => {
   it("knows exactly the eight event types", () => {
@@ -21,12 +22,22 @@ describe("parseServerEvent", () => {
   it.each([
     ["text that is not JSON", "{type: now_next.updated"],
     ["an empty text", ""],
-    ["a JSON array", JSON.stringify([{ type: "focus.tick", payload: { sessionId: ulid(), remainingSec: 1 }, at }])],
+    [
+      "a JSON array",
+      JSON.stringify([{ type: "focus.tick", payload: { sessionId: ulid(), remainingSec: 1 }, at }]),
+    ],
     ["JSON null", "null"],
     ["a JSON number", "42"],
     ["a JSON string", JSON.stringify(frame("focus.tick", { sessionId: ulid(), remainingSec: 1 }))],
     ["a type that is not text", JSON.stringify({ type: 7, payload: {}, at })],
-    ["an `at` without a zone", JSON.stringify({ type: "focus.tick", payload: { sessionId: ulid(), remainingSec: 1 }, at: "2024-05-01T10:20:30" })],
+    [
+      "an `at` without a zone",
+      JSON.stringify({
+        type: "focus.tick",
+        payload: { sessionId: ulid(), remainingSec: 1 },
+        at: "2024-05-01T10:20:30",
+      }),
+    ],
     ["no `at`", JSON.stringify({ type: "focus.tick", payload: { sessionId: ulid(), remainingSec: 1 } })],
     ["no payload", JSON.stringify({ type: "system.notice", at })],
     ["a type outside the catalogue", frame("task.created", {})],
@@ -36,9 +47,18 @@ describe("parseServerEvent", () => {
     ["the inherited name toString", frame("toString", {})],
     ["the inherited name hasOwnProperty", frame("hasOwnProperty", {})],
     ["a negative focus.tick", frame("focus.tick", { sessionId: ulid(), remainingSec: -1 })],
-    ["a reminder.escalated of step 0", frame("reminder.escalated", { reminderId: ulid(2), step: 0, level: "critical", reminder: reminder() })],
-    ["a reminder.fired with one unknown action", frame("reminder.fired", { reminder: reminder(), actions: ["done", "ignore"] })],
-    ["a reminder.resolved with an unknown action", frame("reminder.resolved", { reminderId: ulid(2), action: "forgotten", channel: null })],
+    [
+      "a reminder.escalated of step 0",
+      frame("reminder.escalated", { reminderId: ulid(2), step: 0, level: "critical", reminder: reminder() }),
+    ],
+    [
+      "a reminder.fired with one unknown action",
+      frame("reminder.fired", { reminder: reminder(), actions: ["done", "ignore"] }),
+    ],
+    [
+      "a reminder.resolved with an unknown action",
+      frame("reminder.resolved", { reminderId: ulid(2), action: "forgotten", channel: null }),
+    ],
     ["a system.notice of level error", frame("system.notice", { level: "error", message: "down" })],
     ["a now_next.updated with a bad summary", frame("now_next.updated", { ...nowNext(), mode: "busy" })],
   ])("yields nothing for %s", (_label, text) => {
@@ -73,7 +93,9 @@ describe("parseServerEvent", () => {
   });
 
   it("keeps the order of the actions offered", () => {
-    const event = parseServerEvent(frame("reminder.fired", { reminder: reminder(), actions: ["cancel", "done"] }));
+    const event = parseServerEvent(
+      frame("reminder.fired", { reminder: reminder(), actions: ["cancel", "done"] }),
+    );
     expect(event?.type === "reminder.fired" && event.payload.actions).toEqual(["cancel", "done"]);
   });
 });

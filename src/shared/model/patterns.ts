@@ -19,7 +19,9 @@ const date = `(?:\\d{4}-${monthDay}|${leapYear}-02-29)`;
 export const ulidPattern = /^[0-9A-HJKMNP-TV-Z]{26}$/;
 export const timestampPattern = new RegExp(`^${date}T${hourMinute}${seconds}${zone}$`);
 /** A timestamp, or a local date-time without zone whose seconds may be left out. */
-export const timestampInputPattern = new RegExp(`^${date}T${hourMinute}(?:${seconds}${zone}|(?:${seconds})?)$`);
+export const timestampInputPattern = new RegExp(
+  `^${date}T${hourMinute}(?:${seconds}${zone}|(?:${seconds})?)$`,
+);
 export const timeOfDayPattern = new RegExp(`^${hourMinute}$`);
 export const phonePattern = /^\+[1-9]\d{6,14}$/;
 /** Checked after trimming and lower-casing; the last character of the local part is no apostrophe. */

@@ -45,7 +45,9 @@ export const Email = withRefusal(
   { pattern: refusal.email },
 );
 
-export const Password = withRefusal(z.string().min(8, refusal.password).max(200), { minLength: refusal.password });
+export const Password = withRefusal(z.string().min(8, refusal.password).max(200), {
+  minLength: refusal.password,
+});
 
 export const TimeOfDay = z.string().regex(timeOfDayPattern, "Invalid time of day");
 

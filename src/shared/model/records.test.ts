@@ -22,18 +22,43 @@ const without = <T extends object>(record: T, key: keyof T) => {
 };
 
 describe("presence and defaults", () => {
-  type Row = [label: string, schema: z.ZodType, value: unknown, expected: Record<string, unknown> | "refused"];
+  type Row = [
+    label: string,
+    schema: z.ZodType,
+    value: unknown,
+    expected: Record<string, unknown> | "refused",
+  ];
   const rows: Row[] = [
-    ["absent nullable-with-default reads as null", Task, without(task(), "activationCost"), { activationCost: null }],
+    [
+      "absent nullable-with-default reads as null",
+      Task,
+      without(task(), "activationCost"),
+      { activationCost: null },
+    ],
     ["absent optional-and-nullable stays absent", Task, task(), { seriesId: undefined }],
     ["null optional-and-nullable stays null", Task, { ...task(), seriesId: null }, { seriesId: null }],
     ["optional-and-nullable still checks its value", Task, { ...task(), seriesId: "series-1" }, "refused"],
     ["absent nullable field is refused", Task, without(task(), "notes"), "refused"],
     ["absent required field is refused", Task, without(task(), "title"), "refused"],
     ["null required field is refused", Task, { ...task(), title: null }, "refused"],
-    ["absent confirmationKind reads as null", ChatReply, { reply: "ok", groupId: null, confirmationId: null }, { confirmationKind: null }],
-    ["present default field is checked", ChatReply, { reply: "ok", groupId: null, confirmationId: null, confirmationKind: "maybe" }, "refused"],
-    ["null optional flag is refused", NowNext, { ...nowNext(), now: { ...nowNext().now, suggestBreakdown: null } }, "refused"],
+    [
+      "absent confirmationKind reads as null",
+      ChatReply,
+      { reply: "ok", groupId: null, confirmationId: null },
+      { confirmationKind: null },
+    ],
+    [
+      "present default field is checked",
+      ChatReply,
+      { reply: "ok", groupId: null, confirmationId: null, confirmationKind: "maybe" },
+      "refused",
+    ],
+    [
+      "null optional flag is refused",
+      NowNext,
+      { ...nowNext(), now: { ...nowNext().now, suggestBreakdown: null } },
+      "refused",
+    ],
     ["a whole number written with a fraction counts", Task, { ...task(), priority: 2.0 }, { priority: 2 }],
     ["a priority of 2.5 is refused", Task, { ...task(), priority: 2.5 }, "refused"],
   ];
@@ -114,7 +139,15 @@ describe("text limits count code points", () => {
     ["a token of 39 characters", "t".repeat(39), false],
     ["a token of 20 astral characters", astral(20), false],
   ])("%s: accepted %s", (_label, token, ok) => {
-    const user = { id: ulid(), email: "x", name: null, locale: "en", plan: "free", emailVerified: true, createdAt: at };
+    const user = {
+      id: ulid(),
+      email: "x",
+      name: null,
+      locale: "en",
+      plan: "free",
+      emailVerified: true,
+      createdAt: at,
+    };
     expect(passes(AuthResult, { user, deviceId: ulid(7), token })).toBe(ok);
   });
 });
@@ -149,7 +182,10 @@ describe("record details", () => {
   });
 
   it("needs an entity id of at least one character in an undo result", () => {
-    const reverted = (entityId: string) => ({ undone: true, reverted: [{ action: "create", entityType: "task", entityId }] });
+    const reverted = (entityId: string) => ({
+      undone: true,
+      reverted: [{ action: "create", entityType: "task", entityId }],
+    });
     expect(passes(UndoResult, reverted("x"))).toBe(true);
     expect(passes(UndoResult, reverted(""))).toBe(false);
   });

@@ -157,7 +157,10 @@ export const CalendarConnect = z.object({
       .trim()
       .refine(isAbsoluteUrl, "Invalid URL")
       .overwrite((url) => url.replace(/[\t\n\r]/g, "")),
-    { check: "after trimming, parses as an absolute URL of any scheme; tabs, line feeds and carriage returns are removed from the value" },
+    {
+      check:
+        "after trimming, parses as an absolute URL of any scheme; tabs, line feeds and carriage returns are removed from the value",
+    },
   ),
 });
 

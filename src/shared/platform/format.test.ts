@@ -42,19 +42,55 @@ describe("texts in a language", () => {
   const at = (ms: number) => new Date(now.getTime() + ms).toISOString();
   const item = (fields: Partial<NowItem>): NowItem =>
     ({ ...nowNextFixture().now, startsAt: null, leaveAt: null, ...fields }) as NowItem;
-  const summary = (fields: Partial<NowNext>): NowNext => ({ ...(nowNextFixture() as NowNext), focus: null, next: null, ...fields });
+  const summary = (fields: Partial<NowNext>): NowNext => ({
+    ...(nowNextFixture() as NowNext),
+    focus: null,
+    next: null,
+    ...fields,
+  });
 
   describe("focusChip", () => {
     it.each<[string, Partial<NowNext>, ReturnType<typeof focusChip>]>([
-      ["a running focus, over any leave time", { focus: { sessionId: "x", plannedEndAt: at(754_000), remainingSec: 754 }, now: item({ leaveAt: at(60_000) }) }, { kind: "focus", text: "12:34" }],
-      ["a focus past its planned end", { focus: { sessionId: "x", plannedEndAt: at(-5_000), remainingSec: -5 } }, { kind: "focus", text: "0:00" }],
-      ["leave exactly 30 minutes ahead", { now: item({ leaveAt: at(1_800_000) }) }, { kind: "leave", text: "Leave in 30 min" }],
+      [
+        "a running focus, over any leave time",
+        {
+          focus: { sessionId: "x", plannedEndAt: at(754_000), remainingSec: 754 },
+          now: item({ leaveAt: at(60_000) }),
+        },
+        { kind: "focus", text: "12:34" },
+      ],
+      [
+        "a focus past its planned end",
+        { focus: { sessionId: "x", plannedEndAt: at(-5_000), remainingSec: -5 } },
+        { kind: "focus", text: "0:00" },
+      ],
+      [
+        "leave exactly 30 minutes ahead",
+        { now: item({ leaveAt: at(1_800_000) }) },
+        { kind: "leave", text: "Leave in 30 min" },
+      ],
       ["leave one millisecond further", { now: item({ leaveAt: at(1_800_001) }) }, null],
-      ["leave in 61 seconds rounds up", { now: item({ leaveAt: at(61_000) }) }, { kind: "leave", text: "Leave in 2 min" }],
+      [
+        "leave in 61 seconds rounds up",
+        { now: item({ leaveAt: at(61_000) }) },
+        { kind: "leave", text: "Leave in 2 min" },
+      ],
       ["a leave time in the past", { now: item({ leaveAt: at(-1) }) }, null],
-      ["the next item's leave time", { now: item({}), next: item({ leaveAt: at(600_000) }) }, { kind: "leave", text: "Leave in 10 min" }],
-      ["elapsed since the now item began", { now: item({ startsAt: at(-3_725_000) }) }, { kind: "elapsed", text: "1:02:05" }],
-      ["a now item starting this instant", { now: item({ startsAt: at(0) }) }, { kind: "elapsed", text: "0:00" }],
+      [
+        "the next item's leave time",
+        { now: item({}), next: item({ leaveAt: at(600_000) }) },
+        { kind: "leave", text: "Leave in 10 min" },
+      ],
+      [
+        "elapsed since the now item began",
+        { now: item({ startsAt: at(-3_725_000) }) },
+        { kind: "elapsed", text: "1:02:05" },
+      ],
+      [
+        "a now item starting this instant",
+        { now: item({ startsAt: at(0) }) },
+        { kind: "elapsed", text: "0:00" },
+      ],
       ["a now item that starts later", { now: item({ startsAt: at(60_000) }) }, null],
       ["nothing now", { now: null }, null],
     ])("%s", (_, fields, chip) => {
@@ -63,7 +99,8 @@ describe("texts in a language", () => {
   });
 
   describe("focusChoices", () => {
-    const presets = (marked: number | null) => [15, 25, 45].map((minutes) => ({ minutes, estimate: minutes === marked }));
+    const presets = (marked: number | null) =>
+      [15, 25, 45].map((minutes) => ({ minutes, estimate: minutes === marked }));
     it.each<[number | null, { minutes: number; estimate: boolean }[]]>([
       [25, presets(25)],
       [30, [{ minutes: 30, estimate: true }, ...presets(null)]],
@@ -82,16 +119,30 @@ describe("texts in a language", () => {
       ["no item", null, null],
       ["a title only", item({ title: "Gym" }), "Next: Gym"],
       ["a start", item({ title: "Standup", startsAt: "2025-03-01T09:30:00Z" }), "Next: Standup 09:30"],
-      ["a start and a leave time", item({ title: "Dentist", startsAt: "2025-03-01T14:00:00Z", leaveAt: "2025-03-01T13:35:00Z" }), "Next: Dentist 14:00 · Leave at 13:35"],
-      ["a leave time equal to the start", item({ title: "Train", startsAt: "2025-03-01T08:05:00Z", leaveAt: "2025-03-01T08:05:00Z" }), "Next: Train 08:05"],
-      ["a leave time alone", item({ title: "Pick up", leaveAt: "2025-03-01T16:00:00Z" }), "Next: Pick up · Leave at 16:00"],
+      [
+        "a start and a leave time",
+        item({ title: "Dentist", startsAt: "2025-03-01T14:00:00Z", leaveAt: "2025-03-01T13:35:00Z" }),
+        "Next: Dentist 14:00 · Leave at 13:35",
+      ],
+      [
+        "a leave time equal to the start",
+        item({ title: "Train", startsAt: "2025-03-01T08:05:00Z", leaveAt: "2025-03-01T08:05:00Z" }),
+        "Next: Train 08:05",
+      ],
+      [
+        "a leave time alone",
+        item({ title: "Pick up", leaveAt: "2025-03-01T16:00:00Z" }),
+        "Next: Pick up · Leave at 16:00",
+      ],
     ])("%s", (_, next, line) => {
       expect(nextLine(next, "UTC")).toBe(line);
     });
 
     it("speaks the page's language", () => {
       switchLocale("he");
-      expect(nextLine(item({ title: "רופא", startsAt: "2025-03-01T14:00:00Z" }), "Asia/Jerusalem")).toBe("הבא: רופא 16:00");
+      expect(nextLine(item({ title: "רופא", startsAt: "2025-03-01T14:00:00Z" }), "Asia/Jerusalem")).toBe(
+        "הבא: רופא 16:00",
+      );
     });
   });
 });

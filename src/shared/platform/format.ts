@@ -10,7 +10,12 @@ function timeFormat(timeZone: string | undefined): Intl.DateTimeFormat {
   let format = timeFormats.get(key);
   if (!format) {
     // en-GB in both UI languages: two-digit 24-hour time with Western digits.
-    format = new Intl.DateTimeFormat("en-GB", { hour: "2-digit", minute: "2-digit", hourCycle: "h23", timeZone });
+    format = new Intl.DateTimeFormat("en-GB", {
+      hour: "2-digit",
+      minute: "2-digit",
+      hourCycle: "h23",
+      timeZone,
+    });
     timeFormats.set(key, format);
   }
   return format;
@@ -47,7 +52,8 @@ export function focusChip(nowNext: NowNext, now: Date): FocusChip | null {
   for (const item of [nowNext.now, nowNext.next]) {
     if (!item?.leaveAt) continue;
     const ahead = Date.parse(item.leaveAt) - t;
-    if (ahead > 0 && ahead <= leaveWindowMs) return { kind: "leave", text: strings.leaveIn(Math.ceil(ahead / 60_000)) };
+    if (ahead > 0 && ahead <= leaveWindowMs)
+      return { kind: "leave", text: strings.leaveIn(Math.ceil(ahead / 60_000)) };
   }
   const startsAt = nowNext.now?.startsAt;
   if (startsAt && Date.parse(startsAt) <= t) {
@@ -71,7 +77,12 @@ const longestEstimateOffered = 240;
  */
 export function focusChoices(estimate: number | null): FocusChoice[] {
   const presets = focusPresets.map((minutes) => ({ minutes, estimate: minutes === estimate }));
-  if (estimate === null || estimate <= 0 || estimate > longestEstimateOffered || presets.some((p) => p.estimate)) {
+  if (
+    estimate === null ||
+    estimate <= 0 ||
+    estimate > longestEstimateOffered ||
+    presets.some((p) => p.estimate)
+  ) {
     return presets;
   }
   return [{ minutes: estimate, estimate: true }, ...presets];
@@ -82,6 +93,7 @@ export function nextLine(item: NowItem | null, timeZone?: string): string | null
   if (!item) return null;
   let line = `${strings.next} ${item.title}`;
   if (item.startsAt) line += ` ${formatTime(item.startsAt, timeZone)}`;
-  if (item.leaveAt && item.leaveAt !== item.startsAt) line += ` · ${strings.leaveAt(formatTime(item.leaveAt, timeZone))}`;
+  if (item.leaveAt && item.leaveAt !== item.startsAt)
+    line += ` · ${strings.leaveAt(formatTime(item.leaveAt, timeZone))}`;
   return line;
 }

@@ -9,7 +9,10 @@ describe("parseRepeatRule reads", () => {
     expect(parseRepeatRule(rule("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=10"))).toEqual({
       freq: "WEEKLY",
       interval: 2,
-      byDay: [{ day: 1, nth: null }, { day: 3, nth: null }],
+      byDay: [
+        { day: 1, nth: null },
+        { day: 3, nth: null },
+      ],
       byMonthDay: [],
       until: null,
       count: 10,
@@ -18,14 +21,38 @@ describe("parseRepeatRule reads", () => {
   });
 
   it.each([
-    ["the last Friday of a monthly rule", rule("RRULE:FREQ=MONTHLY;BYDAY=-1FR"), { byDay: [{ day: 5, nth: -1 }] }],
+    [
+      "the last Friday of a monthly rule",
+      rule("RRULE:FREQ=MONTHLY;BYDAY=-1FR"),
+      { byDay: [{ day: 5, nth: -1 }] },
+    ],
     ["month days", rule("RRULE:FREQ=MONTHLY;BYMONTHDAY=1,15,31"), { byMonthDay: [1, 15, 31] }],
-    ["a start time without its seconds", rule("RRULE:FREQ=DAILY", "DTSTART;TZID=UTC:20250603T093045"), { start: { date: "2025-06-03", time: "09:30", timeZone: "UTC" } }],
-    ["an end as a UTC timestamp", rule("RRULE:FREQ=DAILY;UNTIL=20251231T235959Z"), { until: "2025-12-31T23:59:59.000Z" }],
+    [
+      "a start time without its seconds",
+      rule("RRULE:FREQ=DAILY", "DTSTART;TZID=UTC:20250603T093045"),
+      { start: { date: "2025-06-03", time: "09:30", timeZone: "UTC" } },
+    ],
+    [
+      "an end as a UTC timestamp",
+      rule("RRULE:FREQ=DAILY;UNTIL=20251231T235959Z"),
+      { until: "2025-12-31T23:59:59.000Z" },
+    ],
     ["the default interval", rule("RRULE:FREQ=DAILY"), { interval: 1, count: null, until: null }],
-    ["a time zone with an offset sign", rule("RRULE:FREQ=DAILY", "DTSTART;TZID=Etc/GMT+2:20250603T090000"), { start: { date: "2025-06-03", time: "09:00", timeZone: "Etc/GMT+2" } }],
-    ["29 February of a leap year", rule("RRULE:FREQ=DAILY", "DTSTART;TZID=UTC:20240229T090000"), { start: { date: "2024-02-29", time: "09:00", timeZone: "UTC" } }],
-    ["blank lines and blanks around the two lines", `\n  ${start}  \n\n RRULE:FREQ=DAILY \n\n`, { freq: "DAILY" }],
+    [
+      "a time zone with an offset sign",
+      rule("RRULE:FREQ=DAILY", "DTSTART;TZID=Etc/GMT+2:20250603T090000"),
+      { start: { date: "2025-06-03", time: "09:00", timeZone: "Etc/GMT+2" } },
+    ],
+    [
+      "29 February of a leap year",
+      rule("RRULE:FREQ=DAILY", "DTSTART;TZID=UTC:20240229T090000"),
+      { start: { date: "2024-02-29", time: "09:00", timeZone: "UTC" } },
+    ],
+    [
+      "blank lines and blanks around the two lines",
+      `\n  ${start}  \n\n RRULE:FREQ=DAILY \n\n`,
+      { freq: "DAILY" },
+    ],
     ["CR LF line breaks", `${start}\r\nRRULE:FREQ=WEEKLY;BYDAY=TU\r\n`, { byDay: [{ day: 2, nth: null }] }],
   ])("%s", (_name, text, expected) => {
     expect(parseRepeatRule(text)).toMatchObject(expected);

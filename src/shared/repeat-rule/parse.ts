@@ -61,7 +61,12 @@ function readRuleParts(line: string): Map<string, string> | null {
 }
 
 /** undefined when present but not a whole number in range. */
-function readWhole<D>(value: string | undefined, min: number, max: number, fallback: D): number | D | undefined {
+function readWhole<D>(
+  value: string | undefined,
+  min: number,
+  max: number,
+  fallback: D,
+): number | D | undefined {
   if (value === undefined) return fallback;
   if (!/^\d+$/.test(value)) return undefined;
   const n = Number(value);

@@ -6,7 +6,11 @@ import { whileMounted } from "./while-mounted";
  * Listens to a shell event while the calling component is mounted. The latest
  * handler is called; changing the event or the target subscribes afresh.
  */
-export function useShellEvent<T = unknown>(event: string, handler: EventHandler<T>, options: ListenOptions = {}): void {
+export function useShellEvent<T = unknown>(
+  event: string,
+  handler: EventHandler<T>,
+  options: ListenOptions = {},
+): void {
   const latest = useRef(handler);
   useEffect(() => {
     latest.current = handler;

@@ -43,7 +43,8 @@ it("holds null, then the hub's state, and every broadcast after it", async () =>
 });
 
 it("a view that mounts and unmounts at once leaves no listener behind", async () => {
-  const unlistens = () => shell.calls.filter((c) => c.cmd === "event.unlisten" && c.args.event === "hub:state").length;
+  const unlistens = () =>
+    shell.calls.filter((c) => c.cmd === "event.unlisten" && c.args.event === "hub:state").length;
   const earlier = unlistens();
   const held = deferred();
   before = (m) => (m.cmd === "event.listen" ? held.promise : undefined);

@@ -67,6 +67,7 @@ describe("useNow", () => {
 });
 
 describe("usePageLocale", () => {
+  // biome-ignore lint/correctness/noComponentHookFactories: a test-local component
   function Title({ state }: { state: PageLookState | null }) {
     usePageLocale(state);
     return <h1>{strings.settingsTitle}</h1>;

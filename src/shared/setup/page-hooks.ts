@@ -1,5 +1,11 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
-import { applyAppearance, clock as sharedClock, defaultAppearance, type AppearancePrefs, type Clock } from "../theme";
+import {
+  applyAppearance,
+  clock as sharedClock,
+  defaultAppearance,
+  type AppearancePrefs,
+  type Clock,
+} from "../theme";
 import { currentLocale, isLocale, switchLocale, type Locale } from "../strings";
 
 /** The part of the hub state that every page follows. */

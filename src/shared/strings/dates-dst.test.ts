@@ -27,7 +27,9 @@ describe("date texts across a change of the clocks", () => {
     ["2025-10-26T22:00:00Z", "00:00", "on 27 Oct 00:00", "ב-27/10 00:00", /^Monday,? 27 October$/, 1],
   ])("%s", (iso, time, english, hebrew, line, weekday) => {
     const date = new Date(iso);
-    expect(`${String(date.getHours()).padStart(2, "0")}:${String(date.getMinutes()).padStart(2, "0")}`).toBe(time);
+    expect(`${String(date.getHours()).padStart(2, "0")}:${String(date.getMinutes()).padStart(2, "0")}`).toBe(
+      time,
+    );
     expect(en.onDate(date, time)).toBe(english);
     expect(he.onDate(date, time)).toBe(hebrew);
     expect(en.dateLine(date)).toMatch(line);

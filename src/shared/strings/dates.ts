@@ -8,5 +8,9 @@ const INTL_LOCALES: Record<Locale, string> = { en: "en-GB", he: "he-IL" };
  * keep the time zone of start-up after the system's zone changes.
  */
 export function longDate(date: Date, locale: Locale): string {
-  return new Intl.DateTimeFormat(INTL_LOCALES[locale], { weekday: "long", day: "numeric", month: "long" }).format(date);
+  return new Intl.DateTimeFormat(INTL_LOCALES[locale], {
+    weekday: "long",
+    day: "numeric",
+    month: "long",
+  }).format(date);
 }

@@ -25,7 +25,8 @@ describe("the two dictionaries", () => {
     for (const [key, value] of Object.entries(en)) {
       const other = (he as unknown as Record<string, unknown>)[key];
       if (Array.isArray(value)) expect([key, (other as unknown[]).length]).toEqual([key, value.length]);
-      if (typeof value === "function") expect([key, (other as () => unknown).length]).toEqual([key, value.length]);
+      if (typeof value === "function")
+        expect([key, (other as () => unknown).length]).toEqual([key, value.length]);
     }
   });
 

@@ -1,19 +1,30 @@
 import { branding } from "../branding/branding";
 import { longDate } from "./dates";
-import {
-  englishShortMonths,
-  englishWeekdays,
-  lookUp,
-  withName,
-} from "./grammar";
+import { englishShortMonths, englishWeekdays, lookUp, withName } from "./grammar";
 import { englishRepeatText } from "./repeat-text";
 import { EXAMPLE_PHONE, EXAMPLE_SERVER_URL } from "./examples";
-import type { ActivationCost, Area, CallFromLevel, CallMode, EnergyLevel, ReminderLevel } from "../model/enums";
+import type {
+  ActivationCost,
+  Area,
+  CallFromLevel,
+  CallMode,
+  EnergyLevel,
+  ReminderLevel,
+} from "../model/enums";
 import type { Direction, Locale } from "./locale";
 
-const dayGreetings = { morning: "Good morning", afternoon: "Good afternoon", evening: "Good evening", night: "Good night" };
+const dayGreetings = {
+  morning: "Good morning",
+  afternoon: "Good afternoon",
+  evening: "Good evening",
+  night: "Good night",
+};
 const energyLevels = { low: "low", medium: "medium", high: "high" } satisfies Record<EnergyLevel, string>;
-const activationChips = { low: "Easy to start", medium: "A bit hard to start", high: "Hard to start" } satisfies Record<ActivationCost, string>;
+const activationChips = {
+  low: "Easy to start",
+  medium: "A bit hard to start",
+  high: "Hard to start",
+} satisfies Record<ActivationCost, string>;
 
 export type DayPart = keyof typeof dayGreetings;
 
@@ -44,7 +55,8 @@ const english = {
   snoozeMinutes: "min",
   actionFailed: "That didn’t work, trying again in a moment",
   btnFocus: "Focus",
-  focusMinutes: (minutes: number, estimate = false) => (estimate ? `${minutes} min (estimate)` : `${minutes} min`),
+  focusMinutes: (minutes: number, estimate = false) =>
+    estimate ? `${minutes} min (estimate)` : `${minutes} min`,
   focusEndQuestion: (title: string | null) => (title ? `⏱ Time’s up: ${title}` : "⏱ Time’s up"),
   btnFocusDone: "✅ Done",
   btnFocusContinue: "🔁 Another round",
@@ -80,9 +92,10 @@ const english = {
   captureQueued: "Saved; it’ll be sent when the connection is back",
   captureEmpty: "Write something short",
   commandPlaceholder: "Capture, ask, or tell me what to do…",
-  commandExamples: "e.g. \"remind me to call Dana tomorrow at 11\" · \"focus 25\" · \"plan my day\"",
+  commandExamples: 'e.g. "remind me to call Dana tomorrow at 11" · "focus 25" · "plan my day"',
   commandOpen: "Open the command bar",
-  cmdFocus: (minutes?: number | null) => (minutes ? `Start a ${minutes}-minute focus` : "Start a focus session"),
+  cmdFocus: (minutes?: number | null) =>
+    minutes ? `Start a ${minutes}-minute focus` : "Start a focus session",
   cmdStopFocus: "Stop the focus session",
   cmdPlan: "Help me plan my day",
   cmdOpen: (view: string) => `Open ${view}`,
@@ -92,7 +105,12 @@ const english = {
   cmdFocusChoose: "Choose what to focus on",
   cmdFocusStopped: "Focus stopped",
   authTitle: { signIn: "Sign in", signUp: "Sign up", forgot: "Forgot password", reset: "New password" },
-  authSubmit: { signIn: "Sign in", signUp: "Create account", forgot: "Email me a code", reset: "Save the password" },
+  authSubmit: {
+    signIn: "Sign in",
+    signUp: "Create account",
+    forgot: "Email me a code",
+    reset: "Save the password",
+  },
   authName: "Name (optional)",
   authEmail: "Email",
   authPassword: "Password",
@@ -113,7 +131,18 @@ const english = {
   pairUnreachable: "The server isn’t answering. Check the address.",
   settingsTitle: "Settings",
   settingsNavLabel: "Settings categories",
-  settingsSections: { general: "General", widgets: "Widgets", appearance: "Appearance", account: "Account", telegram: "Telegram", reminders: "Reminders", calendar: "Calendar", memory: "Memory", data: "My data", about: "About and help" },
+  settingsSections: {
+    general: "General",
+    widgets: "Widgets",
+    appearance: "Appearance",
+    account: "Account",
+    telegram: "Telegram",
+    reminders: "Reminders",
+    calendar: "Calendar",
+    memory: "Memory",
+    data: "My data",
+    about: "About and help",
+  },
   connectedTo: "Connected to:",
   opacity: "Widget opacity",
   autostart: "Start with the computer",
@@ -141,7 +170,10 @@ const english = {
   stopRange: "Between 5 and 720 min",
   callTitle: "Phone call when a reminder isn’t confirmed",
   callWho: "For",
-  callFrom: { critical: "Urgent only", important: "Important and urgent", off: "None" } satisfies Record<CallFromLevel, string>,
+  callFrom: { critical: "Urgent only", important: "Important and urgent", off: "None" } satisfies Record<
+    CallFromLevel,
+    string
+  >,
   callAfter: "After",
   callAfterUnit: "min from the first reminder",
   callAfterRange: "Between 5 and 120 min",
@@ -190,10 +222,21 @@ const english = {
   trayTooltip: (title: string | null) => (title ? `Now: ${title}` : branding.name.en),
   notificationTitle: "Reminder",
   navLabel: "Navigation",
-  views: { home: "Home", today: "Today", focus: "Focus", tasks: "Tasks", braindump: "Brain Dump", inbox: "Inbox", notes: "Notes", coach: "AI Coach", settings: "Settings" },
+  views: {
+    home: "Home",
+    today: "Today",
+    focus: "Focus",
+    tasks: "Tasks",
+    braindump: "Brain Dump",
+    inbox: "Inbox",
+    notes: "Notes",
+    coach: "AI Coach",
+    settings: "Settings",
+  },
   navGroups: { main: "Main", organize: "Organize", assistant: "Assistant" },
   notifTitle: "Reminders",
-  notifOpen: (count: number) => (count === 0 ? "Reminders" : count === 1 ? "1 reminder waiting" : `${count} reminders waiting`),
+  notifOpen: (count: number) =>
+    count === 0 ? "Reminders" : count === 1 ? "1 reminder waiting" : `${count} reminders waiting`,
   notifEmpty: "Nothing waiting ✓",
   btnReschedule: "Reschedule",
   btnStart: "Start",
@@ -210,7 +253,8 @@ const english = {
   planButton: "Help me plan my day",
   planWorking: "Planning…",
   planTitle: "A plan for today",
-  planEnergy: (level: string): string | undefined => (isEnergyLevel(level) ? `For ${level} energy` : undefined),
+  planEnergy: (level: string): string | undefined =>
+    isEnergyLevel(level) ? `For ${level} energy` : undefined,
   planEmpty: "Nothing to plan — every task already has a time ✓",
   planNoTime: "No free time left today",
   planRemove: "Take out",
@@ -240,7 +284,8 @@ const english = {
   aiEstimate: "Estimate the time",
   aiHelp: "Help me do this",
   coachEasier: (title: string) => `How can I make "${title}" easier to start? Give me a 2-minute first step.`,
-  coachEstimate: (title: string) => `About how long will "${title}" take? If you can, set the estimate on the task.`,
+  coachEstimate: (title: string) =>
+    `About how long will "${title}" take? If you can, set the estimate on the task.`,
   coachHelp: (title: string) => `Help me do "${title}" — what’s the next step?`,
   stepsTitle: "Steps",
   remindersTitle: "Reminders",
@@ -257,7 +302,8 @@ const english = {
   focusStart: (minutes: number) => `Start a ${minutes}-minute focus`,
   focusCompanionHint: "During focus the Now widget stays small above your windows, with the time left.",
   focusPausedTitle: "Focus paused",
-  focusPausedLine: (title: string | null, minutes: number) => (title ? `${title} — ${minutes} min left` : `${minutes} min left`),
+  focusPausedLine: (title: string | null, minutes: number) =>
+    title ? `${title} — ${minutes} min left` : `${minutes} min left`,
   focusResume: "Resume",
   focusDiscardPause: "Not needed",
   focusLeft: "left",
@@ -309,7 +355,15 @@ const english = {
   checkinMoodLabel: "Mood",
   moods: { 5: "Great", 4: "Good", 3: "Okay", 2: "Low", 1: "Overwhelmed" },
   energyOf: (n: number) => `Energy ${n} of 5`,
-  widgetNames: { nownext: "Now / Next", today: "Today", focus: "Focus", capture: "Quick Capture", braindump: "Brain Dump", checkin: "Check In", reminder: "Gentle Reminder" },
+  widgetNames: {
+    nownext: "Now / Next",
+    today: "Today",
+    focus: "Focus",
+    capture: "Quick Capture",
+    braindump: "Brain Dump",
+    checkin: "Check In",
+    reminder: "Gentle Reminder",
+  },
   widgetOpenApp: "Open in the app",
   widgetSettings: "Widget settings",
   widgetLeftToday: (count: number) => (count === 0 ? "Nothing left today ✓" : `${count} left today`),
@@ -327,7 +381,8 @@ const english = {
   onbWelcome: "Welcome!",
   onbLanguageLine: "Which language should we speak?",
   onbTelegramTitle: "Reminders on Telegram too",
-  onbTelegramLine: "Link Telegram and your reminders reach your phone as well. You can also do it later in Settings.",
+  onbTelegramLine:
+    "Link Telegram and your reminders reach your phone as well. You can also do it later in Settings.",
   onbCalendarTitle: "Your calendar",
   onbCalendarLine: "Connect Google Calendar so your day plan makes room for your events.",
   onbWidgetsTitle: "Widgets on your desktop",
@@ -350,7 +405,13 @@ const english = {
   dumpReviewTitle: "Here’s how I sorted it",
   dumpPending: "Saved. I’ll sort it when the assistant is reachable again.",
   dumpNothing: "Nothing came out of it — it’s kept in the capture log.",
-  dumpCategories: { task: "Tasks", reminder: "Reminders", event: "Calendar", idea: "Ideas", later: "Maybe / Later" },
+  dumpCategories: {
+    task: "Tasks",
+    reminder: "Reminders",
+    event: "Calendar",
+    idea: "Ideas",
+    later: "Maybe / Later",
+  },
   dumpMoves: { task: "Make it a task", later: "Later", idea: "To a note" },
   dumpRemove: "Remove",
   dumpKeepAll: "Looks good",
@@ -367,7 +428,15 @@ const english = {
   weekdays: englishWeekdays as readonly string[],
   onDay: (weekday: number, time: string) => `on ${englishWeekdays[weekday]} ${time}`,
   onDate: (date: Date, time: string) => `on ${date.getDate()} ${englishShortMonths[date.getMonth()]} ${time}`,
-  areas: { job: "Work", project: "Projects", personal: "Personal", leisure: "Leisure", admin: "Errands", health: "Health", social: "Social" } satisfies Record<Area, string>,
+  areas: {
+    job: "Work",
+    project: "Projects",
+    personal: "Personal",
+    leisure: "Leisure",
+    admin: "Errands",
+    health: "Health",
+    social: "Social",
+  } satisfies Record<Area, string>,
   loading: "Loading…",
   loadFailed: "Couldn’t load. Trying again in a moment.",
   todayEmpty: "Nothing planned for today.",
@@ -396,9 +465,15 @@ const english = {
   cancelReminder: "✕ Cancel reminder",
   changeTime: "Change time",
   levelLabel: "Reminder level",
-  levels: { normal: "Normal", important: "Important", critical: "Urgent" } satisfies Record<ReminderLevel, string>,
+  levels: { normal: "Normal", important: "Important", critical: "Urgent" } satisfies Record<
+    ReminderLevel,
+    string
+  >,
   callLabel: "Phone call",
-  callModes: { auto: "📞 By level", always: "📞 Always", never: "📞 Never" } satisfies Record<CallMode, string>,
+  callModes: { auto: "📞 By level", always: "📞 Always", never: "📞 Never" } satisfies Record<
+    CallMode,
+    string
+  >,
   notesEmpty: "No notes yet.",
   notesFilter: "Filter notes…",
   notesFilterHint: "Full search comes later; for now this filters what is loaded.",
@@ -409,6 +484,8 @@ const english = {
 };
 
 /** Every dictionary has the English one's keys, in its order, with members of the same kinds. */
-export type Dictionary = Readonly<Omit<typeof english, "locale" | "dir"> & { locale: Locale; dir: Direction }>;
+export type Dictionary = Readonly<
+  Omit<typeof english, "locale" | "dir"> & { locale: Locale; dir: Direction }
+>;
 
 export const en: Dictionary = english;

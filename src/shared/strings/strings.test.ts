@@ -1,6 +1,15 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
-import { currentLocale, detectLocale, isLocale, joinList, ordinal, snoozeChoices, strings, switchLocale } from ".";
+import {
+  currentLocale,
+  detectLocale,
+  isLocale,
+  joinList,
+  ordinal,
+  snoozeChoices,
+  strings,
+  switchLocale,
+} from ".";
 import { en } from "./en";
 import { he } from "./he";
 import { joinListHebrew } from "./grammar";
@@ -46,8 +55,18 @@ describe("isLocale", () => {
 
 describe("ordinal and list joining", () => {
   it.each([
-    [1, "1st"], [2, "2nd"], [3, "3rd"], [4, "4th"], [11, "11th"], [12, "12th"],
-    [13, "13th"], [21, "21st"], [22, "22nd"], [23, "23rd"], [111, "111th"], [-1, "-1st"],
+    [1, "1st"],
+    [2, "2nd"],
+    [3, "3rd"],
+    [4, "4th"],
+    [11, "11th"],
+    [12, "12th"],
+    [13, "13th"],
+    [21, "21st"],
+    [22, "22nd"],
+    [23, "23rd"],
+    [111, "111th"],
+    [-1, "-1st"],
   ])("ordinal(%i) is %s", (n, text) => {
     expect(ordinal(n)).toBe(text);
   });
@@ -131,15 +150,31 @@ describe("text functions", () => {
     ["greeting empty name", (d) => d.greeting("morning", ""), "Good morning", "בוקר טוב"],
     ["focusPausedLine", (d) => d.focusPausedLine("Taxes", 12), "Taxes — 12 min left", "Taxes — נשארו 12 דק'"],
     ["focusPausedLine untitled", (d) => d.focusPausedLine(null, 12), "12 min left", "נשארו 12 דק'"],
-    ["coachEasier", (d) => d.coachEasier("Taxes"),
+    [
+      "coachEasier",
+      (d) => d.coachEasier("Taxes"),
       'How can I make "Taxes" easier to start? Give me a 2-minute first step.',
-      'איך להקל על ההתחלה של "Taxes"? צעד ראשון של 2 דקות.'],
-    ["coachNextMove", (d) => d.coachNextMove("Forms"),
+      'איך להקל על ההתחלה של "Taxes"? צעד ראשון של 2 דקות.',
+    ],
+    [
+      "coachNextMove",
+      (d) => d.coachNextMove("Forms"),
       'I’m stuck on "Forms". What’s the next move, small and clear?',
-      'נתקעתי ב"Forms". מה הצעד הבא, קטן וברור?'],
-    ["suggestNextEvent", (d) => d.suggestNextEvent(10, "Standup"), "10 minutes until Standup.", "עוד 10 דק' — Standup."],
+      'נתקעתי ב"Forms". מה הצעד הבא, קטן וברור?',
+    ],
+    [
+      "suggestNextEvent",
+      (d) => d.suggestNextEvent(10, "Standup"),
+      "10 minutes until Standup.",
+      "עוד 10 דק' — Standup.",
+    ],
     ["onbStep", (d) => d.onbStep(2, 4), "Step 2 of 4", "שלב 2 מתוך 4"],
-    ["reminderBell", (d) => d.reminderBell("Today 09:00", "Urgent"), "Reminder Today 09:00 · Urgent", "תזכורת Today 09:00 · Urgent"],
+    [
+      "reminderBell",
+      (d) => d.reminderBell("Today 09:00", "Urgent"),
+      "Reminder Today 09:00 · Urgent",
+      "תזכורת Today 09:00 · Urgent",
+    ],
     ["onDay", (d) => d.onDay(at.getDay(), "09:05"), "on Tuesday 09:05", "ביום שלישי 09:05"],
     ["onDate", (d) => d.onDate(at, "09:05"), "on 3 Jun 09:05", "ב-03/06 09:05"],
     ["callPhoneInvalid", (d) => d.callPhoneInvalid, "For example +972501234567", "למשל \u200E+972501234567"],

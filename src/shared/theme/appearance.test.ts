@@ -7,9 +7,16 @@ describe("parseAppearance", () => {
     ["nothing", null, defaultAppearance],
     ["an empty text", "", defaultAppearance],
     ["only a dark theme", '{"theme":"dark"}', { theme: "dark", motion: "system", mascot: true }],
-    ["everything chosen", '{"theme":"light","motion":"reduce","mascot":false}', { theme: "light", motion: "reduce", mascot: false }],
-    ["a foreign theme, a text mascot and an extra field", '{"theme":"sepia","motion":"full","mascot":"no","font":"big"}',
-      { theme: "system", motion: "full", mascot: true }],
+    [
+      "everything chosen",
+      '{"theme":"light","motion":"reduce","mascot":false}',
+      { theme: "light", motion: "reduce", mascot: false },
+    ],
+    [
+      "a foreign theme, a text mascot and an extra field",
+      '{"theme":"sepia","motion":"full","mascot":"no","font":"big"}',
+      { theme: "system", motion: "full", mascot: true },
+    ],
     ["a wrongly cased value", '{"theme":"Dark","motion":"REDUCE"}', defaultAppearance],
     ["JSON null", "null", defaultAppearance],
     ["a JSON number", "42", defaultAppearance],
@@ -39,7 +46,10 @@ describe("applyAppearance over every theme and motion", () => {
   it("marks another element when given one, and nothing when given none", () => {
     const element = document.createElement("div");
     applyAppearance({ theme: "light", motion: "full", mascot: true }, element);
-    expect([element.getAttribute("data-theme"), element.getAttribute("data-motion")]).toEqual(["light", "full"]);
+    expect([element.getAttribute("data-theme"), element.getAttribute("data-motion")]).toEqual([
+      "light",
+      "full",
+    ]);
     applyAppearance({ theme: "light", motion: "full", mascot: true }, null);
     expect(root.getAttribute("data-theme")).toBe("dark");
   });

@@ -11,7 +11,11 @@ export interface AppearancePrefs {
   readonly mascot: boolean;
 }
 
-export const defaultAppearance: AppearancePrefs = Object.freeze({ theme: "system", motion: "system", mascot: true });
+export const defaultAppearance: AppearancePrefs = Object.freeze({
+  theme: "system",
+  motion: "system",
+  mascot: true,
+});
 
 function oneOf<T extends string>(values: readonly T[], value: unknown, fallback: T): T {
   return values.includes(value as T) ? (value as T) : fallback;
@@ -23,7 +27,8 @@ export function parseAppearance(text: string | null | undefined): AppearancePref
   if (text) {
     try {
       const value: unknown = JSON.parse(text);
-      if (typeof value === "object" && value !== null && !Array.isArray(value)) stored = value as Record<string, unknown>;
+      if (typeof value === "object" && value !== null && !Array.isArray(value))
+        stored = value as Record<string, unknown>;
     } catch {
       // Not JSON: the defaults stand.
     }
@@ -43,7 +48,10 @@ function pageRoot(): Element | undefined {
  * Marks the element (the page root unless told otherwise) with `data-theme`
  * and `data-motion`; "system" removes the mark so the page follows the system.
  */
-export function applyAppearance(prefs: AppearancePrefs, element: Element | null | undefined = pageRoot()): void {
+export function applyAppearance(
+  prefs: AppearancePrefs,
+  element: Element | null | undefined = pageRoot(),
+): void {
   if (!element) return;
   mark(element, "data-theme", prefs.theme);
   mark(element, "data-motion", prefs.motion);

@@ -56,7 +56,11 @@ describe("the logo", () => {
 
   it("has its tile unless told exactly not to", () => {
     const tiles = (svg: string) => parse(svg).querySelectorAll('rect[width="92"]').length;
-    expect([tiles(theme.logoSvg()), tiles(theme.logoSvg({ tile: true })), tiles(theme.logoSvg({ tile: false }))]).toEqual([1, 1, 0]);
+    expect([
+      tiles(theme.logoSvg()),
+      tiles(theme.logoSvg({ tile: true })),
+      tiles(theme.logoSvg({ tile: false })),
+    ]).toEqual([1, 1, 0]);
   });
 
   it("refers to the page's colours unless a theme is fixed", () => {
@@ -71,7 +75,9 @@ describe("the logo", () => {
 
 describe("the mascot", () => {
   it("is always hidden from assistive technology", () => {
-    expect(parse(theme.mascotSvg({ mood: "happy" })).documentElement.getAttribute("aria-hidden")).toBe("true");
+    expect(parse(theme.mascotSvg({ mood: "happy" })).documentElement.getAttribute("aria-hidden")).toBe(
+      "true",
+    );
   });
 
   it("smiles wider when happy", () => {
@@ -92,7 +98,11 @@ describe("the wordmark", () => {
     const host = document.createElement("div");
     host.innerHTML = theme.wordmarkHtml();
     const mark = host.firstElementChild!;
-    expect([mark.className, mark.getAttribute("dir"), mark.textContent]).toEqual(["wordmark", "ltr", "Korvane"]);
+    expect([mark.className, mark.getAttribute("dir"), mark.textContent]).toEqual([
+      "wordmark",
+      "ltr",
+      "Korvane",
+    ]);
     expect([...mark.children].map((c) => [c.className, c.textContent])).toEqual([
       ["wordmark-a", "Kor"],
       ["wordmark-b", "vane"],

@@ -67,15 +67,51 @@ export function logoSvg(options: LogoOptions = {}): string {
   const { theme, title, tile } = options;
   const p = nextIdPrefix();
   const gradients: Gradient[] = [
-    { id: `${p}t`, line: DIAGONAL, stops: [{ offset: 0, colour: { brand: "tileFrom" } }, { offset: 1, colour: { brand: "tileTo" } }] },
-    { id: `${p}l`, line: DIAGONAL, stops: [{ offset: 0, colour: cyan }, { offset: 1, colour: blue }] },
-    { id: `${p}r`, line: [50, 67, 84, 20], userSpace: true, stops: [{ offset: 0.3, colour: blue }, { offset: 1, colour: violet }] },
-    { id: `${p}d`, line: [34, 22, 60, 62], userSpace: true, stops: [{ offset: 0, colour: cyan }, { offset: 1, colour: violet }] },
-    { id: `${p}h`, line: HORIZONTAL, stops: [{ offset: 0, colour: cyan }, { offset: 0.5, colour: blue }, { offset: 1, colour: violet }] },
+    {
+      id: `${p}t`,
+      line: DIAGONAL,
+      stops: [
+        { offset: 0, colour: { brand: "tileFrom" } },
+        { offset: 1, colour: { brand: "tileTo" } },
+      ],
+    },
+    {
+      id: `${p}l`,
+      line: DIAGONAL,
+      stops: [
+        { offset: 0, colour: cyan },
+        { offset: 1, colour: blue },
+      ],
+    },
+    {
+      id: `${p}r`,
+      line: [50, 67, 84, 20],
+      userSpace: true,
+      stops: [
+        { offset: 0.3, colour: blue },
+        { offset: 1, colour: violet },
+      ],
+    },
+    {
+      id: `${p}d`,
+      line: [34, 22, 60, 62],
+      userSpace: true,
+      stops: [
+        { offset: 0, colour: cyan },
+        { offset: 1, colour: violet },
+      ],
+    },
+    {
+      id: `${p}h`,
+      line: HORIZONTAL,
+      stops: [
+        { offset: 0, colour: cyan },
+        { offset: 0.5, colour: blue },
+        { offset: 1, colour: violet },
+      ],
+    },
   ];
-  const accessible = title === undefined
-    ? ' aria-hidden="true"'
-    : ' role="img"';
+  const accessible = title === undefined ? ' aria-hidden="true"' : ' role="img"';
   const parts = [
     `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"${accessible} focusable="false">`,
     title === undefined ? "" : `<title>${escapeXml(title)}</title>`,
@@ -110,7 +146,11 @@ export function mascotSvg(options: MascotOptions = {}): string {
   const body: Gradient = {
     id: `${p}s`,
     line: DIAGONAL,
-    stops: [{ offset: 0, colour: cyan }, { offset: 0.5, colour: { colour: "mascot" } }, { offset: 1, colour: violet }],
+    stops: [
+      { offset: 0, colour: cyan },
+      { offset: 0.5, colour: { colour: "mascot" } },
+      { offset: 1, colour: violet },
+    ],
   };
   const face = c({ colour: "mascotFace" });
   return [

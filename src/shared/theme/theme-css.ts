@@ -13,15 +13,20 @@ import {
   type ThemeName,
 } from "./tokens";
 
-const BRAND_GRADIENT = "--brand-gradient: linear-gradient(90deg, var(--brand-cyan), var(--brand-blue) 50%, var(--brand-violet));";
+const BRAND_GRADIENT =
+  "--brand-gradient: linear-gradient(90deg, var(--brand-cyan), var(--brand-blue) 50%, var(--brand-violet));";
 const MOTION_OFF = Object.keys(designTokens.motion)
   .map((key) => `${tokenProperty("motion", key)}: 0ms;`)
   .join(" ");
 
 function colourDeclarations(theme: ThemeName): string[] {
   return [
-    ...Object.entries(palette).map(([token, colour]) => `${colourProperty(token as PaletteToken)}: ${colour[theme]};`),
-    ...Object.entries(brandColours).map(([token, colour]) => `${brandProperty(token as BrandToken)}: ${colour[theme]};`),
+    ...Object.entries(palette).map(
+      ([token, colour]) => `${colourProperty(token as PaletteToken)}: ${colour[theme]};`,
+    ),
+    ...Object.entries(brandColours).map(
+      ([token, colour]) => `${brandProperty(token as BrandToken)}: ${colour[theme]};`,
+    ),
     BRAND_GRADIENT,
   ];
 }

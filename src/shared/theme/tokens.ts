@@ -83,13 +83,23 @@ export function onColour(token: PaletteToken): PaletteToken {
   return `on${token.charAt(0).toUpperCase()}${token.slice(1)}` as PaletteToken;
 }
 
-export const fontStack = "'Rubik Variable', 'Rubik', 'Segoe UI', 'Noto Sans Hebrew', 'Arial Hebrew', system-ui, sans-serif";
+export const fontStack =
+  "'Rubik Variable', 'Rubik', 'Segoe UI', 'Noto Sans Hebrew', 'Arial Hebrew', system-ui, sans-serif";
 
 /** Theme-independent tokens, by group ("--" + hyphenated group + "-" + key). */
 export const designTokens = {
   radius: { sm: "8px", md: "12px", card: "16px", widget: "24px", pill: "999px" },
   space: { 1: "4px", 2: "8px", 3: "12px", 4: "16px", 5: "20px", 6: "24px", 7: "32px", 8: "40px" },
-  fontSize: { xs: "12px", sm: "13px", md: "14px", lg: "16px", xl: "18px", xxl: "22px", display: "28px", timer: "52px" },
+  fontSize: {
+    xs: "12px",
+    sm: "13px",
+    md: "14px",
+    lg: "16px",
+    xl: "18px",
+    xxl: "22px",
+    display: "28px",
+    timer: "52px",
+  },
   fontWeight: { regular: "400", medium: "500", semibold: "600", bold: "700" },
   lineHeight: { tight: "1.2", base: "1.5" },
   shadow: { card: "0 8px 24px var(--color-shadow)", pop: "0 16px 40px var(--color-shadow)" },

@@ -21,4 +21,10 @@ export {
   type WidgetsPatch,
 } from "./kinds";
 export { mergeWidgets, parseWidgets } from "./parse";
-export { applyWidgets, createWidgetWindow, setWidgetsClickThrough, syncWidgets, widgetCreateTimeoutMs } from "./windows";
+export {
+  applyWidgets,
+  createWidgetWindow,
+  setWidgetsClickThrough,
+  syncWidgets,
+  widgetCreateTimeoutMs,
+} from "./windows";

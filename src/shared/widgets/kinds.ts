@@ -2,7 +2,15 @@
 // pixel sizes. Pure data; no window is touched here.
 
 /** In this order: every pass over the widgets and the settings' list follow it. */
-export const widgetKinds = ["nownext", "today", "focus", "capture", "braindump", "checkin", "reminder"] as const;
+export const widgetKinds = [
+  "nownext",
+  "today",
+  "focus",
+  "capture",
+  "braindump",
+  "checkin",
+  "reminder",
+] as const;
 export type WidgetKind = (typeof widgetKinds)[number];
 
 export const widgetSizes = ["compact", "medium", "expanded"] as const;
@@ -54,13 +62,41 @@ export interface PixelSize {
 
 /** Width × height in logical pixels, per kind and size. */
 export const widgetPixelSizes: Readonly<Record<WidgetKind, Readonly<Record<WidgetSize, PixelSize>>>> = {
-  nownext: { compact: { width: 300, height: 84 }, medium: { width: 340, height: 110 }, expanded: { width: 380, height: 150 } },
-  today: { compact: { width: 260, height: 130 }, medium: { width: 300, height: 230 }, expanded: { width: 340, height: 340 } },
-  focus: { compact: { width: 250, height: 120 }, medium: { width: 300, height: 250 }, expanded: { width: 340, height: 360 } },
-  capture: { compact: { width: 320, height: 104 }, medium: { width: 360, height: 150 }, expanded: { width: 380, height: 240 } },
-  braindump: { compact: { width: 280, height: 150 }, medium: { width: 320, height: 230 }, expanded: { width: 380, height: 330 } },
-  checkin: { compact: { width: 300, height: 104 }, medium: { width: 360, height: 190 }, expanded: { width: 460, height: 280 } },
-  reminder: { compact: { width: 280, height: 120 }, medium: { width: 320, height: 180 }, expanded: { width: 360, height: 230 } },
+  nownext: {
+    compact: { width: 300, height: 84 },
+    medium: { width: 340, height: 110 },
+    expanded: { width: 380, height: 150 },
+  },
+  today: {
+    compact: { width: 260, height: 130 },
+    medium: { width: 300, height: 230 },
+    expanded: { width: 340, height: 340 },
+  },
+  focus: {
+    compact: { width: 250, height: 120 },
+    medium: { width: 300, height: 250 },
+    expanded: { width: 340, height: 360 },
+  },
+  capture: {
+    compact: { width: 320, height: 104 },
+    medium: { width: 360, height: 150 },
+    expanded: { width: 380, height: 240 },
+  },
+  braindump: {
+    compact: { width: 280, height: 150 },
+    medium: { width: 320, height: 230 },
+    expanded: { width: 380, height: 330 },
+  },
+  checkin: {
+    compact: { width: 300, height: 104 },
+    medium: { width: 360, height: 190 },
+    expanded: { width: 460, height: 280 },
+  },
+  reminder: {
+    compact: { width: 280, height: 120 },
+    medium: { width: 320, height: 180 },
+    expanded: { width: 360, height: 230 },
+  },
 };
 
 export function widgetPixelSize(kind: WidgetKind, size: WidgetSize): PixelSize {

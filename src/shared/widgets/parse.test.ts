@@ -1,15 +1,11 @@
 import { describe, expect, it } from "vitest";
-import {
-  type WidgetsConfig,
-  defaultWidgets,
-  mergeWidgets,
-  parseWidgets,
-  widgetKinds,
-  widgetLabel,
-} from ".";
+import { type WidgetsConfig, defaultWidgets, mergeWidgets, parseWidgets, widgetKinds, widgetLabel } from ".";
 
 const defaults = (): WidgetsConfig => structuredClone(defaultWidgets) as WidgetsConfig;
-const withKind = (kind: keyof WidgetsConfig, config: WidgetsConfig[keyof WidgetsConfig]) => ({ ...defaults(), [kind]: config });
+const withKind = (kind: keyof WidgetsConfig, config: WidgetsConfig[keyof WidgetsConfig]) => ({
+  ...defaults(),
+  [kind]: config,
+});
 
 describe("parseWidgets", () => {
   it.each<[string, string | null | undefined, WidgetsConfig]>([
@@ -23,15 +19,27 @@ describe("parseWidgets", () => {
     ["a string", '"nownext"', defaults()],
     ["true", "true", defaults()],
     ["a kind that is not a record", '{"today":true,"focus":[1],"capture":"x"}', defaults()],
-    ["a bad size keeps the good fields", '{"today":{"enabled":true,"size":"huge","layer":"top"}}',
-      withKind("today", { enabled: true, size: "medium", layer: "top" })],
+    [
+      "a bad size keeps the good fields",
+      '{"today":{"enabled":true,"size":"huge","layer":"top"}}',
+      withKind("today", { enabled: true, size: "medium", layer: "top" }),
+    ],
     ["fields of the wrong type", '{"nownext":{"enabled":"yes","size":2,"layer":null}}', defaults()],
-    ["a kind missing takes its defaults; foreign keys and fields are dropped",
+    [
+      "a kind missing takes its defaults; foreign keys and fields are dropped",
       '{"focus":{"enabled":true,"size":"expanded","layer":"top","opacity":0.5},"weather":{"enabled":true}}',
-      withKind("focus", { enabled: true, size: "expanded", layer: "top" })],
-    ["inherited names are not kinds or fields", '{"__proto__":{"enabled":false},"constructor":{}}', defaults()],
-    ["a stored complete config", JSON.stringify(withKind("reminder", { enabled: true, size: "compact", layer: "desktop" })),
-      withKind("reminder", { enabled: true, size: "compact", layer: "desktop" })],
+      withKind("focus", { enabled: true, size: "expanded", layer: "top" }),
+    ],
+    [
+      "inherited names are not kinds or fields",
+      '{"__proto__":{"enabled":false},"constructor":{}}',
+      defaults(),
+    ],
+    [
+      "a stored complete config",
+      JSON.stringify(withKind("reminder", { enabled: true, size: "compact", layer: "desktop" })),
+      withKind("reminder", { enabled: true, size: "compact", layer: "desktop" }),
+    ],
   ])("%s", (_, text, expected) => {
     const parsed = parseWidgets(text);
     expect(parsed).toEqual(expected);
@@ -49,14 +57,28 @@ describe("parseWidgets", () => {
 describe("mergeWidgets (the hub's setWidgets)", () => {
   const current = withKind("today", { enabled: true, size: "expanded", layer: "desktop" });
   it.each<[string, unknown, WidgetsConfig]>([
-    ["one member of one kind", { today: { layer: "top" } }, withKind("today", { enabled: true, size: "expanded", layer: "top" })],
-    ["several kinds", { nownext: { enabled: false }, focus: { enabled: true, size: "compact" } },
-      { ...current, nownext: { enabled: false, size: "medium", layer: "top" }, focus: { enabled: true, size: "compact", layer: "desktop" } }],
+    [
+      "one member of one kind",
+      { today: { layer: "top" } },
+      withKind("today", { enabled: true, size: "expanded", layer: "top" }),
+    ],
+    [
+      "several kinds",
+      { nownext: { enabled: false }, focus: { enabled: true, size: "compact" } },
+      {
+        ...current,
+        nownext: { enabled: false, size: "medium", layer: "top" },
+        focus: { enabled: true, size: "compact", layer: "desktop" },
+      },
+    ],
     ["an empty patch", {}, current],
     ["a kind that is not a WidgetKind", { weather: { enabled: true } }, current],
     ["a kind's patch that is not a record", { today: null, focus: 3 }, current],
-    ["a value that fails its test takes the default, not the current value", { today: { size: "huge" } },
-      withKind("today", { enabled: true, size: "medium", layer: "desktop" })],
+    [
+      "a value that fails its test takes the default, not the current value",
+      { today: { size: "huge" } },
+      withKind("today", { enabled: true, size: "medium", layer: "desktop" }),
+    ],
     ["foreign members are dropped", { today: { colour: "red" } }, current],
     ["not a record at all", null, current],
     ["a list", [{ enabled: false }], current],

@@ -22,7 +22,20 @@ let intercept: (cmd: string, args: Record<string, unknown>) => void | Promise<vo
 function describeCall({ cmd, args }: ChannelMessage): string {
   const { label, ...rest } = args;
   const details = Object.entries(rest)
-    .filter(([key]) => !["url", "title", "decorations", "transparent", "shadow", "skip_taskbar", "resizable", "focus", "visible"].includes(key))
+    .filter(
+      ([key]) =>
+        ![
+          "url",
+          "title",
+          "decorations",
+          "transparent",
+          "shadow",
+          "skip_taskbar",
+          "resizable",
+          "focus",
+          "visible",
+        ].includes(key),
+    )
     .map(([key, value]) => `${key}=${String(value)}`)
     .join(" ");
   return `${cmd.replace(/^window\./, "")} ${String(label)}${details ? ` ${details}` : ""}`;
@@ -92,7 +105,12 @@ describe("applyWidgets", () => {
 
   it("moves an existing window from top to desktop: size, bottom, top, show, in that order", async () => {
     windows.add("widget-reminder");
-    await applyWidgets(config({ nownext: { enabled: false }, reminder: { enabled: true, size: "expanded", layer: "desktop" } }));
+    await applyWidgets(
+      config({
+        nownext: { enabled: false },
+        reminder: { enabled: true, size: "expanded", layer: "desktop" },
+      }),
+    );
     expect(log).toEqual([
       "set_size widget-reminder width=360 height=230",
       "set_always_on_bottom widget-reminder on=true",
@@ -105,7 +123,10 @@ describe("applyWidgets", () => {
     windows.add("widget");
     await syncWidgets(config({ nownext: { enabled: false } }));
     await syncWidgets(config({ nownext: { enabled: true, size: "compact" } }));
-    expect(log).toEqual(["destroy widget", "create widget width=300 height=84 always_on_top=true always_on_bottom=false"]);
+    expect(log).toEqual([
+      "destroy widget",
+      "create widget width=300 height=84 always_on_top=true always_on_bottom=false",
+    ]);
   });
 
   it("ends the pass at the first failure: the kinds after it stay as they were", async () => {
@@ -113,9 +134,18 @@ describe("applyWidgets", () => {
     intercept = (cmd, args) => {
       if (cmd === "window.create" && args.label === "widget-focus") throw new Error("no display");
     };
-    const everything = config({ today: { enabled: true }, focus: { enabled: true }, capture: { enabled: false }, reminder: { enabled: true } });
+    const everything = config({
+      today: { enabled: true },
+      focus: { enabled: true },
+      capture: { enabled: false },
+      reminder: { enabled: true },
+    });
     await expect(applyWidgets(everything)).rejects.toThrow("no display");
-    expect(log.map((l) => l.split(" ").slice(0, 2).join(" "))).toEqual(["create widget", "create widget-today", "create widget-focus"]);
+    expect(log.map((l) => l.split(" ").slice(0, 2).join(" "))).toEqual([
+      "create widget",
+      "create widget-today",
+      "create widget-focus",
+    ]);
     expect(windows).toEqual(new Set(["widget", "widget-today", "widget-capture"]));
   });
 });
@@ -127,7 +157,10 @@ describe("syncWidgets", () => {
       if (cmd === "window.create") throw new Error("no display");
     };
     await expect(syncWidgets(config({}))).resolves.toBeUndefined();
-    expect(error).toHaveBeenCalledWith("widgets not synced", expect.objectContaining({ message: "no display" }));
+    expect(error).toHaveBeenCalledWith(
+      "widgets not synced",
+      expect.objectContaining({ message: "no display" }),
+    );
     intercept = () => undefined;
     await syncWidgets(config({}));
     expect(windows).toEqual(new Set(["widget"]));
@@ -138,8 +171,16 @@ describe("syncWidgets", () => {
     const held = new Promise<void>((resolve) => (release = resolve));
     intercept = (cmd, args) => (cmd === "window.create" && args.label === "widget" ? held : undefined);
     const first = syncWidgets(config({ today: { enabled: true } }));
-    const second = syncWidgets(config({ nownext: { enabled: false }, today: { enabled: true }, focus: { enabled: true, size: "compact" } }));
-    await vi.waitFor(() => expect(log).toEqual(["create widget width=340 height=110 always_on_top=true always_on_bottom=false"]));
+    const second = syncWidgets(
+      config({
+        nownext: { enabled: false },
+        today: { enabled: true },
+        focus: { enabled: true, size: "compact" },
+      }),
+    );
+    await vi.waitFor(() =>
+      expect(log).toEqual(["create widget width=340 height=110 always_on_top=true always_on_bottom=false"]),
+    );
     release();
     await Promise.all([first, second]);
     expect(log).toEqual([
@@ -160,16 +201,22 @@ describe("a shell that does not answer a creation", () => {
   it("gives up on it, logs the failure, and lets the next pass run", async () => {
     vi.useFakeTimers();
     const error = vi.spyOn(console, "error").mockImplementation(() => undefined);
-    intercept = (cmd, args) => (cmd === "window.create" && args.label === "widget" ? new Promise<void>(() => undefined) : undefined);
+    intercept = (cmd, args) =>
+      cmd === "window.create" && args.label === "widget" ? new Promise<void>(() => undefined) : undefined;
     const stuck = syncWidgets(config({ today: { enabled: true } }));
     const next = syncWidgets(config({ nownext: { enabled: false }, today: { enabled: true } }));
     await vi.advanceTimersByTimeAsync(widgetCreateTimeoutMs - 1);
     expect(error).not.toHaveBeenCalled();
     await vi.advanceTimersByTimeAsync(1);
     await stuck;
-    expect(error).toHaveBeenCalledWith("widgets not synced", expect.objectContaining({ message: expect.stringContaining("window widget not created") }));
+    expect(error).toHaveBeenCalledWith(
+      "widgets not synced",
+      expect.objectContaining({ message: expect.stringContaining("window widget not created") }),
+    );
     await next;
-    expect(log.at(-1)).toBe("create widget-today width=300 height=230 always_on_top=false always_on_bottom=true");
+    expect(log.at(-1)).toBe(
+      "create widget-today width=300 height=230 always_on_top=false always_on_bottom=true",
+    );
   });
 });
 
@@ -177,13 +224,17 @@ describe("setWidgetsClickThrough", () => {
   it("switches only the windows that exist now, in kind order", async () => {
     windows.add("widget-reminder").add("widget");
     await setWidgetsClickThrough(true);
-    expect(log).toEqual(["set_ignore_cursor_events widget ignore=true", "set_ignore_cursor_events widget-reminder ignore=true"]);
+    expect(log).toEqual([
+      "set_ignore_cursor_events widget ignore=true",
+      "set_ignore_cursor_events widget-reminder ignore=true",
+    ]);
   });
 
   it("the first failure fails the call", async () => {
     windows.add("widget").add("widget-today");
     intercept = (cmd, args) => {
-      if (cmd === "window.set_ignore_cursor_events" && args.label === "widget") throw new Error("window not found: widget");
+      if (cmd === "window.set_ignore_cursor_events" && args.label === "widget")
+        throw new Error("window not found: widget");
     };
     await expect(setWidgetsClickThrough(false)).rejects.toThrow("window not found: widget");
     expect(log).toEqual(["set_ignore_cursor_events widget ignore=false"]);

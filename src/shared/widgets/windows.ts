@@ -23,7 +23,12 @@ export async function createWidgetWindow(
   let timer: ReturnType<typeof setTimeout> | undefined;
   const timeout = new Promise<never>((_, reject) => {
     timer = setTimeout(
-      () => reject(new Error(`window ${label} not created: the shell did not answer within ${widgetCreateTimeoutMs} ms`)),
+      () =>
+        reject(
+          new Error(
+            `window ${label} not created: the shell did not answer within ${widgetCreateTimeoutMs} ms`,
+          ),
+        ),
       widgetCreateTimeoutMs,
     );
   });
@@ -87,7 +92,9 @@ let chain: Promise<void> = Promise.resolve();
  * Never fails: a failed pass is written to the console, and not retried.
  */
 export function syncWidgets(config: WidgetsConfig): Promise<void> {
-  const pass = chain.then(() => applyWidgets(config)).catch((err: unknown) => console.error("widgets not synced", err));
+  const pass = chain
+    .then(() => applyWidgets(config))
+    .catch((err: unknown) => console.error("widgets not synced", err));
   chain = pass;
   return pass;
 }

@@ -45,7 +45,8 @@ export function installFakeShell(options: FakeShellOptions = {}): FakeShell {
 
   // Like the shell, events reach the page after the call that sent them.
   const send = (event: string, payload: unknown, target: string | null) => {
-    if (subscribed.has(event)) queueMicrotask(() => internals.deliver({ kind: "event", event, payload, target }));
+    if (subscribed.has(event))
+      queueMicrotask(() => internals.deliver({ kind: "event", event, payload, target }));
   };
 
   const bus: Record<string, (args: Record<string, unknown>) => unknown> = {
@@ -68,7 +69,10 @@ export function installFakeShell(options: FakeShellOptions = {}): FakeShell {
   };
 
   Object.defineProperty(window, "__KORVANE__", { value: internals, configurable: true });
-  Object.defineProperty(window, "webkit", { value: { messageHandlers: { korvane: handler } }, configurable: true });
+  Object.defineProperty(window, "webkit", {
+    value: { messageHandlers: { korvane: handler } },
+    configurable: true,
+  });
 
   return {
     calls,

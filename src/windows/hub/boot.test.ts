@@ -88,7 +88,7 @@ describe("bootHub", () => {
     store = await bootHub();
     const seen: string[] = [];
     store.subscribe(() => seen.push(currentLocale()));
-    store.useLocale(store.snapshot().locale === "he" ? "en" : "he");
+    store.adoptLocale(store.snapshot().locale === "he" ? "en" : "he");
     expect(seen).toEqual([store.snapshot().locale]);
   });
 

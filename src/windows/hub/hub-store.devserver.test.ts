@@ -28,7 +28,9 @@ describe.skipIf(!devserver)("hub store against the stand-in server", () => {
     await relay?.down();
   });
 
-  it("signs in, receives fired reminders, and flushes a queued capture after the server comes back", { timeout: 60_000 }, async () => {
+  it("signs in, receives fired reminders, and flushes a queued capture after the server comes back", {
+    timeout: 60_000,
+  }, async () => {
     const auth = await new ApiClient(relay.url, null, nodeFetch).signUp({
       email: `hub-${crypto.randomUUID()}@example.com`,
       password: "correct horse battery staple",
@@ -64,11 +66,18 @@ describe.skipIf(!devserver)("hub store against the stand-in server", () => {
     // The server's own settings arrive at the connect.
     await vi.waitFor(() => expect(hub.snapshot().locale).toBe("en"), { timeout: 10_000 });
 
-    await server.request("POST", "/test/reminders/fire", { body: { message: "Take the pills", level: "critical" } });
-    await vi.waitFor(() => expect(hub.snapshot().live.alert).toMatchObject({ message: "Take the pills", level: "critical" }), { timeout: 10_000 });
+    await server.request("POST", "/test/reminders/fire", {
+      body: { message: "Take the pills", level: "critical" },
+    });
+    await vi.waitFor(
+      () => expect(hub.snapshot().live.alert).toMatchObject({ message: "Take the pills", level: "critical" }),
+      { timeout: 10_000 },
+    );
     expect(effects).toEqual(["showAlert"]);
 
-    await server.request("POST", "/test/reminders/fire", { body: { message: "Stretch your legs", level: "normal" } });
+    await server.request("POST", "/test/reminders/fire", {
+      body: { message: "Stretch your legs", level: "normal" },
+    });
     await vi.waitFor(() => expect(effects).toContain("notify Stretch your legs"), { timeout: 10_000 });
 
     await relay.down();
@@ -78,7 +87,9 @@ describe.skipIf(!devserver)("hub store against the stand-in server", () => {
 
     await relay.up();
     // Reconnected by the back-off alone; the connect flushes the queue.
-    await vi.waitFor(() => expect(hub.snapshot()).toMatchObject({ queued: 0, live: { connected: true } }), { timeout: 30_000 });
+    await vi.waitFor(() => expect(hub.snapshot()).toMatchObject({ queued: 0, live: { connected: true } }), {
+      timeout: 30_000,
+    });
     const titles = (await server.allTasks("todo")).map((task) => task.title);
     expect(titles.filter((title) => title.includes("garden gate"))).toHaveLength(1);
     expect(hub.snapshot().paired).toBe(true);

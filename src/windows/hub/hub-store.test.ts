@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { errorCode } from "../../shared/hub-rpc";
 import { nowNext, reminder, ulid } from "../../shared/model/test-fixtures";
-import { type ServerReply } from "./testing/fakes";
+import type { ServerReply } from "./testing/fakes";
 import { captureReply, fakeTimers, hubHarness, serverUrl, settle, token, user } from "./testing/hub-harness";
 
 beforeEach(() => fakeTimers());
@@ -12,7 +12,11 @@ const storedQueue = JSON.stringify([{ key: "old", text: "buy milk", queuedAt: "2
 
 describe("the state at construction", () => {
   it.each<[string, Record<string, string>, Record<string, unknown>]>([
-    ["nothing stored", {}, { opacity: 1, snoozeShortMin: 15, locale: "he", serverUrl: null, queued: 0, paired: false }],
+    [
+      "nothing stored",
+      {},
+      { opacity: 1, snoozeShortMin: 15, locale: "he", serverUrl: null, queued: 0, paired: false },
+    ],
     ["opacity 0.2", { opacity: "0.2" }, { opacity: 0.4 }],
     ["opacity abc", { opacity: "abc" }, { opacity: 1 }],
     ["opacity 0.75", { opacity: "0.75" }, { opacity: 0.75 }],
@@ -23,8 +27,16 @@ describe("the state at construction", () => {
     ["locale fr", { locale: "fr" }, { locale: "he" }],
     ["a server URL", { serverUrl }, { serverUrl }],
     ["a waiting capture", { captureQueue: storedQueue }, { queued: 1 }],
-    ["widgets that are not JSON", { widgets: "{" }, { widgets: expect.objectContaining({ nownext: { enabled: true, size: "medium", layer: "top" } }) }],
-    ["appearance", { appearance: '{"theme":"dark"}' }, { appearance: { theme: "dark", motion: "system", mascot: true } }],
+    [
+      "widgets that are not JSON",
+      { widgets: "{" },
+      { widgets: expect.objectContaining({ nownext: { enabled: true, size: "medium", layer: "top" } }) },
+    ],
+    [
+      "appearance",
+      { appearance: '{"theme":"dark"}' },
+      { appearance: { theme: "dark", motion: "system", mascot: true } },
+    ],
   ])("%s", (_, kv, expected) => {
     expect(hubHarness({ kv }).store.snapshot()).toMatchObject(expected);
   });
@@ -64,13 +76,22 @@ describe("init", () => {
     const hub = hubHarness({ kv: { serverUrl, captureQueue: storedQueue, snoozeShortMin: "abc" } });
     await hub.store.init();
     expect(hub.store.snapshot()).toMatchObject({ paired: true, serverUrl, snoozeShortMin: 15 });
-    expect(hub.sockets.attempts.map((a) => [a.url, a.headers])).toEqual([["ws://127.0.0.1:8787/api/v1/ws", { Authorization: `Bearer ${token}` }]]);
+    expect(hub.sockets.attempts.map((a) => [a.url, a.headers])).toEqual([
+      ["ws://127.0.0.1:8787/api/v1/ws", { Authorization: `Bearer ${token}` }],
+    ]);
     await settle();
     expect(hub.server.paths()).toEqual(["GET /me"]);
     hub.sockets.last().open();
     await settle();
-    expect(hub.server.paths().slice(1).sort()).toEqual(["GET /me", "GET /settings", "POST /capture", "POST /devices/heartbeat"]);
-    expect(hub.server.requests.find((r) => r.path === "/devices/heartbeat")!.body).toEqual({ lastInputAt: "2024-05-01T10:00:00.000Z" });
+    expect(hub.server.paths().slice(1).sort()).toEqual([
+      "GET /me",
+      "GET /settings",
+      "POST /capture",
+      "POST /devices/heartbeat",
+    ]);
+    expect(hub.server.requests.find((r) => r.path === "/devices/heartbeat")!.body).toEqual({
+      lastInputAt: "2024-05-01T10:00:00.000Z",
+    });
     expect(hub.store.snapshot()).toMatchObject({ queued: 0, snoozeShortMin: 10, live: { connected: true } });
     expect(hub.kv.get("snoozeShortMin")).toBe("10");
   });
@@ -92,15 +113,30 @@ describe("init", () => {
 });
 
 describe("sign-out and 401 paths", () => {
-  const kept = { serverUrl, captureQueue: storedQueue, locale: "en", appearance: '{"theme":"dark"}', widgets: "{}", opacity: "0.5", snoozeShortMin: "20" };
+  const kept = {
+    serverUrl,
+    captureQueue: storedQueue,
+    locale: "en",
+    appearance: '{"theme":"dark"}',
+    widgets: "{}",
+    opacity: "0.5",
+    snoozeShortMin: "20",
+  };
   const stored = { ...kept, deviceId: ulid(5), nowNextCache: JSON.stringify(nowNext()) };
 
   it.each<[string, (hub: ReturnType<typeof hubHarness>) => Promise<void>, string[], boolean]>([
     ["unpair", (hub) => hub.store.unpair(), ["tokenDelete", "hideAlert"], true],
-    ["a rejected token", async (hub) => {
-      hub.route((r) => (r.path === "/me" ? errorBody(401) : r.path === "/capture" ? errorBody(503) : undefined));
-      await hub.store.checkSession();
-    }, ["tokenDelete", "hideAlert", "openMain"], false],
+    [
+      "a rejected token",
+      async (hub) => {
+        hub.route((r) =>
+          r.path === "/me" ? errorBody(401) : r.path === "/capture" ? errorBody(503) : undefined,
+        );
+        await hub.store.checkSession();
+      },
+      ["tokenDelete", "hideAlert", "openMain"],
+      false,
+    ],
   ])("%s", async (_, signOut, effects, signOutRequest) => {
     const hub = hubHarness({ kv: stored });
     // The waiting capture stays waiting.
@@ -112,7 +148,11 @@ describe("sign-out and 401 paths", () => {
     expect(hub.log).toEqual(effects);
     expect(hub.server.paths().includes("POST /auth/sign-out")).toBe(signOutRequest);
     expect(Object.fromEntries(hub.kv.data)).toEqual({ ...kept, snoozeShortMin: "10" });
-    expect(hub.store.snapshot()).toMatchObject({ paired: false, serverUrl, live: { nowNext: null, connected: false } });
+    expect(hub.store.snapshot()).toMatchObject({
+      paired: false,
+      serverUrl,
+      live: { nowNext: null, connected: false },
+    });
     expect(socket.closed).toBe(1);
     expect(vi.getTimerCount()).toBe(0);
   });
@@ -166,16 +206,49 @@ describe("event effects", () => {
   const fired = (r: object, actions: string[] = []) => ["reminder.fired", { reminder: r, actions }] as const;
 
   it.each<[string, "he" | "en", (readonly [string, unknown])[], string[]]>([
-    ["a critical reminder opens the alert window without a notification", "he", [fired(critical)], ["showAlert"]],
+    [
+      "a critical reminder opens the alert window without a notification",
+      "he",
+      [fired(critical)],
+      ["showAlert"],
+    ],
     ["an important reminder below step 2 notifies", "he", [fired(reminder())], ["notify Call the bank"]],
-    ["a normal reminder at step 2 opens the alert window, then notifies", "he", [fired({ ...reminder(), level: "normal", step: 2 })],
-      ["showAlert", "notify Call the bank"]],
-    ["the same reminder firing again does not reopen the window", "he", [fired(critical), fired(critical)], ["showAlert"]],
-    ["resolving the reminder on show hides the window", "he",
-      [fired(critical), ["reminder.resolved", { reminderId: critical.id, action: "done", channel: null }]], ["showAlert", "hideAlert"]],
-    ["a system notice notifies", "he", [["system.notice", { level: "warning", message: "Maintenance at 22:00" }]], ["notify Maintenance at 22:00"]],
-    ["a focus end without a title, in Hebrew", "he", [["focus.ended", { sessionId: ulid(3), taskId: null, title: null }]], ["notify ⏱ הזמן נגמר"]],
-    ["a focus end without a title, in English", "en", [["focus.ended", { sessionId: ulid(3), taskId: null, title: null }]], ["notify ⏱ Time’s up"]],
+    [
+      "a normal reminder at step 2 opens the alert window, then notifies",
+      "he",
+      [fired({ ...reminder(), level: "normal", step: 2 })],
+      ["showAlert", "notify Call the bank"],
+    ],
+    [
+      "the same reminder firing again does not reopen the window",
+      "he",
+      [fired(critical), fired(critical)],
+      ["showAlert"],
+    ],
+    [
+      "resolving the reminder on show hides the window",
+      "he",
+      [fired(critical), ["reminder.resolved", { reminderId: critical.id, action: "done", channel: null }]],
+      ["showAlert", "hideAlert"],
+    ],
+    [
+      "a system notice notifies",
+      "he",
+      [["system.notice", { level: "warning", message: "Maintenance at 22:00" }]],
+      ["notify Maintenance at 22:00"],
+    ],
+    [
+      "a focus end without a title, in Hebrew",
+      "he",
+      [["focus.ended", { sessionId: ulid(3), taskId: null, title: null }]],
+      ["notify ⏱ הזמן נגמר"],
+    ],
+    [
+      "a focus end without a title, in English",
+      "en",
+      [["focus.ended", { sessionId: ulid(3), taskId: null, title: null }]],
+      ["notify ⏱ Time’s up"],
+    ],
     ["a focus tick does nothing", "he", [["focus.tick", { sessionId: ulid(3), remainingSec: 60 }]], []],
     ["an invalid event does nothing", "he", [["reminder.fired", { reminder: { id: 1 }, actions: [] }]], []],
   ])("%s", async (_, locale, events, effects) => {
@@ -249,7 +322,9 @@ describe("capture", () => {
       const err = await capturing.catch((e: unknown) => e);
       expect(errorCode(err)).toBe("error");
     } else {
-      await expect(capturing).resolves.toEqual(outcome === "sent" ? { status: "sent", reply: "Noted" } : { status: "queued" });
+      await expect(capturing).resolves.toEqual(
+        outcome === "sent" ? { status: "sent", reply: "Noted" } : { status: "queued" },
+      );
     }
     expect(hub.store.snapshot().queued).toBe(queued);
     expect(hub.store.queue.items()).toHaveLength(queued);
@@ -267,7 +342,9 @@ describe("capture", () => {
     expect(hub.server.paths()).not.toContain("POST /capture");
     hub.sockets.last().open();
     await settle();
-    expect(hub.server.requests.filter((r) => r.path === "/capture").map((r) => r.body)).toEqual([{ text: "buy milk", channel: "desktop" }]);
+    expect(hub.server.requests.filter((r) => r.path === "/capture").map((r) => r.body)).toEqual([
+      { text: "buy milk", channel: "desktop" },
+    ]);
     expect(hub.store.snapshot().queued).toBe(0);
   });
 
@@ -296,7 +373,10 @@ describe("operations", () => {
     const hub = hubHarness();
     await hub.store.openMain({ view: "focus" });
     await hub.store.openMain({ ask: "What now?" });
-    expect(hub.states.map((s) => s.mainRequest)).toEqual([{ view: "focus", seq: 1 }, { ask: "What now?", seq: 2 }]);
+    expect(hub.states.map((s) => s.mainRequest)).toEqual([
+      { view: "focus", seq: 1 },
+      { ask: "What now?", seq: 2 },
+    ]);
     expect(hub.log).toEqual(["openMain", "openMain"]);
   });
 
@@ -309,7 +389,11 @@ describe("operations", () => {
     const critical = { ...reminder(), level: "critical" };
     hub.push("reminder.fired", { reminder: critical, actions: [] });
     await hub.store.ack(critical.id, action);
-    expect(hub.server.requests.at(-1)).toMatchObject({ method: "POST", path: `/reminders/${critical.id}/ack`, body });
+    expect(hub.server.requests.at(-1)).toMatchObject({
+      method: "POST",
+      path: `/reminders/${critical.id}/ack`,
+      body,
+    });
     expect(hub.store.snapshot().live.alert).toBeNull();
     expect(hub.log.slice(-1)).toEqual(["hideAlert"]);
   });
@@ -360,7 +444,10 @@ describe("operations", () => {
     ["setOpacity with NaN", () => hubHarness().store.setOpacity(Number.NaN)],
     ["setLocale with fr", () => hubHarness().store.setLocale("fr")],
     ["setAppearance with a list", () => hubHarness().store.setAppearance([])],
-    ["setBreakdownRequest without a title", () => hubHarness().store.setBreakdownRequest({ taskId: ulid(1) })],
+    [
+      "setBreakdownRequest without a title",
+      () => hubHarness().store.setBreakdownRequest({ taskId: ulid(1) }),
+    ],
     ["openMain with a numeric view", () => hubHarness().store.openMain({ view: 3 } as never)],
   ])("%s is refused", async (_, call) => {
     await expect(call()).rejects.toThrow(TypeError);
@@ -395,7 +482,9 @@ describe("operations", () => {
     await hub.store.setLocale("en").catch(() => undefined);
     expect(hub.store.snapshot().locale).toBe(locale);
     expect(hub.kv.get("locale")).toBe(locale);
-    expect(hub.server.requests.filter((r) => r.method === "PATCH").map((r) => r.body)).toEqual(signedIn ? [{ locale: "en" }] : []);
+    expect(hub.server.requests.filter((r) => r.method === "PATCH").map((r) => r.body)).toEqual(
+      signedIn ? [{ locale: "en" }] : [],
+    );
   });
 
   it.each([
@@ -403,7 +492,8 @@ describe("operations", () => {
     ["fails", false, false],
   ])("setClickThrough: the port %s", async (_, works, flag) => {
     const hub = hubHarness();
-    if (!works) vi.mocked(hub.ports.setClickThrough).mockRejectedValueOnce(new Error("window not found: widget"));
+    if (!works)
+      vi.mocked(hub.ports.setClickThrough).mockRejectedValueOnce(new Error("window not found: widget"));
     await hub.store.setClickThrough(true).catch(() => undefined);
     expect(hub.store.snapshot().clickThrough).toBe(flag);
   });

@@ -97,7 +97,7 @@ export class HubStore {
   async setLocale(value: unknown): Promise<void> {
     const locale = localeArg(value);
     if (this.api) await this.api.updateMe({ locale });
-    this.useLocale(locale);
+    this.adoptLocale(locale);
   }
 
   async setAppearance(patch: unknown): Promise<void> {
@@ -309,15 +309,18 @@ export class HubStore {
   async loadSettings(): Promise<void> {
     const api = this.api;
     if (!api) return;
-    const [settings, user] = await Promise.all([api.settings().catch(() => null), api.me().catch(() => null)]);
-    if (user) this.useLocale(user.locale);
+    const [settings, user] = await Promise.all([
+      api.settings().catch(() => null),
+      api.me().catch(() => null),
+    ]);
+    if (user) this.adoptLocale(user.locale);
     if (settings) {
       this.p.kv.set(storageKeys.snoozeShortMin, String(settings.snoozeShortMin));
       this.set({ snoozeShortMin: settings.snoozeShortMin });
     }
   }
 
-  useLocale(locale: Locale): void {
+  adoptLocale(locale: Locale): void {
     this.p.kv.set(storageKeys.locale, locale);
     if (locale !== this.state.locale) this.set({ locale });
   }
@@ -327,7 +330,8 @@ export class HubStore {
     const before = this.state.live.alert;
     const live = reduceLive(this.state.live, action, this.p.clock.now());
     this.set({ live });
-    if (live.alert && live.alert.reminderId !== before?.reminderId) void this.p.showAlert().catch(() => undefined);
+    if (live.alert && live.alert.reminderId !== before?.reminderId)
+      void this.p.showAlert().catch(() => undefined);
     else if (!live.alert && before) void this.p.hideAlert().catch(() => undefined);
   }
 

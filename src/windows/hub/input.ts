@@ -2,7 +2,7 @@
 // value of the wrong kind into the hub's state is refused with a clear error.
 
 import type { BreakdownRequest, OpenMainRequest } from "../../shared/hub-rpc";
-import { type Locale } from "../../shared/model";
+import type { Locale } from "../../shared/model";
 import { isLocale } from "../../shared/strings";
 
 function isRecord(value: unknown): value is Record<string, unknown> {
@@ -15,7 +15,8 @@ export function localeArg(value: unknown): Locale {
 }
 
 export function numberArg(value: unknown, name: string): number {
-  if (typeof value !== "number" || !Number.isFinite(value)) throw new TypeError(`${name} must be a finite number`);
+  if (typeof value !== "number" || !Number.isFinite(value))
+    throw new TypeError(`${name} must be a finite number`);
   return value;
 }
 

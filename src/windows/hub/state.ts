@@ -4,7 +4,13 @@
 import type { HubState } from "../../shared/hub-rpc";
 import { initialLive } from "../../shared/live-state";
 import { NowNext } from "../../shared/model";
-import { type KvStore, readJson, readOpacity, readSnoozeShortMin, storageKeys } from "../../shared/platform/kv-store";
+import {
+  type KvStore,
+  readJson,
+  readOpacity,
+  readSnoozeShortMin,
+  storageKeys,
+} from "../../shared/platform/kv-store";
 import { isLocale } from "../../shared/strings";
 import { parseAppearance } from "../../shared/theme";
 import { parseWidgets } from "../../shared/widgets";

@@ -52,14 +52,20 @@ describe("createTray", () => {
     await createTray(hub.store);
     expect(sent()).toEqual([
       { cmd: "tray.remove_by_id", args: { id: trayId } },
-      { cmd: "menu.new", args: { callback_id: expect.any(Number), items: [
-        { kind: "item", id: "open", text: "Open" },
-        { kind: "item", id: "capture", text: "Quick capture" },
-        { kind: "check", id: "click-through", text: "Clicks pass through the widget", checked: false },
-        { kind: "item", id: "quiet", text: "Quiet for an hour" },
-        { kind: "separator" },
-        { kind: "item", id: "quit", text: "Quit" },
-      ] } },
+      {
+        cmd: "menu.new",
+        args: {
+          callback_id: expect.any(Number),
+          items: [
+            { kind: "item", id: "open", text: "Open" },
+            { kind: "item", id: "capture", text: "Quick capture" },
+            { kind: "check", id: "click-through", text: "Clicks pass through the widget", checked: false },
+            { kind: "item", id: "quiet", text: "Quiet for an hour" },
+            { kind: "separator" },
+            { kind: "item", id: "quit", text: "Quit" },
+          ],
+        },
+      },
       { cmd: "app.default_window_icon", args: {} },
       { cmd: "tray.new", args: { id: trayId, menu: 4, tooltip: "Korvane", title: null, icon } },
     ]);
@@ -103,7 +109,11 @@ describe("menu choices", () => {
     choose("click-through");
     await settle();
     expect(hub.log).toEqual(["setClickThrough true", "setClickThrough false"]);
-    expect(sent().filter((c) => c.cmd === "menu.set_checked").map((c) => c.args.checked)).toEqual([true, false]);
+    expect(
+      sent()
+        .filter((c) => c.cmd === "menu.set_checked")
+        .map((c) => c.args.checked),
+    ).toEqual([true, false]);
   });
 
   it("a failed click-through switch puts the mark back", async () => {
@@ -114,14 +124,19 @@ describe("menu choices", () => {
     choose("click-through");
     await settle();
     expect(hub.store.snapshot().clickThrough).toBe(false);
-    expect(sent().filter((c) => c.cmd === "menu.set_checked").map((c) => c.args)).toEqual([{ id: 4, item: "click-through", checked: false }]);
+    expect(
+      sent()
+        .filter((c) => c.cmd === "menu.set_checked")
+        .map((c) => c.args),
+    ).toEqual([{ id: 4, item: "click-through", checked: false }]);
     expect(error).toHaveBeenCalled();
     error.mockRestore();
   });
 });
 
 describe("updateTray", () => {
-  const withNow = (title: string | null) => NowNext.parse({ ...nowNext(), now: title === null ? null : { ...nowNext().now, title } });
+  const withNow = (title: string | null) =>
+    NowNext.parse({ ...nowNext(), now: title === null ? null : { ...nowNext().now, title } });
 
   it("sets only what changed since it last looked", async () => {
     const hub = hubHarness({ kv: { locale: "en" } });
@@ -137,7 +152,10 @@ describe("updateTray", () => {
       { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Korvane" } },
       { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Now: Call the bank" } },
       { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Korvane" } },
-      { cmd: "menu.set_text", args: { id: 4, item: "quiet", text: `Quiet until ${formatTime("2024-05-01T11:00:00Z")}` } },
+      {
+        cmd: "menu.set_text",
+        args: { id: 4, item: "quiet", text: `Quiet until ${formatTime("2024-05-01T11:00:00Z")}` },
+      },
     ]);
   });
 
@@ -148,7 +166,11 @@ describe("updateTray", () => {
     update({ ...base, live: { ...base.live, nowNext: withNow("Write") } });
     const before = shell.calls.length;
     update({ ...base, locale: "he", live: { ...base.live, nowNext: withNow("Write") } });
-    const texts = Object.fromEntries(sent(before).filter((c) => c.cmd === "menu.set_text").map((c) => [c.args.item, c.args.text]));
+    const texts = Object.fromEntries(
+      sent(before)
+        .filter((c) => c.cmd === "menu.set_text")
+        .map((c) => [c.args.item, c.args.text]),
+    );
     expect(texts).toEqual({
       open: "פתיחה",
       capture: "רישום מהיר",
@@ -156,6 +178,9 @@ describe("updateTray", () => {
       quit: "יציאה",
       quiet: `שקט עד ${formatTime("2024-05-01T11:00:00Z")}`,
     });
-    expect(sent(before)).toContainEqual({ cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "עכשיו: Write" } });
+    expect(sent(before)).toContainEqual({
+      cmd: "tray.set_tooltip",
+      args: { id: trayId, tooltip: "עכשיו: Write" },
+    });
   });
 });

@@ -90,7 +90,8 @@ export async function createTray(store: HubStore): Promise<TrayUpdater> {
     }
     const tooltip = texts.trayTooltip(state.live.nowNext?.now?.title || null);
     if (tooltip !== shown.tooltip) unawaited(tray.setTooltip(tooltip));
-    if (state.clickThrough !== shown.clickThrough) unawaited(menu.setChecked("click-through", state.clickThrough));
+    if (state.clickThrough !== shown.clickThrough)
+      unawaited(menu.setChecked("click-through", state.clickThrough));
     if (state.quietUntil !== shown.quietUntil || localeChanged) {
       unawaited(menu.setText("quiet", quietText(texts, state.quietUntil)));
     }

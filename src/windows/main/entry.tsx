@@ -24,6 +24,7 @@ function MainWindow() {
         <CommandBox label="Korvane" onSubmit={(line) => setLines((l) => [...l, line])} />
         <ul>
           {lines.map((line, i) => (
+            // biome-ignore lint/suspicious/noArrayIndexKey: an append-only list
             <li key={i}>{line}</li>
           ))}
         </ul>

@@ -18,7 +18,8 @@ function Widget() {
     <div className="widget-window">
       <Card title={kind}>
         <p className="ltr">
-          {currentWindow().label} · {live.connected ? "live" : "offline"} · {formatTime(new Date().toISOString())}
+          {currentWindow().label} · {live.connected ? "live" : "offline"} ·{" "}
+          {formatTime(new Date().toISOString())}
         </p>
       </Card>
     </div>

@@ -39,7 +39,10 @@ describe("signed in against the stand-in server", () => {
 
   test("a critical reminder fired at the server brings the alert window up", async () => {
     const { app, user, standIn } = korvane;
-    const reminder = await standIn.fireReminder(user, { message: "Leave for the dentist", level: "critical" });
+    const reminder = await standIn.fireReminder(user, {
+      message: "Leave for the dentist",
+      level: "critical",
+    });
     await app.waitShown("alert");
     expect((await app.hubState()).live.alert).toMatchObject({ reminderId: reminder.id, level: "critical" });
     await app.switchTo("alert");
@@ -55,7 +58,12 @@ describe("signed in against the stand-in server", () => {
     const { app } = korvane;
     await app.switchTo("main");
     await app.post("quit");
-    expect(await eventually("the program's exit status", () => app.exitStatus() !== null && { status: app.exitStatus() })).toEqual({
+    expect(
+      await eventually(
+        "the program's exit status",
+        () => app.exitStatus() !== null && { status: app.exitStatus() },
+      ),
+    ).toEqual({
       status: 0,
     });
     expect(app.running()).toBe(false);

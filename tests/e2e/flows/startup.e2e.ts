@@ -24,7 +24,9 @@ describe("a first start, signed out", () => {
 
     // A widget the hub makes later is under automation from the start too.
     await app.hubCall("setWidgets", { today: { enabled: true } });
-    await eventually("widget-today in the session", async () => (await app.windowLabels()).has("widget-today"));
+    await eventually("widget-today in the session", async () =>
+      (await app.windowLabels()).has("widget-today"),
+    );
     for (const label of (await app.windowLabels()).keys()) {
       await app.switchTo(label);
       expect(await app.execute("return navigator.webdriver;"), label).toBe(true);
@@ -94,7 +96,9 @@ describe("a first start, signed out", () => {
       headers: [],
     });
     expect(head.status).toBe(200);
-    expect(JSON.parse(await app.invoke<string>("http.fetch_read_body", { rid: 1 }))).toMatchObject({ ok: true });
+    expect(JSON.parse(await app.invoke<string>("http.fetch_read_body", { rid: 1 }))).toMatchObject({
+      ok: true,
+    });
   });
 
   test("the capture shortcut brings the capture window up with its input focused", async () => {
@@ -103,7 +107,9 @@ describe("a first start, signed out", () => {
     await app.waitShown("capture");
     await app.switchTo("capture");
     await eventually("the capture input to take the focus", () =>
-      app.execute<boolean>("return document.activeElement?.classList.contains('command-box-input') ?? false;"),
+      app.execute<boolean>(
+        "return document.activeElement?.classList.contains('command-box-input') ?? false;",
+      ),
     );
     expect(await app.screenshot("capture")).not.toBeNull();
   });

@@ -6,7 +6,13 @@ import { captureScreen } from "./desktop";
 import type { Korvane } from "./korvane";
 
 export function slug(text: string): string {
-  return text.toLowerCase().replace(/[^a-z0-9]+/g, "-").replace(/^-|-$/g, "").slice(0, 80) || "unnamed";
+  return (
+    text
+      .toLowerCase()
+      .replace(/[^a-z0-9]+/g, "-")
+      .replace(/^-|-$/g, "")
+      .slice(0, 80) || "unnamed"
+  );
 }
 
 /** Saves the evidence of a failure into `dir`; never throws (a failure is being reported already). */
@@ -28,5 +34,6 @@ export async function saveFailure(dir: string, app: Korvane | null, driverLog: s
     });
     await attempt("console", () => fs.writeFileSync(path.join(dir, "console.txt"), app.stderr()));
   }
-  if (driverLog) await attempt("driver log", () => fs.copyFileSync(driverLog, path.join(dir, "webdriver.log")));
+  if (driverLog)
+    await attempt("driver log", () => fs.copyFileSync(driverLog, path.join(dir, "webdriver.log")));
 }

@@ -13,9 +13,12 @@ export interface RunSession {
 }
 
 export function runSession(): RunSession {
-  const missing = ["DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KORVANE_TEST_ROOT", "KORVANE_DEVSERVER_URL"].filter(
-    (name) => !process.env[name],
-  );
+  const missing = [
+    "DISPLAY",
+    "DBUS_SESSION_BUS_ADDRESS",
+    "KORVANE_TEST_ROOT",
+    "KORVANE_DEVSERVER_URL",
+  ].filter((name) => !process.env[name]);
   if (missing.length > 0) {
     throw new Error(
       `end-to-end flows run inside scripts/test-session (npm run test:e2e after a build); missing ${missing.join(", ")}`,

@@ -82,7 +82,9 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
   });
 
   beforeEach((context) => {
-    context.onTestFailed(() => saveFailure(path.join(results, `failed-${slug(context.task.name)}`), app, driver?.logFile ?? null));
+    context.onTestFailed(() =>
+      saveFailure(path.join(results, `failed-${slug(context.task.name)}`), app, driver?.logFile ?? null),
+    );
   });
 
   afterAll(async () => {

@@ -12,7 +12,7 @@ import { seedSignedIn } from "../../support/signed-in";
 import { eventually } from "../../support/wait";
 import type { WebDriverServer, WebDriverSession } from "../../support/webdriver";
 import { type X11Window, captureWindow, windowsOf } from "./desktop";
-import { type SignedUpUser } from "./stand-in";
+import type { SignedUpUser } from "./stand-in";
 
 const quote = (text: string) => `'${text.replaceAll("'", `'\\''`)}'`;
 
@@ -78,7 +78,9 @@ export class Korvane extends DrivenProgram {
   }
 
   async waitShown(label: string, timeout = 10_000): Promise<void> {
-    await eventually(`${label} on screen`, async () => (await this.shownLabels()).includes(label), { timeout });
+    await eventually(`${label} on screen`, async () => (await this.shownLabels()).includes(label), {
+      timeout,
+    });
   }
 
   /**

@@ -53,7 +53,10 @@ export class StandIn {
   }
 
   /** Makes a free reminder and fires it now (the test controls). */
-  fireReminder(user: SignedUpUser, reminder: { message: string; level: "normal" | "important" | "critical" }) {
+  fireReminder(
+    user: SignedUpUser,
+    reminder: { message: string; level: "normal" | "important" | "critical" },
+  ) {
     return this.call<Reminder>("POST", "/test/reminders/fire", user.token, reminder);
   }
 

@@ -36,7 +36,14 @@ describe("native commands and start at login", () => {
     ["token set", () => tokenStore.set("abc"), "token_set", { token: "abc" }, null, undefined],
     ["token delete", () => tokenStore.delete(), "token_delete", {}, null, undefined],
     ["openWindow", () => openWindow("capture"), "open_window", { label: "capture" }, null, undefined],
-    ["openUrl", () => openUrl("mailto:help@example.com"), "open_url", { url: "mailto:help@example.com" }, null, undefined],
+    [
+      "openUrl",
+      () => openUrl("mailto:help@example.com"),
+      "open_url",
+      { url: "mailto:help@example.com" },
+      null,
+      undefined,
+    ],
     ["quitApp", () => quitApp(), "quit", {}, null, undefined],
     ["isAutostartEnabled", () => isAutostartEnabled(), "autostart.is_enabled", {}, true, true],
     ["enableAutostart", () => enableAutostart(), "autostart.enable", {}, null, undefined],
@@ -63,7 +70,12 @@ describe("showNotification", () => {
   ])("%s", async (_, permitted, answer, locale, shown) => {
     switchLocale(locale);
     shell = installFakeShell({
-      answer: (cmd) => (cmd === "notification.is_permission_granted" ? permitted : cmd === "notification.request_permission" ? answer : null),
+      answer: (cmd) =>
+        cmd === "notification.is_permission_granted"
+          ? permitted
+          : cmd === "notification.request_permission"
+            ? answer
+            : null,
     });
     await showNotification("Call the bank");
     const notified = sent().filter((c) => c.cmd === "notification.notify");
@@ -73,10 +85,15 @@ describe("showNotification", () => {
 });
 
 describe("platformPorts", () => {
-  const widgets = { syncWidgets: vi.fn(async () => undefined), setWidgetsClickThrough: vi.fn(async () => undefined) };
+  const widgets = {
+    syncWidgets: vi.fn(async () => undefined),
+    setWidgetsClickThrough: vi.fn(async () => undefined),
+  };
 
   it("is made of the shared clock, the shell wrappers and the widget manager", async () => {
-    shell = installFakeShell({ answer: (cmd) => (cmd === "window.exists" ? true : cmd === "idle_seconds" ? 42 : null) });
+    shell = installFakeShell({
+      answer: (cmd) => (cmd === "window.exists" ? true : cmd === "idle_seconds" ? 42 : null),
+    });
     const ports = platformPorts(widgets);
     expect(ports.clock).toBe(clock);
     expect(ports.fetch).toBe(fetchWithTimeouts);

@@ -30,7 +30,11 @@ let shell: FakeShell;
 let http: ReturnType<typeof httpService>;
 const sent = () => shell.calls.map(({ cmd, args }) => ({ cmd, rid: args.rid }));
 const rid = () => shell.calls[0]!.args.rid as number;
-const settled = <T,>(p: Promise<T>) => p.then((v) => ({ value: v }), (e: unknown) => ({ error: e }));
+const settled = <T>(p: Promise<T>) =>
+  p.then(
+    (v) => ({ value: v }),
+    (e: unknown) => ({ error: e }),
+  );
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -63,7 +67,11 @@ describe("fetchWithTimeouts", () => {
       body: '{"status":"done"}',
       connect_timeout_ms: 5000,
     });
-    http.head(rid(), 404, [["Content-Type", "application/json"], ["X-Twice", "a"], ["X-Twice", "b"]]);
+    http.head(rid(), 404, [
+      ["Content-Type", "application/json"],
+      ["X-Twice", "a"],
+      ["X-Twice", "b"],
+    ]);
     const response = await call;
     expect({ status: response.status, ok: response.ok, url: response.url }).toEqual({
       status: 404,
@@ -114,7 +122,12 @@ describe("fetchWithTimeouts", () => {
 
   it("a call with its own signal is not cut at 15000 ms", async () => {
     const limit = deadline(150_000);
-    const call = fetchWithTimeouts("http://h:1/", { method: "POST", headers: {}, body: "{}", signal: limit.signal });
+    const call = fetchWithTimeouts("http://h:1/", {
+      method: "POST",
+      headers: {},
+      body: "{}",
+      signal: limit.signal,
+    });
     await vi.advanceTimersByTimeAsync(100_000);
     http.head(rid());
     const response = await call;
@@ -127,7 +140,9 @@ describe("fetchWithTimeouts", () => {
 
   it("a caller's cancellation fails the call at once with its reason", async () => {
     const controller = new AbortController();
-    const call = settled(fetchWithTimeouts("http://h:1/", { method: "GET", headers: {}, signal: controller.signal }));
+    const call = settled(
+      fetchWithTimeouts("http://h:1/", { method: "GET", headers: {}, signal: controller.signal }),
+    );
     await vi.advanceTimersByTimeAsync(0);
     controller.abort(new Error("view closed"));
     expect(await call).toEqual({ error: new Error("view closed") });
@@ -140,7 +155,9 @@ describe("fetchWithTimeouts", () => {
   it("an already cancelled signal sends nothing", async () => {
     const controller = new AbortController();
     controller.abort();
-    await expect(fetchWithTimeouts("http://h:1/", { method: "GET", headers: {}, signal: controller.signal })).rejects.toMatchObject({
+    await expect(
+      fetchWithTimeouts("http://h:1/", { method: "GET", headers: {}, signal: controller.signal }),
+    ).rejects.toMatchObject({
       name: "AbortError",
     });
     expect(shell.calls).toEqual([]);

@@ -62,7 +62,7 @@ export async function fetchWithTimeouts(url: string, init: FetchInit): Promise<H
   }
   signal.addEventListener("abort", onAbort, { once: true });
 
-  let head;
+  let head: Awaited<ReturnType<typeof fetchHead>>;
   try {
     head = await unlessAborted(
       fetchHead(rid, {

@@ -19,7 +19,11 @@ export interface PlatformPorts<W = unknown> {
   clock: Clock;
   kv: KvStore;
   fetch: FetchFn;
-  connectSocket(url: string, headers: Record<string, string>, handlers: SocketHandlers): Promise<SocketHandle>;
+  connectSocket(
+    url: string,
+    headers: Record<string, string>,
+    handlers: SocketHandlers,
+  ): Promise<SocketHandle>;
   tokenGet(): Promise<string | null>;
   tokenDelete(): Promise<void>;
   /** Null when the shell cannot tell. */

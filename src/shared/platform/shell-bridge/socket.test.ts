@@ -12,7 +12,9 @@ beforeEach(() => {
   opened = [];
   shell = installFakeShell({
     answer: (cmd) =>
-      cmd === "websocket.connect" ? new Promise<number>((resolve, reject) => opened.push({ resolve, reject })) : null,
+      cmd === "websocket.connect"
+        ? new Promise<number>((resolve, reject) => opened.push({ resolve, reject }))
+        : null,
   });
 });
 
@@ -29,14 +31,18 @@ function handlers() {
 const connectCall = (n = 0) => shell.calls.filter((c) => c.cmd === "websocket.connect")[n]!;
 const deliver = (payload: SocketMessage, n = 0) =>
   shell.deliver({ kind: "callback", id: connectCall(n).args.callback_id as number, payload });
-const operations = () => shell.calls.filter((c) => c.cmd !== "websocket.connect").map(({ cmd, args }) => ({ cmd, args }));
+const operations = () =>
+  shell.calls.filter((c) => c.cmd !== "websocket.connect").map(({ cmd, args }) => ({ cmd, args }));
 
 describe("connectSocket", () => {
   it("opens with the handshake headers and sorts what the socket delivers", async () => {
     const h = handlers();
     const connecting = connectSocket("wss://h/api/v1/ws", { Authorization: "Bearer t" }, h);
     await vi.advanceTimersByTimeAsync(3000);
-    expect(connectCall().args).toMatchObject({ url: "wss://h/api/v1/ws", headers: [["Authorization", "Bearer t"]] });
+    expect(connectCall().args).toMatchObject({
+      url: "wss://h/api/v1/ws",
+      headers: [["Authorization", "Bearer t"]],
+    });
     opened[0]!.resolve(5);
     const socket = await connecting;
     expect(vi.getTimerCount()).toBe(0);

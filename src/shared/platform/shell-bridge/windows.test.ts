@@ -10,7 +10,10 @@ afterEach(() => {
 });
 
 /** One window on one monitor at scale `scale`, as the shell's window service keeps them. */
-function windowService(scale: number, monitor: { x: number; y: number; width: number; height: number } | null) {
+function windowService(
+  scale: number,
+  monitor: { x: number; y: number; width: number; height: number } | null,
+) {
   const state = { position: { x: 0, y: 0 }, size: { width: 0, height: 0 } };
   const answer = (cmd: string, args: Record<string, unknown>) => {
     switch (cmd) {
@@ -22,7 +25,10 @@ function windowService(scale: number, monitor: { x: number; y: number; width: nu
         state.position = { x: args.x as number, y: args.y as number };
         return null;
       case "window.set_size":
-        state.size = { width: Math.round((args.width as number) * scale), height: Math.round((args.height as number) * scale) };
+        state.size = {
+          width: Math.round((args.width as number) * scale),
+          height: Math.round((args.height as number) * scale),
+        };
         return null;
       case "window.current_monitor":
         return (
@@ -30,7 +36,10 @@ function windowService(scale: number, monitor: { x: number; y: number; width: nu
             name: null,
             position: { x: monitor.x, y: monitor.y },
             size: { width: monitor.width, height: monitor.height },
-            work_area: { position: { x: monitor.x, y: monitor.y }, size: { width: monitor.width, height: monitor.height } },
+            work_area: {
+              position: { x: monitor.x, y: monitor.y },
+              size: { width: monitor.width, height: monitor.height },
+            },
             scale_factor: scale,
           }
         );
@@ -93,7 +102,11 @@ describe("watchWindowMoves", () => {
     shell = installFakeShell({ label: "widget-today", answer: () => null });
   });
   const move = () =>
-    shell.deliver({ kind: "callback", id: shell.calls[0]!.args.callback_id as number, payload: { x: 1, y: 2 } });
+    shell.deliver({
+      kind: "callback",
+      id: shell.calls[0]!.args.callback_id as number,
+      payload: { x: 1, y: 2 },
+    });
   const saves = () => shell.calls.filter((c) => c.cmd === "window_state.save");
 
   it("saves the positions once, 1000 ms after the last move", async () => {

@@ -55,7 +55,10 @@ export function watchWindowMoves(): () => void {
     clearTimeout(timer);
     timer = setTimeout(() => void saveWindowPositions().catch(() => undefined), moveSaveDelayMs);
   }).then(
-    (stop) => (stopped ? stop() : (unlisten = stop)),
+    (stop) => {
+      if (stopped) stop();
+      else unlisten = stop;
+    },
     () => undefined,
   );
   return () => {

@@ -13,7 +13,11 @@ function queueOf(stored?: string) {
   return { kv, queue: new CaptureQueue(kv, clock, newKey) };
 }
 
-const item = (key: string, text = key): CaptureQueueItem => ({ key, text, queuedAt: "2024-05-01T09:00:00.000Z" });
+const item = (key: string, text = key): CaptureQueueItem => ({
+  key,
+  text,
+  queuedAt: "2024-05-01T09:00:00.000Z",
+});
 const captureReply = { captureId: ulid(9), status: "processed", created: [], reply: "Noted", groupId: null };
 const errorBody = (code: string) => ({ error: { code, message: code } });
 
@@ -33,16 +37,27 @@ describe("flush outcomes by status", () => {
     ["503", { status: 503, body: errorBody("unavailable") }, 1, ["b", "c"]],
     ["a network error", { network: true }, 1, ["b", "c"]],
     ["a reply that is not JSON", { status: 200, body: "<html>ok</html>" }, 1, ["b", "c"]],
-    ["a reply that does not match its record", { status: 200, body: { ...captureReply, captureId: 7 } }, 1, ["b", "c"]],
+    [
+      "a reply that does not match its record",
+      { status: 200, body: { ...captureReply, captureId: 7 } },
+      1,
+      ["b", "c"],
+    ],
   ])("%s", async (_, reply, sent, left) => {
     const { queue } = queueOf(JSON.stringify([item("a"), item("b"), item("c")]));
-    const server = fakeServer((r) => (r.headers["Idempotency-Key"] === "b" ? reply : { status: 201, body: captureReply }));
+    const server = fakeServer((r) =>
+      r.headers["Idempotency-Key"] === "b" ? reply : { status: 201, body: captureReply },
+    );
     const api = new ApiClient("http://127.0.0.1:8787", "t".repeat(40), server.fetch);
     await expect(queue.flush((i) => api.capture(i.text, i.key))).resolves.toBe(sent);
     expect(queue.items().map((i) => i.key)).toEqual(left);
     const tried = server.requests.map((r) => r.headers["Idempotency-Key"]);
     expect(tried).toEqual(left.length ? ["a", "b"] : ["a", "b", "c"]);
-    expect(server.requests[0]).toMatchObject({ method: "POST", path: "/capture", body: { text: "a", channel: "desktop" } });
+    expect(server.requests[0]).toMatchObject({
+      method: "POST",
+      path: "/capture",
+      body: { text: "a", channel: "desktop" },
+    });
   });
 
   it("a flush started while another runs gives 0 and sends nothing", async () => {
@@ -88,7 +103,11 @@ describe("queue durability", () => {
     ["absent", undefined, []],
     ["not JSON", "[{", []],
     ["JSON that is not a list", '{"key":"a","text":"a","queuedAt":"x"}', []],
-    ["one malformed item among valid ones", JSON.stringify([item("a"), { key: "b", text: 5 }, null, "c", item("d")]), ["a", "d"]],
+    [
+      "one malformed item among valid ones",
+      JSON.stringify([item("a"), { key: "b", text: 5 }, null, "c", item("d")]),
+      ["a", "d"],
+    ],
     ["further members are dropped", JSON.stringify([{ ...item("a"), extra: 1 }]), ["a"]],
   ])("stored %s", (_, stored, keysLeft) => {
     const { queue } = queueOf(stored);

@@ -26,7 +26,9 @@ function isItem(value: unknown): value is CaptureQueueItem {
  * requests), which are worth another attempt later.
  */
 export function refusedForGood(err: unknown): boolean {
-  return err instanceof ApiError && err.status >= 400 && err.status <= 499 && ![401, 408, 429].includes(err.status);
+  return (
+    err instanceof ApiError && err.status >= 400 && err.status <= 499 && ![401, 408, 429].includes(err.status)
+  );
 }
 
 export class CaptureQueue {

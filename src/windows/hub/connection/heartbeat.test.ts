@@ -24,7 +24,13 @@ describe("beat", () => {
 
   it.each([
     ["the idle query", loop(async () => Promise.reject(new Error("no X11"))).beats],
-    ["the request", loop(async () => 0, vi.fn(async () => Promise.reject(new Error("HTTP 500")))).beats],
+    [
+      "the request",
+      loop(
+        async () => 0,
+        vi.fn(async () => Promise.reject(new Error("HTTP 500"))),
+      ).beats,
+    ],
   ])("a failure of %s is swallowed", async (_, beats) => {
     await expect(beats.beat()).resolves.toBeUndefined();
   });

@@ -80,7 +80,9 @@ describe("backoff", () => {
       await vi.advanceTimersToNextTimerAsync();
       expect(sockets.attempts.length).toBe(before + 1);
     }
-    expect(times.slice(1).map((t, i) => t - times[i]!)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000]);
+    expect(times.slice(1).map((t, i) => t - times[i]!)).toEqual([
+      1000, 2000, 4000, 8000, 16000, 30000, 30000,
+    ]);
     expect(statuses).toEqual([]);
   });
 
@@ -102,33 +104,46 @@ describe("backoff", () => {
   });
 
   it.each<[string, () => Promise<void>, boolean[], number]>([
-    ["a retry is pending", async () => {
+    [
+      "a retry is pending",
+      async () => {
+        sockets.last().refuse();
+        await settle();
+      },
+      [],
+      0,
+    ],
+    [
+      "the socket is open",
+      async () => {
+        sockets.last().open();
+        await settle();
+      },
+      [true, false],
+      1,
+    ],
+    ["a connect is under way", async () => undefined, [], 1],
+  ])(
+    "reconnectNow while %s connects at once with the back-off reset",
+    async (_, before, reported, closed) => {
+      conn.start();
+      await before();
+      const first = sockets.last();
+      conn.reconnectNow();
+      expect(sockets.attempts).toHaveLength(2);
+      expect(statuses).toEqual(reported);
+      // The superseded socket or connect is closed, and no retry is left behind.
+      first.open();
+      await settle();
+      expect(first.closed).toBe(closed);
       sockets.last().refuse();
       await settle();
-    }, [], 0],
-    ["the socket is open", async () => {
-      sockets.last().open();
-      await settle();
-    }, [true, false], 1],
-    ["a connect is under way", async () => undefined, [], 1],
-  ])("reconnectNow while %s connects at once with the back-off reset", async (_, before, reported, closed) => {
-    conn.start();
-    await before();
-    const first = sockets.last();
-    conn.reconnectNow();
-    expect(sockets.attempts).toHaveLength(2);
-    expect(statuses).toEqual(reported);
-    // The superseded socket or connect is closed, and no retry is left behind.
-    first.open();
-    await settle();
-    expect(first.closed).toBe(closed);
-    sockets.last().refuse();
-    await settle();
-    await vi.advanceTimersByTimeAsync(999);
-    expect(sockets.attempts).toHaveLength(2);
-    await vi.advanceTimersByTimeAsync(1);
-    expect(sockets.attempts).toHaveLength(3);
-  });
+      await vi.advanceTimersByTimeAsync(999);
+      expect(sockets.attempts).toHaveLength(2);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(sockets.attempts).toHaveLength(3);
+    },
+  );
 
   it("reconnectNow while stopped does nothing", () => {
     conn.reconnectNow();
@@ -143,19 +158,22 @@ describe("generations", () => {
   it.each([
     ["stop()", () => conn.stop(), 1],
     ["reconnectNow()", () => conn.reconnectNow(), 2],
-  ])("a connect that completes after %s is closed at once, with no status and no event", async (_, supersede, attempts) => {
-    conn.start();
-    const late = sockets.attempts[0]!;
-    supersede();
-    late.open();
-    await settle();
-    late.handlers.onText(nowNextFrame);
-    late.handlers.onClose();
-    expect(late.closed).toBe(1);
-    expect(statuses).toEqual([]);
-    expect(events).toEqual([]);
-    expect(sockets.attempts).toHaveLength(attempts);
-  });
+  ])(
+    "a connect that completes after %s is closed at once, with no status and no event",
+    async (_, supersede, attempts) => {
+      conn.start();
+      const late = sockets.attempts[0]!;
+      supersede();
+      late.open();
+      await settle();
+      late.handlers.onText(nowNextFrame);
+      late.handlers.onClose();
+      expect(late.closed).toBe(1);
+      expect(statuses).toEqual([]);
+      expect(events).toEqual([]);
+      expect(sockets.attempts).toHaveLength(attempts);
+    },
+  );
 
   it("a close reported twice counts as one loss with one retry", async () => {
     await openFirst();

@@ -90,16 +90,31 @@ export interface RecordedRequest {
  * A fetch function for the API client: `route` answers "METHOD /path" (the
  * path under /api/v1); unrouted requests get 404.
  */
-export function fakeServer(route: (request: RecordedRequest) => ServerReply | undefined | Promise<ServerReply | undefined>) {
+export function fakeServer(
+  route: (request: RecordedRequest) => ServerReply | undefined | Promise<ServerReply | undefined>,
+) {
   const requests: RecordedRequest[] = [];
   const fetch: FetchFn = async (url: string, init: FetchInit) => {
     const path = new URL(url).pathname.replace(/^\/api\/v1/, "");
-    const request = { method: init.method, path, headers: init.headers, body: init.body === undefined ? undefined : JSON.parse(init.body) };
+    const request = {
+      method: init.method,
+      path,
+      headers: init.headers,
+      body: init.body === undefined ? undefined : JSON.parse(init.body),
+    };
     requests.push(request);
-    const reply = (await route(request)) ?? { status: 404, body: { error: { code: "not_found", message: "no route" } } };
+    const reply = (await route(request)) ?? {
+      status: 404,
+      body: { error: { code: "not_found", message: "no route" } },
+    };
     if (reply.network) throw new TypeError("connection refused");
     const status = reply.status ?? 200;
-    const text = reply.body === undefined ? "" : typeof reply.body === "string" ? reply.body : JSON.stringify(reply.body);
+    const text =
+      reply.body === undefined
+        ? ""
+        : typeof reply.body === "string"
+          ? reply.body
+          : JSON.stringify(reply.body);
     return { status, ok: status >= 200 && status <= 299, text: async () => text };
   };
   return { fetch, requests, paths: () => requests.map((r) => `${r.method} ${r.path}`) };

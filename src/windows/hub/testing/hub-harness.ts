@@ -20,8 +20,22 @@ export const user = (locale = "he") => ({
   createdAt: at,
 });
 
-export const captureReply = { captureId: ulid(9), status: "processed", created: [], reply: "Noted", groupId: null };
-export const focusSession = { id: ulid(3), taskId: null, title: null, startedAt: at, plannedEndAt: at, endedAt: at, outcome: "done" };
+export const captureReply = {
+  captureId: ulid(9),
+  status: "processed",
+  created: [],
+  reply: "Noted",
+  groupId: null,
+};
+export const focusSession = {
+  id: ulid(3),
+  taskId: null,
+  title: null,
+  startedAt: at,
+  plannedEndAt: at,
+  endedAt: at,
+  outcome: "done",
+};
 
 /** What the fake server answers when the test does not say otherwise; the user's locale is the stored one. */
 export function usualReply(request: RecordedRequest, storedLocale = "he"): ServerReply | undefined {
@@ -65,7 +79,9 @@ export function hubHarness(options: HarnessOptions = {}) {
   const sockets = fakeSockets();
   /** Answers before the usual ones; return undefined to fall through. */
   let route: (request: RecordedRequest) => ServerReply | Promise<ServerReply> | undefined = () => undefined;
-  const server = fakeServer(async (request) => (await route(request)) ?? usualReply(request, kv.get("locale") ?? "he"));
+  const server = fakeServer(
+    async (request) => (await route(request)) ?? usualReply(request, kv.get("locale") ?? "he"),
+  );
   let storedToken = options.token === undefined ? token : options.token;
   let keys = 0;
   const ports: HubPorts = {
@@ -138,4 +154,7 @@ export function settle(): Promise<void> {
 }
 
 export const fakeTimers = () =>
-  vi.useFakeTimers({ now: Date.parse("2024-05-01T10:00:00.000Z"), toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date"] });
+  vi.useFakeTimers({
+    now: Date.parse("2024-05-01T10:00:00.000Z"),
+    toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date"],
+  });

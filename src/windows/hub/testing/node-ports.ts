@@ -10,14 +10,19 @@ import type { SocketHandle, SocketHandlers } from "../../../shared/platform/shel
 export const nodeFetch: FetchFn = (url, init) => fetch(url, init);
 
 /** Opens a WebSocket with these handshake headers; text frames go to `onText`, the end to `onClose`. */
-export function nodeConnectSocket(url: string, headers: Record<string, string>, handlers: SocketHandlers): Promise<SocketHandle> {
+export function nodeConnectSocket(
+  url: string,
+  headers: Record<string, string>,
+  handlers: SocketHandlers,
+): Promise<SocketHandle> {
   return new Promise((resolve, reject) => {
     const socket = new WebSocket(url, { headers, handshakeTimeout: 10_000 });
     let open = false;
     socket.on("open", () => {
       open = true;
       resolve({
-        send: (text) => new Promise<void>((done, fail) => socket.send(text, (err) => (err ? fail(err) : done()))),
+        send: (text) =>
+          new Promise<void>((done, fail) => socket.send(text, (err) => (err ? fail(err) : done()))),
         close: async () => socket.close(1000),
       });
     });
