@@ -1,3 +1,5 @@
 #include "lib/start_up.hpp"
 
-int main(int argc, char** argv) { korvane::run(argc, argv); }
+int main(int argc, char** argv) {
+  korvane::run(argc, argv);
+}

@@ -17,7 +17,9 @@ namespace korvane::launcher {
 
 namespace linux_desktop = platform::linux_desktop;
 
-std::string_view app_identifier() { return KORVANE_APP_IDENTIFIER; }
+std::string_view app_identifier() {
+  return KORVANE_APP_IDENTIFIER;
+}
 
 Settings Settings::of_this_process() {
   Settings settings;
@@ -40,7 +42,9 @@ bool handed_over(const Settings& settings, int argc, char** argv) {
   return outcome && *outcome == linux_desktop::HandOverOutcome::Acknowledged;
 }
 
-void exec_program(const std::filesystem::path& program, char** argv) { execv(program.c_str(), argv); }
+void exec_program(const std::filesystem::path& program, char** argv) {
+  execv(program.c_str(), argv);
+}
 
 int launch(const Settings& settings, int argc, char** argv, const Exec& exec) {
   if (handed_over(settings, argc, argv)) return 0;

@@ -10,9 +10,8 @@
 namespace korvane {
 
 // Shift+Super+Space.
-inline constexpr shell::services::Shortcut capture_shortcut =
-    shell::services::make_shortcut(shell::services::modifiers::kShift | shell::services::modifiers::kSuper,
-                                   shell::services::keys::kSpace);
+inline constexpr shell::services::Shortcut capture_shortcut = shell::services::make_shortcut(
+    shell::services::modifiers::kShift | shell::services::modifiers::kSuper, shell::services::keys::kSpace);
 static_assert(capture_shortcut.modifiers == 0x2200 && capture_shortcut.key == 62 && capture_shortcut.id == 0x2200003E);
 
 // A later launch: brings "main" up, whatever its arguments.

@@ -71,8 +71,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"quit", quit},           {"open_url", open_url},       {"token_get", token_get},
-    {"token_set", token_set}, {"token_delete", token_delete}, {"open_window", open_window},
+    {"quit", quit},
+    {"open_url", open_url},
+    {"token_get", token_get},
+    {"token_set", token_set},
+    {"token_delete", token_delete},
+    {"open_window", open_window},
     {"idle_seconds", idle_seconds},
 };
 

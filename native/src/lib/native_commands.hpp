@@ -32,7 +32,9 @@ Result<std::unique_ptr<platform::CredentialEntry>> device_token_entry(platform::
 
 Result<uint64_t> read_idle_seconds(platform::IdleClock& clock);
 
-constexpr uint64_t idle_nanoseconds_to_seconds(uint64_t nanoseconds) { return nanoseconds / 1'000'000'000ULL; }
+constexpr uint64_t idle_nanoseconds_to_seconds(uint64_t nanoseconds) {
+  return nanoseconds / 1'000'000'000ULL;
+}
 
 // Only "https://", "http://" and "mailto:" links, compared byte for byte.
 bool is_openable_url(std::string_view url);

@@ -64,9 +64,11 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
   linux_desktop::XdgLinkOpener links;
   NativePlatform native_platform{credentials, idle, links};
 
-  builder->service(std::make_unique<SingleInstanceService>(
-                       std::make_unique<linux_desktop::UnixInstanceLock>(*runtime_root),
-                       Handover{args, linux_desktop::current_directory()}, on_second_instance, [](int status) { std::exit(status); }))
+  builder
+      ->service(
+          std::make_unique<SingleInstanceService>(std::make_unique<linux_desktop::UnixInstanceLock>(*runtime_root),
+                                                  Handover{args, linux_desktop::current_directory()},
+                                                  on_second_instance, [](int status) { std::exit(status); }))
       .service(std::make_unique<WindowStateService>(
           WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, linux_desktop::config_root()))
       .service(std::make_unique<AutostartService>(make_autostart_entry))
@@ -76,8 +78,8 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
         return std::make_unique<linux_desktop::LibnotifyNotifier>(context.identity.product_name,
                                                                   context.identity.identifier);
       }))
-      .service(std::make_unique<GlobalShortcutService>(std::make_unique<linux_desktop::X11HotKeys>(),
-                                                       on_capture_shortcut))
+      .service(
+          std::make_unique<GlobalShortcutService>(std::make_unique<linux_desktop::X11HotKeys>(), on_capture_shortcut))
       // The status-bar menus and icons the pages build.
       .service(std::make_unique<MenuService>(linux_desktop::make_gtk_menu))
       .service(std::make_unique<TrayService>(linux_desktop::indicator_icon_factory(*runtime_root)))

@@ -43,23 +43,40 @@ class FakeWindow final : public shell::Window {
     position = p;
     return success();
   }
-  Result<void> show() override { return step("show", fail_show, [this] { visible = true; }); }
-  Result<void> hide() override { return step("hide", fail_hide, [this] { visible = false; }); }
-  Result<void> unminimize() override { return step("unminimize", fail_unminimize, [] {}); }
-  Result<void> set_focus() override { return step("set_focus", fail_focus, [] {}); }
+  Result<void> show() override {
+    return step("show", fail_show, [this] { visible = true; });
+  }
+  Result<void> hide() override {
+    return step("hide", fail_hide, [this] { visible = false; });
+  }
+  Result<void> unminimize() override {
+    return step("unminimize", fail_unminimize, [] {});
+  }
+  Result<void> set_focus() override {
+    return step("set_focus", fail_focus, [] {});
+  }
   double scale_factor() const override { return scale; }
   void set_size(double width, double height, std::function<void(Result<void>)> done) override {
-    log_.push_back("set_size " + std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height)));
+    log_.push_back("set_size " + std::to_string(static_cast<int>(width)) + "x" +
+                   std::to_string(static_cast<int>(height)));
     size = {static_cast<uint32_t>(width * scale), static_cast<uint32_t>(height * scale)};
     done(success());
   }
-  Result<void> set_always_on_top(bool on) override { return step(on ? "on_top" : "not_on_top", {}, [] {}); }
-  Result<void> set_always_on_bottom(bool on) override { return step(on ? "on_bottom" : "not_on_bottom", {}, [] {}); }
+  Result<void> set_always_on_top(bool on) override {
+    return step(on ? "on_top" : "not_on_top", {}, [] {});
+  }
+  Result<void> set_always_on_bottom(bool on) override {
+    return step(on ? "on_bottom" : "not_on_bottom", {}, [] {});
+  }
   Result<void> set_ignore_cursor_events(bool ignore) override {
     return step(ignore ? "ignore_cursor" : "take_cursor", {}, [] {});
   }
-  Result<void> start_dragging() override { return step("start_dragging", {}, [] {}); }
-  Result<void> destroy() override { return step("destroy", {}, [] {}); }
+  Result<void> start_dragging() override {
+    return step("start_dragging", {}, [] {});
+  }
+  Result<void> destroy() override {
+    return step("destroy", {}, [] {});
+  }
 
   bool visible = false;
   PhysicalPosition position;
@@ -125,10 +142,12 @@ class FakeApp final : public shell::App {
     return cursor;
   }
   Result<std::optional<Monitor>> monitor_at_point(double x, double y) override {
-    log.push_back("monitor_at_point " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)));
+    log.push_back("monitor_at_point " + std::to_string(static_cast<int>(x)) + "," +
+                  std::to_string(static_cast<int>(y)));
     return monitor_at ? monitor_at(x, y) : Result<std::optional<Monitor>>(std::optional<Monitor>());
   }
-  Result<void> emit_filtered(std::string_view event, const Json& payload, const shell::events::Target& target) override {
+  Result<void> emit_filtered(std::string_view event, const Json& payload,
+                             const shell::events::Target& target) override {
     log.push_back("emit " + std::string(event) + " to " + target.value_or("*"));
     if (fail_emit) return *fail_emit;
     emitted.push_back({std::string(event), payload, target});

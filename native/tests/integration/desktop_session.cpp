@@ -55,7 +55,9 @@ std::optional<int> Process::wait_exit(std::chrono::milliseconds limit) {
   return status_;
 }
 
-bool Process::running() { return !wait_exit(0ms).has_value(); }
+bool Process::running() {
+  return !wait_exit(0ms).has_value();
+}
 
 std::string Process::stderr_text() const {
   std::ifstream in(stderr_file_);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <thread>
 #include <fstream>
+#include <thread>
 
 #include "integration/desktop_session.hpp"
 #include "integration/webdriver.hpp"
@@ -131,8 +131,9 @@ TEST_F(Korvane, AnotherProgramHoldingTheShortcutDoesNotStopStartUp) {
   X11Probe holder;
   ASSERT_TRUE(holder.grab_capture_keys());
   auto& first = start();
-  EXPECT_TRUE(eventually([&] { return first.stderr_text().find("capture hotkey not registered: ") != std::string::npos; }))
-      << first.stderr_text();
+  EXPECT_TRUE(eventually([&] {
+    return first.stderr_text().find("capture hotkey not registered: ") != std::string::npos;
+  })) << first.stderr_text();
   launch_again();
   wait_for_window(first.pid(), "main");
 }
@@ -189,13 +190,15 @@ TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
   std::this_thread::sleep_for(300ms);  // the key's release brings nothing more
   opened = driver->execute("return window.__opened;");
   ASSERT_EQ(opened.size(), 1u) << opened.dump();
-  EXPECT_EQ(opened[0], (Json{{"kind", "event"}, {"event", "window:opened"}, {"payload", nullptr}, {"target", "capture"}}));
+  EXPECT_EQ(opened[0],
+            (Json{{"kind", "event"}, {"event", "window:opened"}, {"payload", nullptr}, {"target", "capture"}}));
 }
 
 TEST_F(KorvanePages, TokenCommandsUseOneSecretServiceItem) {
   ASSERT_TRUE(driver->switch_to_label("main"));
   auto secret_items = [] {
-    auto listing = run_program({"secret-tool", "search", "--all", "service", "zelto-assistant", "account", "device-token"});
+    auto listing =
+        run_program({"secret-tool", "search", "--all", "service", "zelto-assistant", "account", "device-token"});
     std::size_t count = 0;
     for (std::size_t at = listing.find("[/"); at != std::string::npos; at = listing.find("[/", at + 1)) ++count;
     return count;
@@ -216,8 +219,9 @@ TEST_F(KorvanePages, TokenCommandsUseOneSecretServiceItem) {
 TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
   // A stand-in xdg-open that writes down its arguments, one a line.
   auto record = desktop->home() / "opened.txt";
-  std::ofstream(desktop->bin_dir() / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" << record.string()
-                                                 << "\"; done\necho \"#$#\" >> \"" << record.string() << "\"\n";
+  std::ofstream(desktop->bin_dir() / "xdg-open")
+      << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> \"" << record.string() << "\"; done\necho \"#$#\" >> \""
+      << record.string() << "\"\n";
   fs::permissions(desktop->bin_dir() / "xdg-open", fs::perms::owner_all);
   ASSERT_TRUE(driver->switch_to_label("main"));
 

@@ -52,8 +52,8 @@ WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(s
   auto pid_file = desktop.home() / "korvane.pid";
   status_file_ = desktop.home() / "korvane.status";
   std::ofstream(wrapper) << "#!/bin/sh\n"
-                         << "\"" << KORVANE_BINARY << "\" \"$@\" 2>\"" << (desktop.home() / "webdriver-korvane.stderr").string()
-                         << "\" &\n"
+                         << "\"" << KORVANE_BINARY << "\" \"$@\" 2>\""
+                         << (desktop.home() / "webdriver-korvane.stderr").string() << "\" &\n"
                          << "echo $! > \"" << pid_file.string() << "\"\n"
                          << "wait $!\n"
                          << "echo $? > \"" << status_file_.string() << "\"\n";
@@ -67,25 +67,24 @@ WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(s
   }
   base_ = "http://127.0.0.1:" + std::to_string(*port);
   // The program loads its own pages: scripts need not wait for any navigation.
-  Json capabilities = {{"capabilities",
-                        {{"alwaysMatch",
-                          {{"pageLoadStrategy", "none"},
-                           {"webkitgtk:browserOptions", {{"binary", wrapper.string()}, {"args", {"--automation"}}}}}}}}};
+  Json capabilities = {
+      {"capabilities",
+       {{"alwaysMatch",
+         {{"pageLoadStrategy", "none"},
+          {"webkitgtk:browserOptions", {{"binary", wrapper.string()}, {"args", {"--automation"}}}}}}}}};
   auto created = request("POST", "/session", capabilities);
   session_ = created["value"].value("sessionId", "");
   if (session_.empty()) throw std::runtime_error("no WebDriver session: " + created.dump());
   eventually([&] { return fs::exists(pid_file) && !read(pid_file).empty(); }, 5s);
   program_pid_ = std::stoi(read(pid_file));
   desktop.add_process(program_pid_);
-
 }
 
 WebDriver::~WebDriver() {
   if (!session_.empty()) {
     try {
       request("DELETE", "/session/" + session_, std::nullopt);
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   if (program_pid_ > 0 && kill(program_pid_, SIGTERM) == 0) {
     // Not our child: wait for it to be gone before the test's folders are removed.
@@ -115,7 +114,8 @@ Json WebDriver::request(const char* method, const std::string& path, const std::
 
 std::vector<std::string> WebDriver::window_handles() {
   std::vector<std::string> handles;
-  auto reply = request("GET", "/session/" + session_ + "/window/handles", std::nullopt);  // kept alive: we iterate in it
+  auto reply =
+      request("GET", "/session/" + session_ + "/window/handles", std::nullopt);  // kept alive: we iterate in it
   for (const auto& handle : reply["value"]) {
     handles.push_back(handle.get<std::string>());
   }
@@ -140,7 +140,8 @@ bool WebDriver::switch_to_label(const std::string& label) {
 }
 
 Json WebDriver::execute(const std::string& script, const Json& arguments) {
-  return request("POST", "/session/" + session_ + "/execute/sync", Json{{"script", script}, {"args", arguments}})["value"];
+  return request("POST", "/session/" + session_ + "/execute/sync",
+                 Json{{"script", script}, {"args", arguments}})["value"];
 }
 
 Json WebDriver::execute_async(const std::string& script, const Json& arguments) {

@@ -23,7 +23,9 @@ X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {
   XSetErrorHandler(remember_error);
 }
 
-X11Probe::~X11Probe() { XCloseDisplay(display_); }
+X11Probe::~X11Probe() {
+  XCloseDisplay(display_);
+}
 
 std::optional<std::string> X11Probe::text_property(::Window window, const char* name) {
   Atom atom = XInternAtom(display_, name, False);

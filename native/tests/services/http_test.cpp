@@ -109,9 +109,9 @@ TEST_F(Http, AnOddStatusIsAnAnswerWithItsHeadersInOrderAndTheBodyAsText) {
 }
 
 TEST_F(Http, TheRequestCarriesThePagesMethodHeadersAndBodyAndNothingOfTheShells) {
-  auto args = fetch_args(2, server.url("/echo"), Json::array({Json::array({"Content-Type", "application/json"}),
-                                                              Json::array({"X-Twice", "1"}),
-                                                              Json::array({"X-Twice", "2"})}));
+  auto args = fetch_args(2, server.url("/echo"),
+                         Json::array({Json::array({"Content-Type", "application/json"}), Json::array({"X-Twice", "1"}),
+                                      Json::array({"X-Twice", "2"})}));
   args["method"] = "PATCH";
   args["body"] = R"({"status":"done"})";
   ASSERT_TRUE(calls->wait("fetch", args).value);
@@ -122,7 +122,8 @@ TEST_F(Http, TheRequestCarriesThePagesMethodHeadersAndBodyAndNothingOfTheShells)
   int twice = 0;
   for (const auto& pair : seen["headers"]) twice += pair[0] == "X-Twice";
   EXPECT_EQ(twice, 2);
-  for (auto own : {"User-Agent", "Origin", "Accept-Language", "Cookie"}) EXPECT_FALSE(has_header(seen["headers"], own)) << own;
+  for (auto own : {"User-Agent", "Origin", "Accept-Language", "Cookie"})
+    EXPECT_FALSE(has_header(seen["headers"], own)) << own;
 }
 
 TEST_F(Http, ACrossOriginRedirectDropsAuthorizationAndASameOriginOneKeepsIt) {
@@ -157,11 +158,14 @@ TEST_F(Http, TheConnectTimeOutFiresAgainstAListenerThatNeverAccepts) {
   // A slow reply is not a slow connection: the time-out covers the connect only.
   server.handle("/slow", [](SoupServerMessage* message, const std::string&) {
     soup_server_message_pause(message);
-    g_timeout_add(1300, [](gpointer m) -> gboolean {
-      respond(static_cast<SoupServerMessage*>(m), 200, "late");
-      soup_server_message_unpause(static_cast<SoupServerMessage*>(m));
-      return G_SOURCE_REMOVE;
-    }, message);
+    g_timeout_add(
+        1300,
+        [](gpointer m) -> gboolean {
+          respond(static_cast<SoupServerMessage*>(m), 200, "late");
+          soup_server_message_unpause(static_cast<SoupServerMessage*>(m));
+          return G_SOURCE_REMOVE;
+        },
+        message);
   });
   auto slow = fetch_args(2, server.url("/slow"));
   slow["connect_timeout_ms"] = 1000;

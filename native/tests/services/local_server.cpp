@@ -88,6 +88,8 @@ SilentListener::~SilentListener() {
   close(listener_);
 }
 
-std::string SilentListener::url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string SilentListener::url() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
 
 }  // namespace korvane::testing

@@ -2,10 +2,10 @@
 // notification service.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
 
 #include "korvane/glib_owners.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
@@ -45,12 +45,14 @@ class EmptyBus {
   EmptyBus() {
     folder_ = fs::temp_directory_path() / ("korvane-bus-" + std::to_string(getpid()));
     fs::create_directories(folder_);
-    std::ofstream(folder_ / "bus.conf") << "<busconfig><type>session</type><listen>unix:dir=" << folder_.string()
-                                        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                           "<allow own=\"*\"/></policy></busconfig>";
+    std::ofstream(folder_ / "bus.conf")
+        << "<busconfig><type>session</type><listen>unix:dir=" << folder_.string()
+        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+           "<allow own=\"*\"/></policy></busconfig>";
     gchar* out = nullptr;
-    auto command = "dbus-daemon --fork --print-address=1 --print-pid=1 --config-file=" + (folder_ / "bus.conf").string();
+    auto command =
+        "dbus-daemon --fork --print-address=1 --print-pid=1 --config-file=" + (folder_ / "bus.conf").string();
     if (!g_spawn_command_line_sync(command.c_str(), &out, nullptr, nullptr, nullptr)) return;
     std::string text = take_string(out);
     auto newline = text.find('\n');
@@ -82,7 +84,8 @@ TEST(Notifications, WithoutANotificationServiceShowingIsAnErrorText) {
   auto shown = calls.wait("notify", {{"title", "Reminder"}, {"body", "Stretch"}});
   ASSERT_TRUE(shown.error);
   EXPECT_TRUE(shown.error->starts_with("notification not shown: ")) << *shown.error;
-  EXPECT_NE(shown.error->find("org.freedesktop.Notifications"), std::string::npos) << *shown.error << " on " << bus.address();
+  EXPECT_NE(shown.error->find("org.freedesktop.Notifications"), std::string::npos)
+      << *shown.error << " on " << bus.address();
 }
 
 }  // namespace

@@ -32,21 +32,25 @@ class WebSocket : public ::testing::Test {
         if (const char* value = soup_message_headers_get_one(headers, name)) peer.handshake[name] = value;
       }
       soup_websocket_connection_set_max_incoming_payload_size(connection, 0);
-      g_signal_connect(connection, "message", G_CALLBACK(+[](SoupWebsocketConnection* c, gint, GBytes* bytes, gpointer) {
-        std::string text(static_cast<const char*>(g_bytes_get_data(bytes, nullptr)), g_bytes_get_size(bytes));
-        if (text.starts_with("big ")) {
-          std::string big(std::stoul(text.substr(4)), 'x');
-          soup_websocket_connection_send_text(c, big.c_str());
-        } else {
-          soup_websocket_connection_send_text(c, ("echo:" + text).c_str());
-        }
-      }), nullptr);
+      g_signal_connect(
+          connection, "message", G_CALLBACK(+[](SoupWebsocketConnection* c, gint, GBytes* bytes, gpointer) {
+            std::string text(static_cast<const char*>(g_bytes_get_data(bytes, nullptr)), g_bytes_get_size(bytes));
+            if (text.starts_with("big ")) {
+              std::string big(std::stoul(text.substr(4)), 'x');
+              soup_websocket_connection_send_text(c, big.c_str());
+            } else {
+              soup_websocket_connection_send_text(c, ("echo:" + text).c_str());
+            }
+          }),
+          nullptr);
       g_signal_connect(connection, "pong", G_CALLBACK(+[](SoupWebsocketConnection*, GBytes*, gpointer side) {
-        ++static_cast<ServerSide*>(side)->pongs;
-      }), &peer);
+                         ++static_cast<ServerSide*>(side)->pongs;
+                       }),
+                       &peer);
       g_signal_connect(connection, "closed", G_CALLBACK(+[](SoupWebsocketConnection* c, gpointer side) {
-        static_cast<ServerSide*>(side)->close_code = soup_websocket_connection_get_close_code(c);
-      }), &peer);
+                         static_cast<ServerSide*>(side)->close_code = soup_websocket_connection_get_close_code(c);
+                       }),
+                       &peer);
     });
   }
   void TearDown() override {
@@ -56,7 +60,8 @@ class WebSocket : public ::testing::Test {
   }
 
   int64_t open(Json headers = Json::array()) {
-    auto answer = calls->wait("connect", {{"url", server.ws_url("/ws")}, {"headers", std::move(headers)}, {"callback_id", 77}});
+    auto answer =
+        calls->wait("connect", {{"url", server.ws_url("/ws")}, {"headers", std::move(headers)}, {"callback_id", 77}});
     EXPECT_TRUE(answer.value) << answer.error.value_or("");
     EXPECT_TRUE(pump_until([&] { return peer.connection != nullptr; }));
     return answer.value ? answer.value->get<int64_t>() : 0;
@@ -128,7 +133,8 @@ TEST_F(WebSocket, AFailedOrSlowHandshakeIsAnErrorText) {
   server.handle("/refuse", [](SoupServerMessage* message, const std::string&) {
     soup_server_message_set_status(message, 401, nullptr);
   });
-  auto refused = calls->wait("connect", {{"url", server.ws_url("/refuse")}, {"headers", Json::array()}, {"callback_id", 1}});
+  auto refused =
+      calls->wait("connect", {{"url", server.ws_url("/refuse")}, {"headers", Json::array()}, {"callback_id", 1}});
   EXPECT_EQ(refused.error, "websocket handshake refused: HTTP 401 Unauthorized");
 
   SilentListener silent;
@@ -138,8 +144,9 @@ TEST_F(WebSocket, AFailedOrSlowHandshakeIsAnErrorText) {
   auto slow = ServiceCalls(quick, app).wait("connect", {{"url", url}, {"headers", Json::array()}, {"callback_id", 1}});
   EXPECT_EQ(slow.error, "websocket connect timed out after 300 ms");
 
-  EXPECT_EQ(calls->wait("connect", {{"url", "http://127.0.0.1/"}, {"headers", Json::array()}, {"callback_id", 1}}).error,
-            "invalid URL: an absolute ws or wss URL is required");
+  EXPECT_EQ(
+      calls->wait("connect", {{"url", "http://127.0.0.1/"}, {"headers", Json::array()}, {"callback_id", 1}}).error,
+      "invalid URL: an absolute ws or wss URL is required");
   EXPECT_EQ(calls->wait("connect", {{"url", server.ws_url("/ws")}, {"headers", Json::array()}}).error,
             "invalid args `callback_id` for command `websocket.connect`: a callback id (an integer from 1 to "
             "4294967295) is required");

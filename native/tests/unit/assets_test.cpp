@@ -28,7 +28,8 @@ class SmallTable {
     auto& packed = packed_.emplace_back(BrotliEncoderMaxCompressedSize(text.size()) + 16, '\0');
     std::size_t size = packed.size();
     BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
-                          reinterpret_cast<const uint8_t*>(text.data()), &size, reinterpret_cast<uint8_t*>(packed.data()));
+                          reinterpret_cast<const uint8_t*>(text.data()), &size,
+                          reinterpret_cast<uint8_t*>(packed.data()));
     packed.resize(size);
     std::string_view p(path);
     entries_.push_back({p, p.ends_with(".html") ? "text/html" : "text/javascript",
@@ -164,7 +165,8 @@ TEST(EmbeddedPages, TheTableCarriesEveryBuiltStem) {
 TEST(EmbeddedPages, EveryPageIsServedAsHtmlUnderThePolicy) {
   const auto context = generated::build_context();
   for (auto page : {"", "index.html", "hub", "capture.html", "alert.html", "widget.html?kind=today"}) {
-    auto response = respond_to(*context.assets, context.content_security_policy, std::string("korvane://localhost/") + page);
+    auto response =
+        respond_to(*context.assets, context.content_security_policy, std::string("korvane://localhost/") + page);
     ASSERT_TRUE(response.ok()) << page;
     EXPECT_EQ(response->content_type, "text/html") << page;
     ASSERT_EQ(response->headers.size(), 1u) << page;

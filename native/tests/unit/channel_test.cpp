@@ -63,8 +63,8 @@ class ChannelDispatch : public ::testing::Test {
 };
 
 TEST_F(ChannelDispatch, RefusesCallsWithoutTheLaunchKey) {
-  for (const Json& key : {Json(nullptr), Json(""), Json(std::string(kKey).substr(1)), Json(std::string(kKey) + "0"),
-                          Json(123)}) {
+  for (const Json& key :
+       {Json(nullptr), Json(""), Json(std::string(kKey).substr(1)), Json(std::string(kKey) + "0"), Json(123)}) {
     auto answer = send(Json{{"key", key}, {"cmd", "native_ping"}, {"args", Json::object()}});
     EXPECT_EQ(answer.error, "call refused: the channel key is missing or wrong") << key.dump();
   }

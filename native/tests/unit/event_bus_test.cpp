@@ -26,12 +26,12 @@ TEST(EventNames, LettersDigitsOfAnyScriptAndFourMarks) {
 
 TEST(DeliveryRule, AddressedEventsReachTheirLabelAndUnboundListeners) {
   const std::tuple<Target, Target, bool> cases[] = {
-      {std::nullopt, std::nullopt, true},       // to all, unbound listener
-      {"capture", std::nullopt, true},          // to all, bound listener
-      {std::nullopt, "capture", true},          // to capture, unbound listener
-      {"capture", "capture", true},             // to capture, bound to capture
-      {"alert", "capture", false},              // to capture, bound to alert
-      {"Capture", "capture", false},            // labels are exact
+      {std::nullopt, std::nullopt, true},  // to all, unbound listener
+      {"capture", std::nullopt, true},     // to all, bound listener
+      {std::nullopt, "capture", true},     // to capture, unbound listener
+      {"capture", "capture", true},        // to capture, bound to capture
+      {"alert", "capture", false},         // to capture, bound to alert
+      {"Capture", "capture", false},       // labels are exact
   };
   for (const auto& [bound, addressed, reached] : cases) {
     EXPECT_EQ(reaches(bound, addressed), reached) << bound.value_or("-") << " / " << addressed.value_or("-");
@@ -46,17 +46,20 @@ TEST(EventBus, NativeListenersFollowTheRuleAndPagesGetEveryEventOfTheirNames) {
   bus.subscribe(2, "window:opened");
   bus.subscribe(4, "hub:state");
   std::vector<std::string> native;
-  bus.listen_native("window:opened", "capture", [&](const Json&, const Target& t) { native.push_back("capture:" + t.value_or("*")); });
-  bus.listen_native("window:opened", "alert", [&](const Json&, const Target& t) { native.push_back("alert:" + t.value_or("*")); });
-  bus.listen_native("window:opened", std::nullopt, [&](const Json&, const Target& t) { native.push_back("any:" + t.value_or("*")); });
+  bus.listen_native("window:opened", "capture",
+                    [&](const Json&, const Target& t) { native.push_back("capture:" + t.value_or("*")); });
+  bus.listen_native("window:opened", "alert",
+                    [&](const Json&, const Target& t) { native.push_back("alert:" + t.value_or("*")); });
+  bus.listen_native("window:opened", std::nullopt,
+                    [&](const Json&, const Target& t) { native.push_back("any:" + t.value_or("*")); });
 
   ASSERT_TRUE(bus.emit("window:opened", nullptr, "capture").ok());
   EXPECT_EQ(native, (std::vector<std::string>{"capture:capture", "any:capture"}));
   ASSERT_EQ(sink.delivered.size(), 2u);
   EXPECT_EQ(sink.delivered[0].first, 1u);
   EXPECT_EQ(sink.delivered[1].first, 2u);
-  EXPECT_EQ(sink.delivered[0].second, (Json{{"kind", "event"}, {"event", "window:opened"}, {"payload", nullptr},
-                                            {"target", "capture"}}));
+  EXPECT_EQ(sink.delivered[0].second,
+            (Json{{"kind", "event"}, {"event", "window:opened"}, {"payload", nullptr}, {"target", "capture"}}));
 
   sink.delivered.clear();
   native.clear();

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -83,7 +83,8 @@ class FakeInstance {
       if (connection < 0) return;
       std::string line;
       char c = 0;
-      while (line.size() <= shell::services::kMaxHandoverBytes && ::read(connection, &c, 1) == 1 && c != '\n') line += c;
+      while (line.size() <= shell::services::kMaxHandoverBytes && ::read(connection, &c, 1) == 1 && c != '\n')
+        line += c;
       if (c == '\n') {
         std::lock_guard lock(mutex_);
         heard_.push_back(line);
@@ -120,12 +121,12 @@ class LauncherTest : public ::testing::Test {
   };
   Outcome launch_with(const Settings& settings) {
     Outcome outcome{};
-    outcome.status = launch(settings, static_cast<int>(argv_.size()) - 1, argv_.data(),
-                            [&](const fs::path& program, char** argv) {
-                              outcome.executed = program;
-                              outcome.executed_argv = argv;
-                              errno = ENOENT;
-                            });
+    outcome.status =
+        launch(settings, static_cast<int>(argv_.size()) - 1, argv_.data(), [&](const fs::path& program, char** argv) {
+          outcome.executed = program;
+          outcome.executed_argv = argv;
+          errno = ENOENT;
+        });
     return outcome;
   }
 
@@ -161,8 +162,9 @@ TEST_F(LauncherTest, EverythingButAnAcknowledgedHandOverRunsTheFullProgramWithTh
       {"no instance folder", [](LauncherTest& t, Settings&) { fs::remove_all(t.folder()); }},
       {"no socket", [](LauncherTest&, Settings&) {}, Listener::None},
       {"a folder others can read",
-       [](LauncherTest& t, Settings&) { fs::permissions(t.folder(), fs::perms::group_read | fs::perms::group_exec,
-                                                     fs::perm_options::add); }},
+       [](LauncherTest& t, Settings&) {
+         fs::permissions(t.folder(), fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+       }},
       {"a folder that is not the user's", [](LauncherTest&, Settings& s) { s.user = getuid() + 1; }},
       {"a link to a private folder",
        [](LauncherTest& t, Settings&) {
@@ -181,7 +183,10 @@ TEST_F(LauncherTest, EverythingButAnAcknowledgedHandOverRunsTheFullProgramWithTh
       {"a file at the socket's place", [](LauncherTest& t, Settings&) { std::ofstream(t.socket_file()) << "x"; }},
       {"an instance that closes without an answer", [](LauncherTest&, Settings&) {}, Listener::Silent},
       {"arguments over the message cap",
-       [](LauncherTest& t, Settings&) { t.arg3_.assign(shell::services::kMaxHandoverBytes, 'a'); t.argv_[3] = t.arg3_.data(); }},
+       [](LauncherTest& t, Settings&) {
+         t.arg3_.assign(shell::services::kMaxHandoverBytes, 'a');
+         t.argv_[3] = t.arg3_.data();
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,8 +325,8 @@ TEST_F(BuiltLauncher, HandsOverWithoutStartingTheFullProgram) {
 
 TEST_F(BuiltLauncher, WithoutTheFullProgramBesideItEndsWithStatus101) {
   EXPECT_EQ(run({}).first, 101);
-  EXPECT_EQ(read(dir_ / "stderr"), "cannot start " + (dir_ / "korvane-shell").string() +
-                                       ": No such file or directory (os error 2)\n");
+  EXPECT_EQ(read(dir_ / "stderr"),
+            "cannot start " + (dir_ / "korvane-shell").string() + ": No such file or directory (os error 2)\n");
 }
 
 // What keeps the launcher quick to start: it loads the C library (and the loader

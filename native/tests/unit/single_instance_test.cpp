@@ -61,7 +61,8 @@ TEST(SingleInstanceService, TheRunningInstanceHearsLaterLaunchesAndReleasesAtExi
   auto* fake = lock.get();
   std::vector<std::string> heard;
   SingleInstanceService service(
-      std::move(lock), {}, [&](shell::App&, const std::vector<std::string>& args, const std::string& cwd) {
+      std::move(lock), {},
+      [&](shell::App&, const std::vector<std::string>& args, const std::string& cwd) {
         heard = args;
         heard.push_back(cwd);
       },
@@ -82,7 +83,8 @@ class UnixLockTest : public ::testing::Test {
   ~UnixLockTest() override { fs::remove_all(root_); }
 
   // Runs the default main context until `done` or the time is up.
-  static void pump_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  static void pump_until(const std::function<bool()>& done,
+                         std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, FALSE);
   }
@@ -178,7 +180,7 @@ TEST_F(UnixLockTest, AnotherUsersConnectionIsRefused) {
   ASSERT_EQ(read(pipe_fds[0], &verdict, 1), 1);
   close(pipe_fds[0]);
   pump_until([] { return false; }, std::chrono::milliseconds(200));  // anything pending is handled
-  EXPECT_EQ(verdict, 'R');  // closed without an answer
+  EXPECT_EQ(verdict, 'R');                                           // closed without an answer
   EXPECT_FALSE(heard);
 }
 

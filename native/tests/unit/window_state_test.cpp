@@ -15,8 +15,9 @@ using korvane::testing::FakeApp;
 
 class TempFolder {
  public:
-  TempFolder() : path_(fs::temp_directory_path() / ("korvane-test-" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(counter_++))) {
+  TempFolder()
+      : path_(fs::temp_directory_path() /
+              ("korvane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
     fs::create_directories(path_);
   }
   ~TempFolder() { fs::remove_all(path_); }

@@ -64,9 +64,11 @@ TEST_F(Bindings, ASocketCarriesTextBothWaysAndReportsItsClose) {
     authorization = given != nullptr ? given : "";
     g_object_ref(connection);
     g_signal_connect(connection, "message", G_CALLBACK(+[](SoupWebsocketConnection* c, gint, GBytes* bytes, gpointer) {
-      std::string text(static_cast<const char*>(g_bytes_get_data(bytes, nullptr)), g_bytes_get_size(bytes));
-      soup_websocket_connection_send_text(c, ("echo:" + text).c_str());
-    }), nullptr);
+                       std::string text(static_cast<const char*>(g_bytes_get_data(bytes, nullptr)),
+                                        g_bytes_get_size(bytes));
+                       soup_websocket_connection_send_text(c, ("echo:" + text).c_str());
+                     }),
+                     nullptr);
     g_signal_connect(connection, "closed", G_CALLBACK(+[](SoupWebsocketConnection* c, gpointer) { g_object_unref(c); }),
                      nullptr);
   });

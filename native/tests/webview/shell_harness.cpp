@@ -9,12 +9,12 @@
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
+#include "shell/gtk/gtk_window.hpp"
 #include "shell/services/http/http_service.hpp"
 #include "shell/services/menu/menu_service.hpp"
 #include "shell/services/notification/notification_service.hpp"
 #include "shell/services/tray/tray_service.hpp"
 #include "shell/services/websocket/websocket_service.hpp"
-#include "shell/gtk/gtk_window.hpp"
 
 namespace korvane::test_pages {
 const shell::assets::AssetTable& embedded_assets();

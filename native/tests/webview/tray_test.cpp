@@ -56,7 +56,8 @@ TEST_F(Tray, AMenuChoiceReachesThePageThatBuiltItAndSettingAMarkCallsNothing) {
   auto made = from_hub(*menus, "new", {{"items", kEntries}, {"callback_id", 99}});
   ASSERT_TRUE(made.value) << made.error.value_or("");
   auto menu = made.value->get<int64_t>();
-  EXPECT_EQ(from_hub(*tray, "new", {{"id", "zelto-tray"}, {"menu", menu}, {"tooltip", "Korvane"}}).value, Json(nullptr));
+  EXPECT_EQ(from_hub(*tray, "new", {{"id", "zelto-tray"}, {"menu", menu}, {"tooltip", "Korvane"}}).value,
+            Json(nullptr));
   EXPECT_EQ(from_hub(*tray, "get_by_id", {{"id", "zelto-tray"}}).value, Json(true));
   EXPECT_EQ(from_hub(*tray, "new", {{"id", "zelto-tray"}}).error, "tray icon exists: zelto-tray");
 

@@ -159,8 +159,10 @@ TEST_F(WebViews, ViewsShareOneWebProcessAndReloadWhenItDies) {
   ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
   webkit_web_view_terminate_web_process(shell->view("hub"));
   // One process for both: both pages load again.
-  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded", "hub") == 2 && shell->count("loaded", "main") == 2; }))
-      << "hub " << shell->count("loaded", "hub") << ", main " << shell->count("loaded", "main");
+  ASSERT_TRUE(shell->pump_until([&] {
+    return shell->count("loaded", "hub") == 2 && shell->count("loaded", "main") == 2;
+  })) << "hub "
+      << shell->count("loaded", "hub") << ", main " << shell->count("loaded", "main");
 }
 
 }  // namespace

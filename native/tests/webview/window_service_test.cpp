@@ -46,9 +46,9 @@ class WindowService : public ::testing::Test {
 };
 
 Json widget_options(const std::string& label, const std::string& url) {
-  return Json{{"label", label},       {"url", url},           {"width", 300},          {"height", 120},
-              {"decorations", false}, {"transparent", true},  {"shadow", false},       {"skip_taskbar", true},
-              {"resizable", false},   {"focus", false},       {"visible", true},       {"always_on_top", true},
+  return Json{{"label", label},           {"url", url},          {"width", 300},    {"height", 120},
+              {"decorations", false},     {"transparent", true}, {"shadow", false}, {"skip_taskbar", true},
+              {"resizable", false},       {"focus", false},      {"visible", true}, {"always_on_top", true},
               {"always_on_bottom", false}};
 }
 
@@ -113,7 +113,8 @@ TEST_F(WindowService, AClickThroughWindowLetsAClickReachTheWindowBeneath) {
   create(widget_options("widget-capture", "index.html?clicks=1"));
   ASSERT_TRUE(wait_mapped("main") && wait_mapped("widget-capture"));
   ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
-  for (const char* label : {"main", "widget-capture"}) EXPECT_TRUE(call("set_position", {{"label", label}, {"x", 200}, {"y", 200}}).value);
+  for (const char* label : {"main", "widget-capture"})
+    EXPECT_TRUE(call("set_position", {{"label", label}, {"x", 200}, {"y", 200}}).value);
   shell->pump_for(std::chrono::milliseconds(300));
 
   run("xdotool mousemove 260 240 click 1");
@@ -150,9 +151,12 @@ TEST_F(WindowService, DraggingMovesTheWindowWithThePointerWhileTheButtonIsDown) 
     run(step);
     shell->pump_for(std::chrono::milliseconds(150));
   }
-  ASSERT_TRUE(shell->pump_until([&] {
-    return call("outer_position", {{"label", "widget-braindump"}}).value == Json{{"x", 400}, {"y", 380}};
-  }, std::chrono::seconds(3))) << call("outer_position", {{"label", "widget-braindump"}}).value->dump();
+  ASSERT_TRUE(shell->pump_until(
+      [&] {
+        return call("outer_position", {{"label", "widget-braindump"}}).value == Json{{"x", 400}, {"y", 380}};
+      },
+      std::chrono::seconds(3)))
+      << call("outer_position", {{"label", "widget-braindump"}}).value->dump();
 }
 
 TEST_F(WindowService, LayerAndTaskbarChoicesReachTheWindowManager) {
@@ -165,8 +169,9 @@ TEST_F(WindowService, LayerAndTaskbarChoicesReachTheWindowManager) {
   }
   call("set_always_on_bottom", {{"label", "widget-reminder"}, {"on", true}});
   call("set_always_on_top", {{"label", "widget-reminder"}, {"on", false}});
-  ASSERT_TRUE(shell->pump_until([&] { return wm_state("widget-reminder").find("_NET_WM_STATE_BELOW") != std::string::npos; },
-                                std::chrono::seconds(3)));
+  ASSERT_TRUE(
+      shell->pump_until([&] { return wm_state("widget-reminder").find("_NET_WM_STATE_BELOW") != std::string::npos; },
+                        std::chrono::seconds(3)));
   EXPECT_EQ(wm_state("widget-reminder").find("_NET_WM_STATE_ABOVE"), std::string::npos);
 }
 

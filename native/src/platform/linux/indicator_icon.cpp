@@ -36,9 +36,8 @@ IconFolder::~IconFolder() {
 
 Result<void> IconFolder::write(const std::string& name, const shell::RgbaIcon& image) const {
   GBytesPtr bytes(g_bytes_new(image.rgba.data(), image.rgba.size()));
-  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                static_cast<int>(image.width), static_cast<int>(image.height),
-                                                static_cast<int>(image.width) * 4));
+  auto pixbuf = adopt(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width),
+                                                static_cast<int>(image.height), static_cast<int>(image.width) * 4));
   GErrorSlot error;
   auto file = (path_ / (name + ".png")).string();
   if (!pixbuf || !gdk_pixbuf_save(pixbuf.get(), file.c_str(), "png", error.out(), nullptr)) {
@@ -93,8 +92,9 @@ void IndicatorIcon::set_title(const std::optional<std::string>& title) {
 shell::services::StatusIconFactory indicator_icon_factory(std::filesystem::path parent) {
   // The icons share the folder; it goes with the last of them.
   std::weak_ptr<IconFolder> shared;
-  return [shared, parent = std::move(parent)](const std::string& id, shell::services::NativeMenu* menu, const shell::RgbaIcon& image) mutable
-         -> Result<std::unique_ptr<shell::services::StatusIcon>> {
+  return [shared, parent = std::move(parent)](
+             const std::string& id, shell::services::NativeMenu* menu,
+             const shell::RgbaIcon& image) mutable -> Result<std::unique_ptr<shell::services::StatusIcon>> {
     auto folder = shared.lock();
     if (!folder) {
       auto made = IconFolder::create(parent);

@@ -32,8 +32,7 @@ class IconFolder {
 
 class IndicatorIcon final : public shell::services::StatusIcon {
  public:
-  IndicatorIcon(std::shared_ptr<IconFolder> folder, const std::string& indicator_id,
-                shell::services::NativeMenu* menu);
+  IndicatorIcon(std::shared_ptr<IconFolder> folder, const std::string& indicator_id, shell::services::NativeMenu* menu);
   ~IndicatorIcon() override;
   IndicatorIcon(const IndicatorIcon&) = delete;
   IndicatorIcon& operator=(const IndicatorIcon&) = delete;

@@ -94,9 +94,13 @@ std::filesystem::path instance_folder(const std::filesystem::path& runtime_root,
   return runtime_root / identifier;
 }
 
-std::filesystem::path instance_socket(const std::filesystem::path& folder) { return folder / "instance.sock"; }
+std::filesystem::path instance_socket(const std::filesystem::path& folder) {
+  return folder / "instance.sock";
+}
 
-std::filesystem::path instance_lock_file(const std::filesystem::path& folder) { return folder / "instance.lock"; }
+std::filesystem::path instance_lock_file(const std::filesystem::path& folder) {
+  return folder / "instance.lock";
+}
 
 Result<mode_t> owned_folder_mode(const std::filesystem::path& folder, uid_t user) {
   struct stat info {};
@@ -138,7 +142,7 @@ Result<HandOverOutcome> hand_over(const std::filesystem::path& socket, const Han
   }
   // Wait (briefly) for the acknowledgement, so the hand-over is read before we end.
   return read_answer(fd.get()) == kHandoverAcknowledgement ? HandOverOutcome::Acknowledged
-                                                          : HandOverOutcome::Unacknowledged;
+                                                           : HandOverOutcome::Unacknowledged;
 }
 
 std::string current_directory() {

@@ -25,7 +25,9 @@ LibnotifyNotifier::LibnotifyNotifier(const std::string& app_name, std::string de
   worker_ = g_thread_pool_new(run, this, 1, FALSE, nullptr);
 }
 
-LibnotifyNotifier::~LibnotifyNotifier() { g_thread_pool_free(worker_, TRUE, FALSE); }
+LibnotifyNotifier::~LibnotifyNotifier() {
+  g_thread_pool_free(worker_, TRUE, FALSE);
+}
 
 void LibnotifyNotifier::show(const std::string& title, const std::string& body, Done done) {
   g_thread_pool_push(worker_, new Job{title, body, std::move(done), success()}, nullptr);

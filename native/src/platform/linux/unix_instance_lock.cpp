@@ -34,8 +34,7 @@ Result<void> prepare_private_folder(const std::filesystem::path& folder) {
 // Serialises the check-then-bind of simultaneous launches.
 class FolderLock {
  public:
-  explicit FolderLock(const std::filesystem::path& file)
-      : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  explicit FolderLock(const std::filesystem::path& file) : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~FolderLock() {
@@ -92,11 +91,15 @@ class HandoverReader {
 
 }  // namespace
 
-bool same_user(GSocket* socket) { return peer_user(g_socket_get_fd(socket)) == getuid(); }
+bool same_user(GSocket* socket) {
+  return peer_user(g_socket_get_fd(socket)) == getuid();
+}
 
 UnixInstanceLock::UnixInstanceLock(std::filesystem::path runtime_root) : runtime_root_(std::move(runtime_root)) {}
 
-UnixInstanceLock::~UnixInstanceLock() { release(); }
+UnixInstanceLock::~UnixInstanceLock() {
+  release();
+}
 
 Result<UnixInstanceLock::Outcome> UnixInstanceLock::acquire(const std::string& identifier, const Handover& ours,
                                                             std::function<void(Handover)> on_handover) {

@@ -17,17 +17,24 @@ constexpr unsigned kRelevant = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
 
 KeySym keysym_for(uint8_t key) {
   switch (key) {
-    case shell::services::keys::kSpace: return XK_space;
-    default: return NoSymbol;
+    case shell::services::keys::kSpace:
+      return XK_space;
+    default:
+      return NoSymbol;
   }
 }
 
-Display* x_display(GdkDisplay* display) { return GDK_DISPLAY_XDISPLAY(display); }
-::Window root_of(GdkDisplay* display) { return DefaultRootWindow(x_display(display)); }
+Display* x_display(GdkDisplay* display) {
+  return GDK_DISPLAY_XDISPLAY(display);
+}
+::Window root_of(GdkDisplay* display) {
+  return DefaultRootWindow(x_display(display));
+}
 
 void ungrab_variants(GdkDisplay* display, unsigned keycode, unsigned modifiers) {
   gdk_x11_display_error_trap_push(display);
-  for (unsigned lock : kLockVariants) XUngrabKey(x_display(display), static_cast<int>(keycode), modifiers | lock, root_of(display));
+  for (unsigned lock : kLockVariants)
+    XUngrabKey(x_display(display), static_cast<int>(keycode), modifiers | lock, root_of(display));
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
@@ -90,8 +97,8 @@ GdkFilterReturn X11HotKeys::filter(GdkXEvent* xevent, GdkEvent*, gpointer data) 
   for (const auto& grab : self->grabs_) {
     if (event->xkey.keycode != grab.keycode || state != grab.modifiers) continue;
     if (self->listener_) {
-      auto kind = event->type == KeyPress ? shell::services::ShortcutState::Pressed
-                                          : shell::services::ShortcutState::Released;
+      auto kind =
+          event->type == KeyPress ? shell::services::ShortcutState::Pressed : shell::services::ShortcutState::Released;
       auto shortcut = grab.shortcut;  // the listener may change the grab list
       self->listener_(shortcut, kind);
     }

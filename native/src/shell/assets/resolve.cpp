@@ -24,6 +24,8 @@ const AssetEntry* resolve_request(const AssetTable& table, std::string_view raw_
   return table.find("index.html");
 }
 
-bool wants_security_policy(const AssetEntry& entry) { return entry.path.ends_with(".html"); }
+bool wants_security_policy(const AssetEntry& entry) {
+  return entry.path.ends_with(".html");
+}
 
 }  // namespace korvane::shell::assets

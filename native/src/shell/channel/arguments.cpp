@@ -5,8 +5,8 @@
 namespace korvane::shell::channel {
 
 std::string argument_error(std::string_view operation, std::string_view key, std::string_view wanted) {
-  return "invalid args `" + std::string(key) + "` for command `" + std::string(operation) + "`: " +
-         std::string(wanted) + " is required";
+  return "invalid args `" + std::string(key) + "` for command `" + std::string(operation) +
+         "`: " + std::string(wanted) + " is required";
 }
 
 bool argument_absent(const Json& args, std::string_view key) {

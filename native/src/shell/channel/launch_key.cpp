@@ -47,8 +47,12 @@ std::string bootstrap_script(std::string_view label, std::string_view key) {
   return "(() => {\n"
          "  if (window.__KORVANE__) return;\n"
          "  const internals = Object.freeze({\n"
-         "    label: " + Json(label).dump() + ",\n"
-         "    key: " + Json(key).dump() + ",\n"
+         "    label: " +
+         Json(label).dump() +
+         ",\n"
+         "    key: " +
+         Json(key).dump() +
+         ",\n"
          "    deliver(message) {\n"
          "      window.dispatchEvent(new CustomEvent(\"korvane:message\", { detail: message }));\n"
          "    },\n"

@@ -65,7 +65,9 @@ bool glob_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-bool is_valid_url_pattern(std::string_view pattern) { return split_pattern(pattern).has_value(); }
+bool is_valid_url_pattern(std::string_view pattern) {
+  return split_pattern(pattern).has_value();
+}
 
 bool url_matches_pattern(std::string_view url, std::string_view pattern) {
   auto parts = split_pattern(pattern);

@@ -27,10 +27,8 @@ bool reaches(const Target& bound, const Target& addressed) {
 }
 
 Json event_message(std::string_view event, const Json& payload, const Target& target) {
-  return Json{{"kind", "event"},
-              {"event", event},
-              {"payload", payload},
-              {"target", target ? Json(*target) : Json(nullptr)}};
+  return Json{
+      {"kind", "event"}, {"event", event}, {"payload", payload}, {"target", target ? Json(*target) : Json(nullptr)}};
 }
 
 Json callback_message(uint32_t callback_id, const Json& payload) {
@@ -43,11 +41,17 @@ ListenerId EventBus::listen_native(std::string event, Target bound, NativeHandle
   return id;
 }
 
-void EventBus::unlisten_native(ListenerId id) { natives_.erase(id); }
+void EventBus::unlisten_native(ListenerId id) {
+  natives_.erase(id);
+}
 
-void EventBus::subscribe(ViewId view, std::string event) { subscriptions_.emplace(std::move(event), view); }
+void EventBus::subscribe(ViewId view, std::string event) {
+  subscriptions_.emplace(std::move(event), view);
+}
 
-void EventBus::unsubscribe(ViewId view, const std::string& event) { subscriptions_.erase({event, view}); }
+void EventBus::unsubscribe(ViewId view, const std::string& event) {
+  subscriptions_.erase({event, view});
+}
 
 void EventBus::forget_view(ViewId view) {
   std::erase_if(subscriptions_, [view](const auto& entry) { return entry.second == view; });

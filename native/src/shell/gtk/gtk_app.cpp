@@ -61,8 +61,8 @@ Result<void> GtkApp::start() {
   const auto& id = context_.identity.identifier;
   auto data_dir = std::filesystem::path(g_get_user_data_dir()) / id;
   auto cache_dir = std::filesystem::path(g_get_user_cache_dir()) / id;
-  auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
-                                                       "base-cache-directory", cache_dir.c_str(), nullptr));
+  auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
+                                                       cache_dir.c_str(), nullptr));
   web_context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_app_scheme(web_context_.get(), {context_.assets, context_.content_security_policy});
@@ -179,7 +179,9 @@ GtkAppWindow* GtkApp::window_of_view(events::ViewId view) {
   return it == windows_.end() ? nullptr : it->get();
 }
 
-Result<CursorPosition> GtkApp::cursor_position() { return gtk::cursor_position(gdk_display_get_default()); }
+Result<CursorPosition> GtkApp::cursor_position() {
+  return gtk::cursor_position(gdk_display_get_default());
+}
 
 Result<std::optional<Monitor>> GtkApp::monitor_at_point(double x, double y) {
   return monitor_containing(gdk_display_get_default(), x, y);
@@ -189,7 +191,9 @@ Result<void> GtkApp::emit_filtered(std::string_view event, const Json& payload, 
   return bus_.emit(event, payload, target);
 }
 
-void GtkApp::add_window_listener(WindowListener listener) { window_listeners_.push_back(std::move(listener)); }
+void GtkApp::add_window_listener(WindowListener listener) {
+  window_listeners_.push_back(std::move(listener));
+}
 
 Service* GtkApp::find_service(std::string_view name) {
   for (auto& service : services_) {
@@ -216,7 +220,9 @@ void GtkApp::page_gone(events::ViewId view) {
   for (auto& service : services_) service->on_page_gone(*this, view);
 }
 
-void GtkApp::on_new_document(events::ViewId view) { page_gone(view); }
+void GtkApp::on_new_document(events::ViewId view) {
+  page_gone(view);
+}
 
 void GtkApp::on_close_requested(events::ViewId view) {
   GtkAppWindow* window = window_of_view(view);
@@ -273,9 +279,12 @@ WebKitWebView* GtkApp::on_automation_view_wanted(WebKitAutomationSession*, gpoin
 namespace korvane::shell {
 
 Result<std::unique_ptr<Application>> ShellBuilder::build(AppContext context) && {
-  gtk::ShellParts parts{std::move(context),          key_,
-                        parse_launch_options(args_, std::getenv("WEBKIT_INSPECTOR_SERVER")), std::move(services_),
-                        std::move(setup_hook_),      std::move(window_hooks_),
+  gtk::ShellParts parts{std::move(context),
+                        key_,
+                        parse_launch_options(args_, std::getenv("WEBKIT_INSPECTOR_SERVER")),
+                        std::move(services_),
+                        std::move(setup_hook_),
+                        std::move(window_hooks_),
                         std::move(command_handler_)};
   auto app = std::make_unique<gtk::GtkApp>(std::move(parts));
   if (auto started = app->start(); !started) return started.error();

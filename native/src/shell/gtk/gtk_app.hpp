@@ -25,11 +25,7 @@ struct ShellParts {
   channel::CommandHandler command_handler;
 };
 
-class GtkApp final : public App,
-                     public Application,
-                     public events::PageSink,
-                     public ViewHost,
-                     public WindowHost {
+class GtkApp final : public App, public Application, public events::PageSink, public ViewHost, public WindowHost {
  public:
   explicit GtkApp(ShellParts parts);
   ~GtkApp() override;

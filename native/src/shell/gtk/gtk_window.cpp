@@ -11,7 +11,9 @@
 namespace korvane::shell::gtk {
 namespace {
 
-int logical(double pixels) { return static_cast<int>(std::lround(pixels)); }
+int logical(double pixels) {
+  return static_cast<int>(std::lround(pixels));
+}
 
 // How long a size request may wait for the window manager before it is answered anyway
 // (a manager may refuse a size, or the window may already be at it).
@@ -96,9 +98,13 @@ void GtkAppWindow::apply_size_hints() {
   if (hint_mask != 0) gtk_window_set_geometry_hints(window_, nullptr, &hints, static_cast<GdkWindowHints>(hint_mask));
 }
 
-int GtkAppWindow::scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+int GtkAppWindow::scale() const {
+  return gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+}
 
-bool GtkAppWindow::is_visible() const { return !destroyed_ && gtk_widget_get_visible(GTK_WIDGET(window_)); }
+bool GtkAppWindow::is_visible() const {
+  return !destroyed_ && gtk_widget_get_visible(GTK_WIDGET(window_));
+}
 
 Result<std::optional<Monitor>> GtkAppWindow::current_monitor() {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));

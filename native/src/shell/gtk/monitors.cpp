@@ -5,7 +5,9 @@
 namespace korvane::shell::gtk {
 namespace {
 
-PhysicalPosition scaled(int x, int y, int scale) { return {x * scale, y * scale}; }
+PhysicalPosition scaled(int x, int y, int scale) {
+  return {x * scale, y * scale};
+}
 PhysicalSize scaled_size(int width, int height, int scale) {
   return {static_cast<uint32_t>(std::max(width, 0) * scale), static_cast<uint32_t>(std::max(height, 0) * scale)};
 }

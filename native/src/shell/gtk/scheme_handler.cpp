@@ -9,8 +9,8 @@ namespace {
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   const auto& settings = *static_cast<const SchemeSettings*>(data);
-  auto answer = assets::respond_to(*settings.table, settings.content_security_policy,
-                                   webkit_uri_scheme_request_get_uri(request));
+  auto answer =
+      assets::respond_to(*settings.table, settings.content_security_policy, webkit_uri_scheme_request_get_uri(request));
   if (!answer) {
     GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, answer.error().message.c_str()));
     webkit_uri_scheme_request_finish_error(request, error.get());
@@ -18,8 +18,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   }
   auto* body = new std::string(std::move(answer->body));
   auto length = static_cast<gint64>(body->size());
-  GBytesPtr bytes(g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body));
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto response = adopt(webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);

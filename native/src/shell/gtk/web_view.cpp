@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kHandlerName = "korvane";
 
-std::string dump(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
+std::string dump(const Json& value) {
+  return value.dump(-1, ' ', true, Json::error_handler_t::replace);
+}
 
 class ScriptReplySink final : public channel::ReplySink {
  public:
@@ -39,7 +41,8 @@ void disable_feature(WebKitSettings* settings, std::string_view identifier) {
   WebKitFeatureList* features = webkit_settings_get_all_features();
   for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
     WebKitFeature* feature = webkit_feature_list_get(features, i);
-    if (identifier == webkit_feature_get_identifier(feature)) webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    if (identifier == webkit_feature_get_identifier(feature))
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
   }
   webkit_feature_list_unref(features);
 }
@@ -56,9 +59,8 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
   std::string allow = std::string(channel::kOrigin) + "/*";
   const char* allow_list[] = {allow.c_str(), nullptr};
   auto script_text = channel::bootstrap_script(options_.label, options_.key);
-  WebKitUserScript* script =
-      webkit_user_script_new(script_text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  WebKitUserScript* script = webkit_user_script_new(script_text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
   g_signal_connect(content_.get(), "script-message-with-reply-received::korvane", G_CALLBACK(on_script_message), this);
@@ -66,19 +68,19 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
 
   auto settings = adopt(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout",
-      console_to_stdout(), "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout", console_to_stdout(),
+      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
   // Pages in hidden windows keep their timers at full pace: the hub lives in one,
   // and its heartbeat, socket pings and reconnection run on timers.
   disable_feature(settings.get(), "HiddenPageDOMTimerThrottling");
   // A view related to another takes its context and its being under automation from it.
   if (options_.related != nullptr) {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related,
-                                         "user-content-manager", content_.get(), "settings", settings.get(), nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related, "user-content-manager",
+                                         content_.get(), "settings", settings.get(), nullptr));
   } else {
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options_.context,
-                                         "user-content-manager", content_.get(), "settings", settings.get(),
-                                         "is-controlled-by-automation", options_.automation, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options_.context, "user-content-manager",
+                                         content_.get(), "settings", settings.get(), "is-controlled-by-automation",
+                                         options_.automation, nullptr));
   }
   view_ref_ = retain(view_);
   if (options_.transparent) {
@@ -102,7 +104,9 @@ std::string AppWebView::uri() const {
   return uri != nullptr ? uri : "";
 }
 
-void AppWebView::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
+void AppWebView::load(const std::string& uri) {
+  webkit_web_view_load_uri(view_, uri.c_str());
+}
 
 void AppWebView::deliver(const Json& message) {
   if (!channel::is_app_page(uri())) return;
@@ -131,7 +135,8 @@ gboolean AppWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
                                       gpointer) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      auto* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       std::string_view uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       if (channel::is_app_page(uri)) {
         webkit_policy_decision_use(decision);

@@ -17,8 +17,8 @@ namespace korvane::shell::gtk {
 class ViewHost {
  public:
   virtual ~ViewHost() = default;
-  virtual void on_page_call(events::ViewId view, const std::string& label, const std::string& uri,
-                            const Json& message, channel::Reply reply) = 0;
+  virtual void on_page_call(events::ViewId view, const std::string& label, const std::string& uri, const Json& message,
+                            channel::Reply reply) = 0;
   // The view started showing a new document: its page listeners are gone.
   virtual void on_new_document(events::ViewId view) = 0;
   // The page asked to close its window (window.close(), or a WebDriver session).

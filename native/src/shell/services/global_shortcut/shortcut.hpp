@@ -16,7 +16,9 @@ namespace keys {
 inline constexpr uint8_t kSpace = 62;
 }  // namespace keys
 
-constexpr uint32_t shortcut_id(uint32_t modifier_set, uint8_t key) { return (modifier_set << 16) | key; }
+constexpr uint32_t shortcut_id(uint32_t modifier_set, uint8_t key) {
+  return (modifier_set << 16) | key;
+}
 
 struct Shortcut {
   uint32_t modifiers = 0;

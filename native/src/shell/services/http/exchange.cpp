@@ -8,7 +8,9 @@ namespace {
 using Keep = std::shared_ptr<HttpExchange>;
 
 // What an asynchronous libsoup call holds on to until its callback has run.
-gpointer keep_alive(const Keep& self) { return new Keep(self); }
+gpointer keep_alive(const Keep& self) {
+  return new Keep(self);
+}
 Keep take(gpointer keep) {
   std::unique_ptr<Keep> owned(static_cast<Keep*>(keep));
   return *owned;
@@ -86,8 +88,8 @@ void HttpExchange::read_body(channel::Reply reply) {
   stage_ = Stage::Reading;
   body_reply_ = std::move(reply);
   sink_ = adopt(g_memory_output_stream_new_resizable());
-  auto flags = static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE |
-                                                     G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET);
+  auto flags =
+      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET);
   g_output_stream_splice_async(sink_.get(), body_.get(), flags, G_PRIORITY_DEFAULT, cancellable_.get(), on_spliced,
                                keep_alive(shared_from_this()));
 }

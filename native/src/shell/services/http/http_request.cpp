@@ -21,7 +21,9 @@ bool is_http_token(std::string_view text) {
   return true;
 }
 
-bool is_header_value(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool is_header_value(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 Result<HeaderList> header_list_argument(const Json& args, std::string_view operation, std::string_view key) {
   HeaderList headers;
@@ -34,7 +36,8 @@ Result<HeaderList> header_list_argument(const Json& args, std::string_view opera
     }
     auto name = pair[0].get<std::string>();
     auto value = pair[1].get<std::string>();
-    if (!is_http_token(name)) return Error{"invalid header name in `" + std::string(key) + "` of " + std::string(operation)};
+    if (!is_http_token(name))
+      return Error{"invalid header name in `" + std::string(key) + "` of " + std::string(operation)};
     // The value is left out of the text: it may be a credential.
     if (!is_header_value(value)) return Error{"invalid value of the header " + name + " in " + std::string(operation)};
     headers.emplace_back(std::move(name), std::move(value));

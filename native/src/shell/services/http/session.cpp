@@ -32,7 +32,9 @@ GUriPtr parse_network_uri(const std::string& text, std::string_view scheme, std:
   return uri;
 }
 
-std::string uri_text(GUri* uri) { return take_string(g_uri_to_string(uri)); }
+std::string uri_text(GUri* uri) {
+  return take_string(g_uri_to_string(uri));
+}
 
 namespace {
 

@@ -9,7 +9,9 @@ namespace {
 
 using channel::OperationCall;
 
-std::string menu_not_found(int64_t id) { return "menu not found: " + std::to_string(id); }
+std::string menu_not_found(int64_t id) {
+  return "menu not found: " + std::to_string(id);
+}
 
 }  // namespace
 
@@ -91,7 +93,9 @@ Result<NativeMenu*> MenuService::hold(int64_t id, events::ViewId caller) {
   return it->second.native.get();
 }
 
-void MenuService::release(int64_t id) { menus_.erase(id); }
+void MenuService::release(int64_t id) {
+  menus_.erase(id);
+}
 
 NativeMenu* MenuService::find(int64_t id) {
   auto it = menus_.find(id);

@@ -29,8 +29,7 @@ class SingleInstanceService final : public Service {
   using Callback = std::function<void(App& app, const std::vector<std::string>& args, const std::string& cwd)>;
   using EndProcess = std::function<void(int status)>;
 
-  SingleInstanceService(std::unique_ptr<InstanceLock> lock, Handover ours, Callback callback,
-                        EndProcess end_process);
+  SingleInstanceService(std::unique_ptr<InstanceLock> lock, Handover ours, Callback callback, EndProcess end_process);
 
   std::string_view name() const override { return kName; }
   Result<void> setup(App& app) override;

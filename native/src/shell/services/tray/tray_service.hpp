@@ -28,8 +28,8 @@ class StatusIcon {
 
 // Makes the icon `id` (unique among the desktop's icons) showing `image`, with
 // `menu` (none: an empty one).
-using StatusIconFactory = std::function<Result<std::unique_ptr<StatusIcon>>(const std::string& id,
-                                                                            NativeMenu* menu, const RgbaIcon& image)>;
+using StatusIconFactory =
+    std::function<Result<std::unique_ptr<StatusIcon>>(const std::string& id, NativeMenu* menu, const RgbaIcon& image)>;
 
 class TrayService final : public Service {
  public:

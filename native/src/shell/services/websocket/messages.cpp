@@ -8,7 +8,9 @@
 
 namespace korvane::shell::services::socket_messages {
 
-Json text(std::string_view data) { return Json{{"type", "Text"}, {"data", utf8_text(data)}}; }
+Json text(std::string_view data) {
+  return Json{{"type", "Text"}, {"data", utf8_text(data)}};
+}
 
 Json bytes(std::string_view type, std::string_view data) {
   auto encoded = take_string(g_base64_encode(reinterpret_cast<const guchar*>(data.data()), data.size()));
@@ -20,7 +22,9 @@ Json close(uint16_t code, std::string_view reason) {
   return Json{{"type", "Close"}, {"data", Json{{"code", code}, {"reason", utf8_text(reason)}}}};
 }
 
-Json error(std::string_view text) { return Json{{"type", "Error"}, {"data", utf8_text(text)}}; }
+Json error(std::string_view text) {
+  return Json{{"type", "Error"}, {"data", utf8_text(text)}};
+}
 
 Result<uint16_t> close_code_argument(const Json& args, std::string_view operation) {
   auto it = args.find("code");

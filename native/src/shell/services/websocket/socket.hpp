@@ -27,8 +27,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   PageSocket& operator=(const PageSocket&) = delete;
 
   // Answers `reply` with the id once the socket is open, or with the failure.
-  void connect(SoupSession* session, GUri* uri, const HeaderList& headers, uint32_t timeout_ms,
-               channel::Reply reply);
+  void connect(SoupSession* session, GUri* uri, const HeaderList& headers, uint32_t timeout_ms, channel::Reply reply);
   Result<void> send(const std::string& text);
   // Closing a socket that is closed already is no error.
   void close(uint16_t code);

@@ -58,10 +58,14 @@ Result<WindowConfig> parse_window_options(const Json& args, std::string_view ope
   }
   bool shadow = true;  // the window manager draws no shadow for an undecorated window on X11
   const std::pair<std::string_view, bool*> flags[] = {
-      {"decorations", &config.decorations}, {"transparent", &config.transparent},
-      {"shadow", &shadow},                  {"skip_taskbar", &config.skip_taskbar},
-      {"resizable", &config.resizable},     {"focus", &config.focus},
-      {"visible", &config.visible},         {"always_on_top", &config.always_on_top},
+      {"decorations", &config.decorations},
+      {"transparent", &config.transparent},
+      {"shadow", &shadow},
+      {"skip_taskbar", &config.skip_taskbar},
+      {"resizable", &config.resizable},
+      {"focus", &config.focus},
+      {"visible", &config.visible},
+      {"always_on_top", &config.always_on_top},
       {"always_on_bottom", &config.always_on_bottom},
   };
   for (auto [key, field] : flags) {

@@ -158,6 +158,8 @@ void WindowService::on_window_event(App& app, Window& window, WindowEvent& event
   }
 }
 
-void WindowService::on_page_gone(App&, events::ViewId view) { moved_.erase(view); }
+void WindowService::on_page_gone(App&, events::ViewId view) {
+  moved_.erase(view);
+}
 
 }  // namespace korvane::shell::services

@@ -46,9 +46,15 @@ Result<WindowStates> parse_window_states(std::string_view text) {
 std::string serialize_window_states(const WindowStates& states) {
   Json json = Json::object();
   for (const auto& [label, r] : states) {
-    json[label] = Json{{"width", r.width},         {"height", r.height},     {"x", r.x},
-                       {"y", r.y},                 {"prev_x", r.prev_x},     {"prev_y", r.prev_y},
-                       {"maximized", r.maximized}, {"visible", r.visible},   {"decorated", r.decorated},
+    json[label] = Json{{"width", r.width},
+                       {"height", r.height},
+                       {"x", r.x},
+                       {"y", r.y},
+                       {"prev_x", r.prev_x},
+                       {"prev_y", r.prev_y},
+                       {"maximized", r.maximized},
+                       {"visible", r.visible},
+                       {"decorated", r.decorated},
                        {"fullscreen", r.fullscreen}};
   }
   return json.dump(2);
