@@ -31,6 +31,7 @@ export const chunkRules: readonly ChunkRule[] = [
       "src/shared/strings/",
       "src/shared/theme/",
       "src/shared/repeat-rule/",
+      "src/shared/views/",
     ],
   },
   {
@@ -52,7 +53,7 @@ export const chunkRules: readonly ChunkRule[] = [
     modules: ["src/shared/platform/", "src/shared/widgets/", "src/shell/"],
   },
   { chunk: "live-state", modules: ["src/shared/live-state/"] },
-  { chunk: "notifications", modules: ["src/shared/ui/"] },
+  { chunk: "notifications", modules: ["src/shared/ui/", "src/shared/lists/"] },
   { chunk: "CommandBox", modules: ["src/shared/command/"] },
 ];
 

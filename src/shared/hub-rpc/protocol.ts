@@ -4,6 +4,7 @@
 import type { NowActionRequest } from "../contracts";
 import type { AckAction, FocusOutcome, Locale } from "../model";
 import type { AppearancePrefs } from "../theme";
+import type { ViewId } from "../views";
 import type { WidgetsPatch } from "../widgets";
 import type { RpcErrorCode } from "./errors";
 
@@ -60,7 +61,7 @@ export interface BreakdownRequest {
 
 /** What the main window is asked to show; the hub numbers the requests. */
 export interface OpenMainRequest {
-  view?: string;
+  view?: ViewId;
   ask?: string;
   plan?: boolean;
 }

@@ -1,6 +1,8 @@
 // The widgets' vocabulary: kinds, sizes, layers, defaults, window labels and
 // pixel sizes. Pure data; no window is touched here.
 
+import type { ViewId } from "../views";
+
 /** In this order: every pass over the widgets and the settings' list follow it. */
 export const widgetKinds = [
   "nownext",
@@ -113,4 +115,4 @@ export const widgetMainView = {
   braindump: "braindump",
   checkin: "home",
   reminder: "tasks",
-} as const satisfies Record<WidgetKind, string>;
+} as const satisfies Record<WidgetKind, ViewId>;

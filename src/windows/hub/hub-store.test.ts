@@ -449,6 +449,7 @@ describe("operations", () => {
       () => hubHarness().store.setBreakdownRequest({ taskId: ulid(1) }),
     ],
     ["openMain with a numeric view", () => hubHarness().store.openMain({ view: 3 } as never)],
+    ["openMain with an unknown view", () => hubHarness().store.openMain({ view: "reminders" } as never)],
   ])("%s is refused", async (_, call) => {
     await expect(call()).rejects.toThrow(TypeError);
   });

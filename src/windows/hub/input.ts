@@ -4,6 +4,7 @@
 import type { BreakdownRequest, OpenMainRequest } from "../../shared/hub-rpc";
 import type { Locale } from "../../shared/model";
 import { isLocale } from "../../shared/strings";
+import { isViewId } from "../../shared/views";
 
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
@@ -40,7 +41,10 @@ export function breakdownArg(value: unknown): BreakdownRequest | null {
 export function mainRequestArg(value: unknown): OpenMainRequest {
   const request = recordArg(value ?? {}, "the main-window request");
   const result: OpenMainRequest = {};
-  if (request.view != null) result.view = textArg(request.view, "view");
+  if (request.view != null) {
+    if (!isViewId(request.view)) throw new TypeError(`not a view: ${JSON.stringify(request.view)}`);
+    result.view = request.view;
+  }
   if (request.ask != null) result.ask = textArg(request.ask, "ask");
   if (request.plan != null) {
     if (typeof request.plan !== "boolean") throw new TypeError("plan must be true or false");

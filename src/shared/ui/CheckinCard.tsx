@@ -1,0 +1,117 @@
+import { useEffect, useRef, useState } from "react";
+import type { ApiClient } from "../api";
+import type { Checkin } from "../model";
+import { strings } from "../strings";
+import { type CheckinChoice, type CheckinVariant, energyDots, moodFaces, withChoice } from "./checkin";
+import { ProgressBar } from "./ProgressBar";
+import "./CheckinCard.css";
+
+export interface CheckinCardProps {
+  api: ApiClient | null;
+  /** Loads the check-in again when it changes (the live change counter). */
+  reloadKey?: string | number;
+  variant?: CheckinVariant;
+}
+
+/**
+ * Mood and energy right now. A choice shows at once and is saved field by
+ * field. Only the reply to the latest load or choice is shown, and signing out
+ * clears the card.
+ */
+export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardProps) {
+  const [checkin, setCheckin] = useState<Checkin | null>(null);
+  const [failed, setFailed] = useState(false);
+  const sequence = useRef(0);
+
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a new reload key loads again
+  useEffect(() => {
+    const ticket = ++sequence.current;
+    if (!api) {
+      setCheckin(null);
+      setFailed(false);
+      return;
+    }
+    api.quickCheckin().then(
+      (loaded) => ticket === sequence.current && setCheckin(loaded),
+      () => undefined,
+    );
+  }, [api, reloadKey]);
+
+  const choose = (choice: CheckinChoice) => {
+    if (!api) return;
+    const ticket = ++sequence.current;
+    setFailed(false);
+    setCheckin((shown) => withChoice(shown, choice));
+    api.saveQuickCheckin(choice).then(
+      (saved) => ticket === sequence.current && setCheckin(saved),
+      () => ticket === sequence.current && setFailed(true),
+    );
+  };
+
+  const compact = variant !== "full";
+  const mood = checkin?.mood ?? null;
+  const energy = checkin?.energy ?? null;
+  return (
+    <div className={compact ? "checkin compact" : "checkin"}>
+      {variant !== "faces" ? <p className="checkin-question">{strings.checkinQuestion}</p> : null}
+      <div className="checkin-faces" role="radiogroup" aria-label={strings.checkinMoodLabel}>
+        {moodFaces.map(({ mood: n, emoji }) => {
+          const name = strings.moods[n];
+          return (
+            // biome-ignore lint/a11y/useSemanticElements: a press saves at once, so arrow keys must not choose
+            <button
+              key={n}
+              type="button"
+              role="radio"
+              aria-checked={mood === n}
+              aria-label={name}
+              title={name}
+              className={mood === n ? "face on" : "face"}
+              onClick={() => choose({ mood: n })}
+            >
+              <span className="face-emoji" aria-hidden="true">
+                {emoji}
+              </span>
+              {variant === "full" ? (
+                <span className="face-label" aria-hidden="true">
+                  {name}
+                </span>
+              ) : null}
+            </button>
+          );
+        })}
+      </div>
+      {variant !== "faces" ? (
+        <div className="checkin-energy">
+          <span className="checkin-energy-label">{strings.energyLabel}</span>
+          <div className="checkin-dots" role="radiogroup" aria-label={strings.energyLabel}>
+            {energyDots.map((n) => (
+              // biome-ignore lint/a11y/useSemanticElements: a press saves at once, so arrow keys must not choose
+              <button
+                key={n}
+                type="button"
+                role="radio"
+                aria-checked={energy === n}
+                aria-label={strings.energyOf(n)}
+                title={strings.energyOf(n)}
+                className={energy !== null && energy >= n ? "dot on" : "dot"}
+                onClick={() => choose({ energy: n })}
+              >
+                {n}
+              </button>
+            ))}
+          </div>
+          {energy !== null ? <span className="checkin-energy-value ltr">{energy} / 5</span> : null}
+        </div>
+      ) : null}
+      {variant === "full" && energy !== null ? (
+        <ProgressBar value={energy / 5} label={strings.energyLabel} />
+      ) : null}
+      {failed ? (
+        <p className="error" role="alert">
+          {strings.actionFailed}
+        </p>
+      ) : null}
+    </div>
+  );
+}
