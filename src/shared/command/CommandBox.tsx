@@ -1,36 +1,105 @@
-import { useState } from "react";
+import { type KeyboardEvent, type RefObject, useEffect, useId, useRef, useState } from "react";
+import { strings } from "../strings";
+import { describeCommand } from "./describe";
+import { type ParsedCommand, parseCommand } from "./parse";
+import { type CommandHub, runCommand } from "./run";
 import "./CommandBox.css";
 
-interface CommandBoxProps {
-  label: string;
-  placeholder?: string;
-  onSubmit(text: string): void;
+export interface CommandBoxProps {
+  /** The page's hub client. */
+  hub: CommandHub;
+  /** Lets the page focus and select the field. */
+  inputRef?: RefObject<HTMLInputElement | null>;
+  /** After a successful run, with the command that ran. */
+  onDone?: (command: ParsedCommand) => void;
+  /** Escape pressed anywhere inside the box. */
+  onEscape?: () => void;
+  /** Added to the box's own class. */
+  className?: string;
 }
 
-/** One line of input; Enter hands over the trimmed text and clears the line. */
-export function CommandBox({ label, placeholder, onSubmit }: CommandBoxProps) {
+/**
+ * The command line: reads the line as a command, shows what Enter will do,
+ * and runs it through the hub, one run at a time.
+ */
+export function CommandBox({ hub, inputRef, onDone, onEscape, className }: CommandBoxProps) {
   const [text, setText] = useState("");
+  const [status, setStatus] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  // Counts finished runs, so the field takes the focus back after each one.
+  const [runs, setRuns] = useState(0);
+  const ownRef = useRef<HTMLInputElement>(null);
+  const field = inputRef ?? ownRef;
+  const hintId = useId();
+
+  const command = text.trim() === "" ? null : parseCommand(text);
+  const hint = status ?? (command ? `↵ ${describeCommand(command)}` : strings.commandExamples);
+
+  useEffect(() => {
+    // The field was disabled while the run went on, which took the focus away.
+    if (runs > 0) field.current?.focus();
+  }, [runs, field]);
+
+  const submit = async () => {
+    if (busy) return;
+    if (!command) {
+      setStatus(strings.captureEmpty);
+      return;
+    }
+    setBusy(true);
+    setStatus(strings.captureSending);
+    try {
+      const done = await runCommand(hub, command);
+      setStatus(done === "" ? null : done);
+      setText("");
+      onDone?.(command);
+    } catch {
+      // The text stays for the user to send again.
+      setStatus(strings.actionFailed);
+    } finally {
+      setBusy(false);
+      setRuns((n) => n + 1);
+    }
+  };
+
+  const onKeyDown = (e: KeyboardEvent) => {
+    if (e.key === "Escape") {
+      e.preventDefault();
+      onEscape?.();
+    }
+  };
+
   return (
-    <form
-      className="command-box"
-      onSubmit={(e) => {
-        e.preventDefault();
-        const line = text.trim();
-        if (!line) return;
-        onSubmit(line);
-        setText("");
-      }}
-    >
-      <input
-        className="command-box-input"
-        aria-label={label}
-        placeholder={placeholder}
-        dir="auto"
-        // biome-ignore lint/a11y/noAutofocus: the capture line is what the window is for
-        autoFocus
-        value={text}
-        onChange={(e) => setText(e.target.value)}
-      />
-    </form>
+    // biome-ignore lint/a11y/noStaticElementInteractions: Escape from any control inside the box
+    <div className={className ? `command ${className}` : "command"} onKeyDown={onKeyDown}>
+      <form
+        className="command-form"
+        onSubmit={(e) => {
+          e.preventDefault();
+          void submit();
+        }}
+      >
+        <input
+          ref={field}
+          className="command-input"
+          type="text"
+          dir="auto"
+          autoComplete="off"
+          spellCheck={false}
+          aria-label={strings.commandPlaceholder}
+          placeholder={strings.commandPlaceholder}
+          aria-describedby={hintId}
+          disabled={busy}
+          value={text}
+          onChange={(e) => {
+            setText(e.target.value);
+            setStatus(null);
+          }}
+        />
+      </form>
+      <p id={hintId} className="command-hint" aria-live="polite">
+        {hint}
+      </p>
+    </div>
   );
 }

@@ -8,7 +8,7 @@ import { currentWindow } from "../../shell/window";
 import { formatTime } from "../../shared/platform/format";
 import { Card, MascotContext } from "../../shared/ui";
 import { getVersion } from "../../shell/app";
-import { CommandBox } from "../../shared/command/CommandBox";
+import { CommandBox } from "../../shared/command";
 import "./main.css";
 
 const hub = hubClient<HubState>();
@@ -18,7 +18,6 @@ function MainWindow() {
   usePageLocale(state);
   const appearance = usePageAppearance(state);
   const [version, setVersion] = useState<string | null>(null);
-  const [lines, setLines] = useState<string[]>([]);
   useEffect(() => {
     getVersion().then(setVersion, () => setVersion(null));
   }, []);
@@ -29,13 +28,7 @@ function MainWindow() {
           <p className="main-window-meta ltr">
             {version ?? "—"} · {currentWindow().label} · {formatTime(new Date().toISOString())}
           </p>
-          <CommandBox label="Korvane" onSubmit={(line) => setLines((l) => [...l, line])} />
-          <ul>
-            {lines.map((line, i) => (
-              // biome-ignore lint/suspicious/noArrayIndexKey: an append-only list
-              <li key={i}>{line}</li>
-            ))}
-          </ul>
+          <CommandBox hub={hub} />
         </Card>
       </main>
     </MascotContext>

@@ -47,9 +47,10 @@ describe("signed in against the stand-in server", () => {
     expect((await app.hubState()).live.alert).toMatchObject({ reminderId: reminder.id, level: "critical" });
     await app.switchTo("alert");
     expect((await app.hubState()).live.alert?.reminderId).toBe(reminder.id); // asked from the alert window
-    // The shell told the page it was shown.
-    await eventually("window:opened in the alert page", () =>
-      app.execute<boolean>("return document.querySelector('.alert-window-count')?.textContent === '1';"),
+    await eventually("the reminder in the alert page", () =>
+      app.execute<boolean>(
+        "return document.querySelector('[role=alertdialog]')?.textContent.includes('Leave for the dentist') ?? false;",
+      ),
     );
     expect(await app.screenshot("alert")).not.toBeNull();
   });
