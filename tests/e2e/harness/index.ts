@@ -5,3 +5,4 @@ export { Korvane } from "./korvane";
 export { pressKeys } from "./desktop";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
+export { galleryLocales, galleryRoot, galleryShots, galleryThemes, type GalleryOptions } from "./gallery";

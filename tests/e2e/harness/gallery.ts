@@ -1,0 +1,67 @@
+// The gallery: one window in both locales and both themes, switched through the
+// hub in the running program, saved as test-results/gallery/<name>-<locale>-<theme>.png.
+import path from "node:path";
+import type { Locale } from "../../../src/shared/model";
+import type { AppearancePrefs } from "../../../src/shared/theme";
+import { repoRoot } from "../../support/build";
+import { eventually } from "../../support/wait";
+import type { Korvane } from "./korvane";
+
+export const galleryRoot = path.join(repoRoot, "test-results", "gallery");
+
+export const galleryLocales: readonly Locale[] = ["he", "en"];
+export const galleryThemes = ["light", "dark"] as const;
+export type GalleryTheme = (typeof galleryThemes)[number];
+
+export interface GalleryOptions {
+  /**
+   * The page marks its root with the hub's theme (default true). The alert
+   * page follows the system instead: pass false and only the locale is awaited.
+   */
+  followsTheme?: boolean;
+  /** Runs in the window's page after each switch, before its picture (open a menu, fill a field). */
+  prepare?(locale: Locale, theme: GalleryTheme): Promise<void>;
+}
+
+// Resolves once the page shows the locale (and theme), its fonts are in and two frames have been painted.
+const settledScript = `
+const [locale, theme, done] = arguments;
+const root = document.documentElement;
+if (root.lang !== locale || (theme !== null && root.dataset.theme !== theme)) { done(false); return; }
+document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
+`;
+
+/**
+ * Saves the window `label` (on screen already) in each locale and theme; gives
+ * the files. The hub's locale and appearance are put back afterwards.
+ */
+export async function galleryShots(
+  app: Korvane,
+  label: string,
+  name: string,
+  options: GalleryOptions = {},
+): Promise<string[]> {
+  const { followsTheme = true, prepare } = options;
+  const before = await app.hubState();
+  const files: string[] = [];
+  try {
+    for (const locale of galleryLocales) {
+      for (const theme of galleryThemes) {
+        await app.hubCall("setLocale", locale);
+        await app.hubCall("setAppearance", { theme } satisfies Partial<AppearancePrefs>);
+        await app.switchTo(label);
+        await eventually(`${label} in ${locale}, ${theme}`, () =>
+          app.executeAsync<boolean>(settledScript, locale, followsTheme ? theme : null),
+        );
+        await prepare?.(locale, theme);
+        const file = await app.screenshotInto(galleryRoot, label, `${name}-${locale}-${theme}`);
+        if (!file) throw new Error(`${label} is not on screen for the gallery`);
+        files.push(file);
+      }
+    }
+  } finally {
+    await app.hubCall("setLocale", before.locale).catch(() => undefined);
+    await app.hubCall("setAppearance", before.appearance).catch(() => undefined);
+  }
+  return files;
+}
