@@ -53,6 +53,7 @@ const english = {
     preset === "short" ? `${minutes} min` : preset === "1h" ? "1 hour" : "Tomorrow",
   snoozeOther: "Other…",
   snoozeMinutes: "min",
+  snoozeMinutesInvalid: "Whole minutes, from 1 to 10080",
   actionFailed: "That didn’t work, trying again in a moment",
   btnFocus: "Focus",
   focusMinutes: (minutes: number, estimate = false) =>

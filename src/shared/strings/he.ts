@@ -39,6 +39,7 @@ export const he: Dictionary = {
   snoozeLabel: (preset, minutes) => (preset === "short" ? `${minutes} דק'` : preset === "1h" ? "שעה" : "מחר"),
   snoozeOther: "אחר…",
   snoozeMinutes: "דק'",
+  snoozeMinutesInvalid: "מספר שלם של דקות, בין 1 ל-10080",
   actionFailed: "לא הצליח, ננסה שוב בעוד רגע",
   btnFocus: "פוקוס",
   focusMinutes: (minutes, estimate = false) => (estimate ? `${minutes} דק' (הערכה)` : `${minutes} דק'`),

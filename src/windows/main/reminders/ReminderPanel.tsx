@@ -1,0 +1,147 @@
+import { type FormEvent, type KeyboardEvent, useState } from "react";
+import type { CallMode, Reminder, ReminderLevel } from "../../../shared/model";
+import { strings } from "../../../shared/strings";
+import { type Change, useAction } from "./action";
+import { isWaitingReminder, relativeWhen, toLocalInput } from "./kit-interim";
+import { fromLocalInput } from "./local-time";
+import { useLock } from "./use-lock";
+
+export interface ReminderPanelProps {
+  reminder: Reminder;
+  /** The minute clock. */
+  now: Date;
+  /** Escape pressed inside the panel: the holder closes it. */
+  onClose?(): void;
+}
+
+const levelOrder: readonly ReminderLevel[] = ["normal", "important", "critical"];
+const callOrder: readonly CallMode[] = ["auto", "always", "never"];
+
+/** A value the user chose over the stored one. */
+interface Chosen<T> {
+  value: T;
+  over: T;
+}
+
+function shown<T>(chosen: Chosen<T> | null, stored: T): T {
+  return chosen !== null && chosen.over === stored ? chosen.value : stored;
+}
+
+/** Changes one reminder's time, level and phone-call mode, or cancels it. */
+export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
+  const { performAction } = useAction();
+  const { busy, run } = useLock();
+  const [editing, setEditing] = useState(false);
+  // Taken once, when the bell opens the panel: later loads do not replace what is being typed.
+  const [timeText, setTimeText] = useState(() => toLocalInput(reminder.fireAt));
+  // A choice stays shown while it is sent and until a load brings another stored value;
+  // a failure shows the stored value again.
+  const [chosenLevel, setChosenLevel] = useState<Chosen<ReminderLevel> | null>(null);
+  const [chosenCall, setChosenCall] = useState<Chosen<CallMode> | null>(null);
+
+  const change = (task: Change) => run(() => performAction(task));
+
+  const changeLevel = async (level: ReminderLevel) => {
+    setChosenLevel({ value: level, over: reminder.level });
+    if (!(await change((api) => api.updateReminder(reminder.id, { level })))) setChosenLevel(null);
+  };
+  const changeCall = async (call: CallMode) => {
+    setChosenCall({ value: call, over: reminder.call });
+    if (!(await change((api) => api.updateReminder(reminder.id, { call })))) setChosenCall(null);
+  };
+  const fireAt = fromLocalInput(timeText);
+  const saveTime = async (event: FormEvent) => {
+    event.preventDefault();
+    if (fireAt === null || busy) return;
+    // A failure keeps the form and the typed time.
+    if (await change((api) => api.updateReminder(reminder.id, { fireAt }))) setEditing(false);
+  };
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.key === "Escape" && onClose) {
+      event.stopPropagation();
+      onClose();
+    }
+  };
+
+  if (editing) {
+    return (
+      <form
+        className="reminder-panel editing"
+        aria-label={strings.changeTime}
+        onSubmit={saveTime}
+        onKeyDown={onKeyDown}
+      >
+        <span aria-hidden="true">🔔</span>
+        <input
+          type="datetime-local"
+          className="ltr"
+          aria-label={strings.timeLabel}
+          // biome-ignore lint/a11y/noAutofocus: the user asked to change the time
+          autoFocus
+          value={timeText}
+          onChange={(event) => setTimeText(event.target.value)}
+        />
+        <button type="submit" className="primary" disabled={busy || fireAt === null}>
+          {strings.save}
+        </button>
+        <button
+          type="button"
+          onClick={() => {
+            setTimeText(toLocalInput(reminder.fireAt));
+            setEditing(false);
+          }}
+        >
+          {strings.cancel}
+        </button>
+      </form>
+    );
+  }
+
+  const waiting = isWaitingReminder(reminder);
+  return (
+    <fieldset className="reminder-panel" aria-label={reminder.message} onKeyDown={onKeyDown}>
+      <span className="reminder-panel-when">🔔 {relativeWhen(reminder.fireAt, now)}</span>
+      {!waiting && (
+        <>
+          <select
+            aria-label={strings.levelLabel}
+            title={strings.levelLabel}
+            disabled={busy}
+            value={shown(chosenLevel, reminder.level)}
+            onChange={(event) => void changeLevel(event.target.value as ReminderLevel)}
+          >
+            {levelOrder.map((level) => (
+              <option key={level} value={level}>
+                {strings.levels[level]}
+              </option>
+            ))}
+          </select>
+          <select
+            aria-label={strings.callLabel}
+            title={strings.callLabel}
+            disabled={busy}
+            value={shown(chosenCall, reminder.call)}
+            onChange={(event) => void changeCall(event.target.value as CallMode)}
+          >
+            {callOrder.map((call) => (
+              <option key={call} value={call}>
+                {strings.callModes[call]}
+              </option>
+            ))}
+          </select>
+        </>
+      )}
+      <button type="button" disabled={busy} onClick={() => setEditing(true)}>
+        🕒 {strings.changeTime}
+      </button>
+      <button
+        type="button"
+        className="danger"
+        disabled={busy}
+        onClick={() => void change((api) => api.ack(reminder.id, { action: "cancel" }))}
+      >
+        {strings.cancelReminder}
+      </button>
+    </fieldset>
+  );
+}
