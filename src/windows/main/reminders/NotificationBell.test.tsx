@@ -5,7 +5,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../shared/api";
 import type { Reminder } from "../../../shared/model";
 import { switchLocale } from "../../../shared/strings";
-import { toLocalInput } from "./kit-interim";
+import { toLocalInput } from "../../../shared/lists";
 import { NotificationBell } from "./NotificationBell";
 import { deferred, type FakeApi, fakeApi, renderWithActions } from "./test-harness";
 import { reminder } from "./test-reminder";

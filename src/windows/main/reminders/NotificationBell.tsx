@@ -1,7 +1,8 @@
 import { useEffect, useId, useRef, useState } from "react";
 import type { ApiClient } from "../../../shared/api";
 import { strings } from "../../../shared/strings";
-import { useQuery, waitingReminders } from "./kit-interim";
+import { waitingReminders } from "../../../shared/lists";
+import { useQuery } from "../../../shared/ui";
 import { NotificationItem } from "./NotificationItem";
 
 export interface NotificationBellProps {

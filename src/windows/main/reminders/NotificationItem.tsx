@@ -3,7 +3,7 @@ import type { AckRequest } from "../../../shared/contracts";
 import type { Reminder } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
 import { type Change, useAction } from "./action";
-import { relativeWhen } from "./kit-interim";
+import { relativeWhen } from "../../../shared/lists";
 import { defaultRescheduleInput, rescheduleMinutes } from "./reschedule";
 import { type SnoozeChoice, snoozeAck } from "./snooze-choice";
 import { SnoozePicker } from "./SnoozePicker";

@@ -5,7 +5,7 @@ import { useState } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { Reminder } from "../../../shared/model";
 import { switchLocale } from "../../../shared/strings";
-import { toLocalInput } from "./kit-interim";
+import { toLocalInput } from "../../../shared/lists";
 import { ReminderBell } from "./ReminderBell";
 import { ReminderPanel } from "./ReminderPanel";
 import { deferred, fakeApi, renderWithActions } from "./test-harness";

@@ -2,7 +2,7 @@ import { type FormEvent, type KeyboardEvent, useState } from "react";
 import type { CallMode, Reminder, ReminderLevel } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
 import { type Change, useAction } from "./action";
-import { isWaitingReminder, relativeWhen, toLocalInput } from "./kit-interim";
+import { isWaitingReminder, relativeWhen, toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
 import { useLock } from "./use-lock";
 

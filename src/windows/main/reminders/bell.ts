@@ -2,7 +2,7 @@
 
 import type { Reminder } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
-import { isWaitingReminder, relativeWhen } from "./kit-interim";
+import { isWaitingReminder, relativeWhen } from "../../../shared/lists";
 
 /**
  * The bell's text: that it waits for an answer; a bare bell when it fires at

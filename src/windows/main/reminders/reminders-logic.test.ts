@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { switchLocale } from "../../../shared/strings";
 import { bellLabel, bellText } from "./bell";
-import { toLocalInput } from "./kit-interim";
+import { toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
 import { defaultRescheduleInput, rescheduleMinutes } from "./reschedule";
 import { readCustomSnooze, snoozeAck } from "./snooze-choice";

@@ -1,7 +1,7 @@
 // The reschedule form of a waiting reminder: a local time at most seven days ahead.
 
 import { fromLocalInput } from "./local-time";
-import { minutesUntil, toLocalInput } from "./kit-interim";
+import { minutesUntil, toLocalInput } from "../../../shared/lists";
 
 const hourMs = 3_600_000;
 
