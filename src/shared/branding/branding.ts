@@ -7,6 +7,8 @@ export interface Branding {
   readonly tagline: Readonly<Record<Locale, string>>;
   readonly mascot: { readonly enabled: boolean };
   readonly supportEmail: string;
+  /** The server the sign-in form offers when none is stored: where `make run` starts the stand-in. */
+  readonly defaultServerUrl: string;
 }
 
 export const branding: Branding = {
@@ -15,4 +17,5 @@ export const branding: Branding = {
   tagline: { he: "היום שלך, צעד אחר צעד", en: "Your day, one step at a time" },
   mascot: { enabled: true },
   supportEmail: "support@korvane.example",
+  defaultServerUrl: "http://127.0.0.1:8787",
 };

@@ -35,22 +35,19 @@ describe("a first start, signed out", () => {
     expect(await app.execute("return location.search;")).toBe("?kind=today");
   });
 
-  test("the main window shows its built page", async () => {
+  test("the main window shows its built page: the sign-in screen", async () => {
     const { app } = korvane;
     await app.switchTo("main");
     const page = await eventually("the main page to render", () =>
-      app.execute<{ title: string; text: string; sheets: string[]; font: boolean } | null>(`
-        const root = document.getElementById("root");
-        if (document.readyState !== "complete" || !root || !root.textContent.includes("0.1.0")) return null;
+      app.execute<{ title: string; sheets: string[]; font: boolean } | null>(`
+        if (document.readyState !== "complete" || !document.querySelector("form.sign-in-card")) return null;
         return {
           title: document.title,
-          text: root.textContent,
           sheets: [...document.styleSheets].map((s) => s.href).filter(Boolean),
           font: document.fonts.check("16px 'Rubik Variable'"),
         };`),
     );
     expect(page.title).toBe("Korvane");
-    expect(page.text).toContain("0.1.0 · main"); // the version came through the shell's app service
     expect(page.sheets.length).toBeGreaterThan(0);
     for (const sheet of page.sheets) expect(sheet).toMatch(/^korvane:\/\/localhost\/assets\/.+\.css$/);
     expect(page.font).toBe(true);

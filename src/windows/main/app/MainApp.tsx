@@ -1,0 +1,52 @@
+// The main window's root: follows the hub and shows the sign-in screen, the
+// first-use setup or the shell.
+
+import { useCallback, useRef, useState } from "react";
+import type { HubState } from "../../../shared/hub-rpc";
+import { storageKeys, type KvStore } from "../../../shared/platform/kv-store";
+import { useHubState, usePageAppearance, usePageLocale } from "../../../shared/setup";
+import type { MainHub } from "../context";
+import { OnboardingFlow } from "../onboarding";
+import { afterSignIn } from "../sign-in/after-sign-in";
+import { SignInScreen } from "../sign-in/SignInScreen";
+import { useApi } from "./hooks";
+import { MainShell, mainTabKey } from "./MainShell";
+import "./shell.css";
+
+interface MainAppProps {
+  hub: MainHub;
+  kv: KvStore;
+}
+
+export function MainApp({ hub, kv }: MainAppProps) {
+  const state = useHubState<HubState>(hub);
+  usePageLocale(state);
+  usePageAppearance(state);
+  const api = useApi(state?.paired ?? false);
+  const onboardingPending = useCallback(() => kv.get(storageKeys.onboarding) === "pending", [kv]);
+  const [onboarding, setOnboarding] = useState(onboardingPending);
+  // Survives the shell's rebuilds, so that a request is never handled twice.
+  const lastRequestSeq = useRef(0);
+
+  const onSignedIn = useCallback(async () => {
+    // Known before the hub's state turns paired, so the shell does not flash before the setup.
+    setOnboarding(onboardingPending());
+    await afterSignIn(hub, kv);
+    setOnboarding(onboardingPending());
+  }, [hub, kv, onboardingPending]);
+
+  const onboardingDone = useCallback(() => {
+    kv.set(storageKeys.onboarding, "done");
+    kv.set(mainTabKey, "home");
+    setOnboarding(false);
+  }, [kv]);
+
+  if (!state) return null;
+  if (!state.paired) return <SignInScreen kv={kv} hub={hub} onSignedIn={onSignedIn} />;
+  if (onboarding && OnboardingFlow)
+    return <OnboardingFlow hub={hub} state={state} api={api} onDone={onboardingDone} />;
+  // A new language starts every view again in it.
+  return (
+    <MainShell key={state.locale} hub={hub} state={state} api={api} kv={kv} lastRequestSeq={lastRequestSeq} />
+  );
+}

@@ -1,0 +1,136 @@
+// The shell of a signed-in user: sidebar, top bar, the current view, the
+// shortcuts, the command palette and the hub's requests to show something.
+
+import { Fragment, type MutableRefObject, useCallback, useEffect, useMemo, useState } from "react";
+import type { ApiClient } from "../../../shared/api";
+import type { HubState } from "../../../shared/hub-rpc";
+import type { KvStore } from "../../../shared/platform/kv-store";
+import { useNow } from "../../../shared/setup";
+import { ActionProvider, type MainHub, type Navigation, NavigationContext } from "../context";
+import { BreakdownPanel } from "../views/braindump/BreakdownPanel";
+import { BellSlot } from "./bell-slot";
+import { CommandPalette } from "./CommandPalette";
+import { useDebounced } from "./hooks";
+import { requestStep } from "./main-request";
+import { viewRegistry } from "./registry";
+import { Sidebar } from "./Sidebar";
+import { shortcutOf } from "./shortcuts";
+import { TopBar } from "./TopBar";
+import { type ViewId, isViewId, mapLegacyTab } from "./views";
+
+export const mainTabKey = "mainTab";
+export const minuteMs = 60_000;
+export const reloadDebounceMs = 250;
+
+interface MainShellProps {
+  hub: MainHub;
+  state: HubState;
+  api: ApiClient | null;
+  kv: KvStore;
+  /** The `seq` of the last request handled; lives as long as the page. */
+  lastRequestSeq: MutableRefObject<number>;
+}
+
+export function MainShell({ hub, state, api, kv, lastRequestSeq }: MainShellProps) {
+  const [view, setView] = useState<ViewId>(() => mapLegacyTab(kv.get(mainTabKey)));
+  const [localChanges, setLocalChanges] = useState(0);
+  const [pendingCoachMessage, setPendingCoachMessage] = useState<string | null>(null);
+  const [planSeq, setPlanSeq] = useState(0);
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const now = useNow(minuteMs);
+  const reloadKey = useDebounced(state.live.changes + localChanges, reloadDebounceMs);
+  const changed = useCallback(() => setLocalChanges((n) => n + 1), []);
+
+  const navigation = useMemo<Navigation>(() => {
+    const go = (next: ViewId) => {
+      // Only the window's own places: anything else leaves the view as it is.
+      if (!isViewId(next)) return;
+      setView(next);
+      kv.set(mainTabKey, next);
+    };
+    return {
+      go,
+      askCoach: (text: string) => {
+        setPendingCoachMessage(text);
+        go("coach");
+      },
+    };
+  }, [kv]);
+
+  const request = state.mainRequest;
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a request is handled when its seq moves
+  useEffect(() => {
+    const step = requestStep(request, lastRequestSeq.current);
+    if (!step) return;
+    lastRequestSeq.current = step.seq;
+    setPaletteOpen(false);
+    if (step.kind === "ask") navigation.askCoach(step.text);
+    else if (step.view) navigation.go(step.view);
+    if (step.plan) setPlanSeq(step.seq);
+  }, [request?.seq]);
+
+  const breakdown = state.breakdownRequest;
+  const breakdownTask = breakdown?.taskId ?? null;
+  // A new break-down request (another task) brings the tasks view, without storing it.
+  useEffect(() => {
+    if (breakdownTask !== null) setView("tasks");
+  }, [breakdownTask]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const shortcut = shortcutOf(event);
+      if (!shortcut) return;
+      event.preventDefault();
+      if (shortcut.kind === "palette") setPaletteOpen(true);
+      else navigation.go(shortcut.view);
+    };
+    // Capturing, so that a field that handles its own keys still lets the shortcuts through.
+    window.addEventListener("keydown", onKey, true);
+    return () => window.removeEventListener("keydown", onKey, true);
+  }, [navigation]);
+
+  const closeBreakdown = useCallback(() => {
+    hub.setBreakdownRequest(null).catch(() => undefined);
+  }, [hub]);
+
+  const fill = view === "coach" && !breakdown;
+  return (
+    <ActionProvider api={api} snoozeShortMin={state.snoozeShortMin} onChanged={changed}>
+      <NavigationContext.Provider value={navigation}>
+        <div className="main-shell">
+          <Sidebar current={view} onGo={navigation.go} />
+          <div className="main-column">
+            <TopBar
+              onOpenPalette={() => setPaletteOpen(true)}
+              bell={<BellSlot api={api} now={now} reloadKey={reloadKey} />}
+            />
+            <main className={fill ? "view view-fill" : "view"}>
+              {breakdown ? (
+                <BreakdownPanel
+                  key={breakdown.taskId}
+                  api={api}
+                  request={breakdown}
+                  onClose={closeBreakdown}
+                />
+              ) : null}
+              <Fragment key={view}>
+                {viewRegistry[view]({
+                  api,
+                  hub,
+                  state,
+                  now,
+                  reloadKey,
+                  planSeq,
+                  pendingCoachMessage,
+                  onCoachChanged: changed,
+                  onCoachSent: () => setPendingCoachMessage(null),
+                })}
+              </Fragment>
+            </main>
+          </div>
+          {paletteOpen ? <CommandPalette hub={hub} onClose={() => setPaletteOpen(false)} /> : null}
+        </div>
+      </NavigationContext.Provider>
+    </ActionProvider>
+  );
+}

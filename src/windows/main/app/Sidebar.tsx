@@ -1,0 +1,48 @@
+import { strings } from "../../../shared/strings";
+import { Logo, Wordmark } from "./brand";
+import { type ViewId, navLayout, pinnedView, viewIcons } from "./views";
+
+interface SidebarProps {
+  current: ViewId;
+  onGo(view: ViewId): void;
+}
+
+export function Sidebar({ current, onGo }: SidebarProps) {
+  const item = (view: ViewId) => (
+    <li key={view}>
+      <button
+        type="button"
+        className={view === current ? "nav-item active" : "nav-item"}
+        aria-current={view === current ? "page" : undefined}
+        onClick={() => onGo(view)}
+      >
+        <span className="nav-icon" aria-hidden="true">
+          {viewIcons[view]}
+        </span>
+        <span className="nav-label">{strings.views[view]}</span>
+      </button>
+    </li>
+  );
+  return (
+    <aside className="sidebar">
+      <div className="sidebar-brand">
+        <Logo size={36} />
+        <div className="sidebar-brand-text">
+          <Wordmark />
+          <span className="sidebar-tagline muted">{strings.tagline}</span>
+        </div>
+      </div>
+      <nav className="sidebar-nav" aria-label={strings.navLabel}>
+        {navLayout.map(({ group, views }) => (
+          <section key={group} className="nav-group" aria-labelledby={`nav-group-${group}`}>
+            <h2 id={`nav-group-${group}`} className="nav-group-label">
+              {strings.navGroups[group]}
+            </h2>
+            <ul>{views.map(item)}</ul>
+          </section>
+        ))}
+        <ul className="nav-pinned">{item(pinnedView)}</ul>
+      </nav>
+    </aside>
+  );
+}

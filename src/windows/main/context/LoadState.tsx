@@ -1,0 +1,7 @@
+import { type LoadStateProps, loadStateText } from "./load-state";
+
+/** A muted line under a list's heading: loading, failed or empty. */
+export function LoadState(props: LoadStateProps) {
+  const text = loadStateText(props);
+  return text === null ? null : <p className="muted load-state">{text}</p>;
+}

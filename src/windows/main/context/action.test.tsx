@@ -1,0 +1,132 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ApiClient } from "../../../shared/api";
+import { switchLocale } from "../../../shared/strings";
+import { ActionProvider, type ActionContextValue, useAction } from "./action";
+
+beforeAll(() => switchLocale("en"));
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+let actions!: ActionContextValue;
+function Probe() {
+  actions = useAction();
+  return null;
+}
+
+function setUp(
+  api: Partial<ApiClient> | null = { undo: vi.fn(async () => ({ undone: true, reverted: [] })) },
+) {
+  const onChanged = vi.fn();
+  const view = render(
+    <ActionProvider api={api as ApiClient | null} snoozeShortMin={20} onChanged={onChanged}>
+      <Probe />
+    </ActionProvider>,
+  );
+  const bar = () => document.querySelector(".undo-bar")?.textContent ?? null;
+  return { actions: () => actions, onChanged, bar, view };
+}
+
+const ok = () => Promise.resolve();
+const fails = () => Promise.reject(new Error("refused"));
+const advance = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+
+describe("the action slot", () => {
+  it("a success shows undo for 6 s and moves the reload key once", async () => {
+    const { actions, onChanged, bar } = setUp();
+    let result: boolean | undefined;
+    await act(async () => {
+      result = await actions().performAction(ok);
+    });
+    expect(result).toBe(true);
+    expect(onChanged).toHaveBeenCalledTimes(1);
+    expect(bar()).toBe("Done ·↩️ Undo");
+    await advance(5999);
+    expect(bar()).not.toBeNull();
+    await advance(1);
+    expect(bar()).toBeNull();
+  });
+
+  it("a failure 2 s after a success replaces the bar, and goes 2.5 s after it appeared", async () => {
+    const { actions, onChanged, bar } = setUp();
+    await act(() => actions().performAction(ok));
+    await advance(2000);
+    let result: boolean | undefined;
+    await act(async () => {
+      result = await actions().performAction(fails);
+    });
+    expect(result).toBe(false);
+    expect(onChanged).toHaveBeenCalledTimes(1);
+    expect(bar()).toBe("That didn’t work, trying again in a moment");
+    await advance(2499);
+    expect(bar()).not.toBeNull();
+    await advance(1);
+    // The undo's own timer was cancelled: nothing comes back.
+    expect(bar()).toBeNull();
+  });
+
+  it("two quick successes keep the bar 6 s after the second", async () => {
+    const { actions, bar } = setUp();
+    await act(() => actions().performAction(ok));
+    await advance(3000);
+    await act(() => actions().performAction(ok));
+    await advance(5999);
+    expect(bar()).not.toBeNull();
+    await advance(1);
+    expect(bar()).toBeNull();
+  });
+
+  it("without a client nothing runs and nothing shows", async () => {
+    const { actions, bar } = setUp(null);
+    const change = vi.fn(ok);
+    expect(await actions().performAction(change)).toBe(false);
+    expect(change).not.toHaveBeenCalled();
+    expect(bar()).toBeNull();
+  });
+
+  it("showNotice shows its text for 2.5 s; snoozeShortMin comes from the provider", async () => {
+    const { actions, bar } = setUp();
+    expect(actions().snoozeShortMin).toBe(20);
+    await act(async () => actions().showNotice("Saved"));
+    expect(bar()).toBe("Saved");
+    await advance(2500);
+    expect(bar()).toBeNull();
+  });
+
+  it("the timer goes with the provider", async () => {
+    const { actions, view } = setUp();
+    await act(() => actions().performAction(ok));
+    view.unmount();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe("undo", () => {
+  it.each([
+    ["the server undid something", { undone: true, reverted: [] }, "Undone ✓", 2],
+    [
+      "the server had nothing to undo",
+      { undone: false, reverted: [] },
+      "That didn’t work, trying again in a moment",
+      1,
+    ],
+    ["the undo failed", new Error("offline"), "That didn’t work, trying again in a moment", 1],
+  ])("%s", async (_name, reply, text, changes) => {
+    const undo = vi.fn(async () => {
+      if (reply instanceof Error) throw reply;
+      return reply;
+    });
+    const { actions, onChanged, bar } = setUp({ undo } as Partial<ApiClient>);
+    await act(() => actions().performAction(ok));
+    await act(async () => screen.getByRole("button", { name: "↩️ Undo" }).click());
+    expect(undo).toHaveBeenCalledTimes(1);
+    expect(bar()).toBe(text);
+    expect(onChanged).toHaveBeenCalledTimes(changes);
+    await advance(2500);
+    expect(bar()).toBeNull();
+  });
+});

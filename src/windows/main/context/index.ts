@@ -1,0 +1,20 @@
+// What the main window gives its views: the action and navigation contexts,
+// the list status line and the record of arguments each view takes.
+export {
+  ActionContext,
+  ActionProvider,
+  UndoBar,
+  defaultSnoozeShortMin,
+  noticeMs,
+  undoBarMs,
+  useAction,
+  type ActionContextValue,
+  type ActionSlot,
+  type Change,
+} from "./action";
+export { NavigationContext, useNavigation, type Navigation } from "./navigation";
+export { LoadState } from "./LoadState";
+export { loadStateText, type LoadStateProps } from "./load-state";
+export { Coming } from "./Coming";
+export type * from "./view-props";
+export { type ViewId, isViewId, viewOrder } from "../app/view-ids";

@@ -1,0 +1,36 @@
+import { ApiError, NetworkError } from "../../../shared/api";
+import { type Dictionary, strings } from "../../../shared/strings";
+
+export type SignInMode = "signIn" | "signUp" | "forgot" | "reset";
+
+type MessageKey =
+  | "pairUnreachable"
+  | "actionFailed"
+  | "authWrongPassword"
+  | "authEmailTaken"
+  | "authTooMany"
+  | "authBadCode"
+  | "authCheckFields";
+
+const byCode: Readonly<Record<string, MessageKey>> = {
+  INVALID_CREDENTIALS: "authWrongPassword",
+  EMAIL_TAKEN: "authEmailTaken",
+  TOO_MANY_ATTEMPTS: "authTooMany",
+  INVALID_CODE: "authBadCode",
+};
+
+function messageKey(error: unknown, mode: SignInMode): MessageKey {
+  if (error instanceof NetworkError) return "pairUnreachable";
+  // A reply that is no JSON or no account, a failure of the hub or the credential store.
+  if (!(error instanceof ApiError)) return "actionFailed";
+  const known = byCode[error.code];
+  if (known) return known;
+  if (error.code === "VALIDATION") return mode === "signIn" ? "authWrongPassword" : "authCheckFields";
+  return error.status >= 500 ? "pairUnreachable" : "actionFailed";
+}
+
+/** The text the sign-in form shows for a failed submit. */
+export function authErrorText(error: unknown, mode: SignInMode): string {
+  const key = messageKey(error, mode);
+  return (strings as Dictionary)[key];
+}

@@ -1,0 +1,5 @@
+import { Coming, type BrainDumpViewProps } from "../../context";
+
+export function BrainDumpView(_props: BrainDumpViewProps) {
+  return <Coming view="braindump" />;
+}
