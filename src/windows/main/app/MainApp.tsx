@@ -1,7 +1,7 @@
 // The main window's root: follows the hub and shows the sign-in screen, the
 // first-use setup or the shell.
 
-import { useCallback, useRef, useState } from "react";
+import { type ReactNode, useCallback, useRef, useState } from "react";
 import type { HubState } from "../../../shared/hub-rpc";
 import { storageKeys, type KvStore } from "../../../shared/platform/kv-store";
 import { useHubState, usePageAppearance, usePageLocale } from "../../../shared/setup";
@@ -9,7 +9,7 @@ import type { MainHub } from "../context";
 import { OnboardingFlow } from "../onboarding";
 import { afterSignIn } from "../sign-in/after-sign-in";
 import { SignInScreen } from "../sign-in/SignInScreen";
-import { useApi } from "./hooks";
+import { MascotContext, useApi } from "../../../shared/ui";
 import { MainShell, mainTabKey } from "./MainShell";
 import "./shell.css";
 
@@ -21,7 +21,7 @@ interface MainAppProps {
 export function MainApp({ hub, kv }: MainAppProps) {
   const state = useHubState<HubState>(hub);
   usePageLocale(state);
-  usePageAppearance(state);
+  const appearance = usePageAppearance(state);
   const api = useApi(state?.paired ?? false);
   const onboardingPending = useCallback(() => kv.get(storageKeys.onboarding) === "pending", [kv]);
   const [onboarding, setOnboarding] = useState(onboardingPending);
@@ -42,11 +42,21 @@ export function MainApp({ hub, kv }: MainAppProps) {
   }, [kv]);
 
   if (!state) return null;
-  if (!state.paired) return <SignInScreen kv={kv} hub={hub} onSignedIn={onSignedIn} />;
-  if (onboarding && OnboardingFlow)
-    return <OnboardingFlow hub={hub} state={state} api={api} onDone={onboardingDone} />;
+  let screen: ReactNode;
+  if (!state.paired) screen = <SignInScreen kv={kv} hub={hub} onSignedIn={onSignedIn} />;
+  else if (onboarding && OnboardingFlow)
+    screen = <OnboardingFlow hub={hub} state={state} api={api} onDone={onboardingDone} />;
   // A new language starts every view again in it.
-  return (
-    <MainShell key={state.locale} hub={hub} state={state} api={api} kv={kv} lastRequestSeq={lastRequestSeq} />
-  );
+  else
+    screen = (
+      <MainShell
+        key={state.locale}
+        hub={hub}
+        state={state}
+        api={api}
+        kv={kv}
+        lastRequestSeq={lastRequestSeq}
+      />
+    );
+  return <MascotContext value={appearance.mascot}>{screen}</MascotContext>;
 }

@@ -10,7 +10,7 @@ import { ActionProvider, type MainHub, type Navigation, NavigationContext } from
 import { BreakdownPanel } from "../views/braindump/BreakdownPanel";
 import { BellSlot } from "./bell-slot";
 import { CommandPalette } from "./CommandPalette";
-import { useDebounced } from "./hooks";
+import { useDebounced } from "../../../shared/ui";
 import { requestStep } from "./main-request";
 import { viewRegistry } from "./registry";
 import { Sidebar } from "./Sidebar";

@@ -1,5 +1,5 @@
 import { strings } from "../../../shared/strings";
-import { Logo, Wordmark } from "./brand";
+import { Logo, Wordmark } from "../../../shared/ui";
 import { type ViewId, navLayout, pinnedView, viewIcons } from "./views";
 
 interface SidebarProps {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { MainRequest } from "../../../shared/hub-rpc";
 import { requestStep } from "./main-request";
 
 describe("requestStep", () => {
@@ -17,6 +18,7 @@ describe("requestStep", () => {
     ["an unknown view", { seq: 1, view: "reminders" }, 0, { seq: 1, kind: "go", view: null, plan: false }],
     ["no view", { seq: 1 }, 0, { seq: 1, kind: "go", view: null, plan: false }],
   ])("%s", (_name, request, lastSeq, expected) => {
-    expect(requestStep(request, lastSeq)).toEqual(expected);
+    // A request as it may arrive from an older hub: any text as the view.
+    expect(requestStep(request as MainRequest | null, lastSeq)).toEqual(expected);
   });
 });

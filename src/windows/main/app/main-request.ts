@@ -1,7 +1,7 @@
 // What a request to show the main window (from the hub) makes the shell do.
 
 import type { MainRequest } from "../../../shared/hub-rpc";
-import { type ViewId, isViewId } from "./view-ids";
+import { type ViewId, isViewId } from "../../../shared/views";
 
 export type RequestStep =
   | { seq: number; kind: "ask"; text: string; plan: boolean }

@@ -14,7 +14,7 @@ import { NotesView } from "../views/notes";
 import { SettingsView } from "../views/settings";
 import { TasksView } from "../views/tasks";
 import { TodayView } from "../views/today";
-import type { ViewId } from "./view-ids";
+import type { ViewId } from "../../../shared/views";
 
 /** Everything the shell holds that some view takes. */
 export interface ViewInputs {

@@ -1,7 +1,7 @@
 // The main window's keyboard shortcuts: Control (or Command) with K opens the
 // command palette, with 1 to 9 the n-th view.
 
-import { type ViewId, viewOrder } from "./view-ids";
+import { type ViewId, viewOrder } from "../../../shared/views";
 
 export type Shortcut = { kind: "palette" } | { kind: "view"; view: ViewId } | null;
 

@@ -1,7 +1,7 @@
 // The nine places of the main window: their order (also that of the shortcuts
 // 1 to 9), how the sidebar groups them, and the stored view of older versions.
 
-import { type ViewId, isViewId, viewOrder } from "./view-ids";
+import { type ViewId, isViewId, viewOrder } from "../../../shared/views";
 
 export { type ViewId, isViewId, viewOrder };
 

@@ -1,6 +1,6 @@
 import { strings } from "../../../shared/strings";
-import { Card } from "../../../shared/ui/Card";
-import type { ViewId } from "../app/view-ids";
+import { Card } from "../../../shared/ui";
+import type { ViewId } from "../../../shared/views";
 
 /** What a view shows until it is built. */
 export function Coming({ view }: { view: ViewId }) {

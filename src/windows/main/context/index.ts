@@ -17,4 +17,4 @@ export { LoadState } from "./LoadState";
 export { loadStateText, type LoadStateProps } from "./load-state";
 export { Coming } from "./Coming";
 export type * from "./view-props";
-export { type ViewId, isViewId, viewOrder } from "../app/view-ids";
+export { type ViewId, isViewId, viewOrder } from "../../../shared/views";

@@ -1,5 +1,5 @@
 import { createContext, useContext } from "react";
-import type { ViewId } from "../app/view-ids";
+import type { ViewId } from "../../../shared/views";
 
 export interface Navigation {
   /** Makes the view current and remembers it for the next start. */

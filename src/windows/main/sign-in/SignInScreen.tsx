@@ -7,7 +7,7 @@ import { storageKeys, type KvStore } from "../../../shared/platform/kv-store";
 import { fetchWithTimeouts, tokenStore } from "../../../shared/platform/shell-bridge";
 import { currentLocale, locales, strings } from "../../../shared/strings";
 import type { AuthResult } from "../../../shared/model";
-import { Logo, Wordmark } from "../app/brand";
+import { Logo, Wordmark } from "../../../shared/ui";
 import { AppVersion } from "./AppVersion";
 import type { MainHub } from "../context";
 import { checkAddress, defaultServerUrl } from "./address";
