@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { CommandBox } from "../../../shared/command/CommandBox";
+import { CommandBox } from "../../../shared/command";
 import { strings } from "../../../shared/strings";
 import type { MainHub } from "../context";
 
@@ -10,9 +10,9 @@ interface CommandPaletteProps {
 
 /** The command line over the window, opened from the top bar or with Control+K. */
 export function CommandPalette({ hub, onClose }: CommandPaletteProps) {
-  const dialog = useRef<HTMLDivElement>(null);
+  const input = useRef<HTMLInputElement>(null);
   useEffect(() => {
-    dialog.current?.querySelector("input")?.focus();
+    input.current?.focus();
   }, []);
   return (
     // biome-ignore lint/a11y/noStaticElementInteractions: the dialog's backdrop; Escape closes it too
@@ -22,25 +22,16 @@ export function CommandPalette({ hub, onClose }: CommandPaletteProps) {
         if (e.target === e.currentTarget) onClose();
       }}
     >
-      <div
-        ref={dialog}
-        className="palette"
-        role="dialog"
-        aria-modal="true"
-        aria-label={strings.commandOpen}
-        onKeyDown={(e) => {
-          if (e.key === "Escape") onClose();
-        }}
-      >
+      <div className="palette" role="dialog" aria-modal="true" aria-label={strings.commandOpen}>
         <CommandBox
-          label={strings.commandOpen}
-          placeholder={strings.commandPlaceholder}
-          onSubmit={(text) => {
-            hub.capture(text).then(
-              () => undefined,
-              () => undefined,
-            );
+          hub={hub}
+          inputRef={input}
+          // A capture's reply stays readable in the line; any other command is done here.
+          onDone={(command) => {
+            if (command.kind !== "capture") onClose();
           }}
+          onEscape={onClose}
+          className="palette-command"
         />
       </div>
     </div>
