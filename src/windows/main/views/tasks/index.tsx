@@ -1,5 +1,1 @@
-import { Coming, type TasksViewProps } from "../../context";
-
-export function TasksView(_props: TasksViewProps) {
-  return <Coming view="tasks" />;
-}
+export { TasksView } from "./TasksView";

@@ -1,5 +1,6 @@
 // What the tasks view shows of its loaded rows: the area filter, the area
 // chips, the handled reminders, a row's level and the open task's panel.
+import { isActiveReminder } from "../../../../shared/lists";
 import { Area, type Reminder, type ReminderLevel, type Task } from "../../../../shared/model";
 
 /** The rows of the list: a task with its active reminders, or a reminder of no listed task. */
@@ -35,12 +36,11 @@ export function rowLevel(reminders: readonly Pick<Reminder, "level">[]): Reminde
 }
 
 export const handledLimit = 30;
-const handledStates: ReadonlySet<string> = new Set(["acked", "expired", "cancelled"]);
 
 /** Reminders that are over, the latest first, at most 30. */
 export function handledReminders(reminders: readonly Reminder[]): Reminder[] {
   return reminders
-    .filter((r) => handledStates.has(r.state))
+    .filter((r) => !isActiveReminder(r))
     .sort((a, b) => Date.parse(b.fireAt) - Date.parse(a.fireAt))
     .slice(0, handledLimit);
 }

@@ -1,0 +1,187 @@
+import { useEffect, useId, useRef, useState } from "react";
+import type { TaskRow } from "../../../../shared/lists";
+import { ActivationCost, EnergyLevel, type Reminder, type Task } from "../../../../shared/model";
+import type { TaskUpdateRequest } from "../../../../shared/contracts";
+import { strings } from "../../../../shared/strings";
+import { AreaChip, Segmented } from "../../../../shared/ui";
+import { useAction, useNavigation } from "../../context";
+import { ReminderBell, ReminderPanel } from "../../reminders";
+import { EstimateField, PanelTextField, PanelTimeField } from "./PanelFields";
+import { useBreakdown } from "./use-breakdown";
+
+export interface TaskPanelProps {
+  task: Task;
+  steps: readonly TaskRow[];
+  reminders: readonly Reminder[];
+  now: Date;
+  onClose(): void;
+}
+
+const noCost = "none";
+
+/** Every editable field of one task, the assistant's help, its open steps and its reminders. */
+export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelProps) {
+  const { performAction } = useAction();
+  const { go, askCoach } = useNavigation();
+  const breakdown = useBreakdown(task.id);
+  const [openReminderId, setOpenReminderId] = useState<string | null>(null);
+  const openReminder = reminders.find((r) => r.id === openReminderId);
+  const panel = useRef<HTMLElement>(null);
+  const heading = useRef<HTMLHeadingElement>(null);
+  const headingId = useId();
+  const update = (patch: TaskUpdateRequest) => performAction((api) => api.updateTask(task.id, patch));
+
+  // Opening, or switching to another task (the panel is keyed by it), takes the keyboard to the panel.
+  useEffect(() => {
+    heading.current?.focus();
+  }, []);
+
+  // Escape anywhere closes the panel; a field being edited commits first.
+  const close = useRef(onClose);
+  close.current = onClose;
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      const active = document.activeElement;
+      if (active instanceof HTMLElement && panel.current?.contains(active)) active.blur();
+      close.current();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
+  return (
+    <aside ref={panel} className="task-panel card" aria-labelledby={headingId}>
+      <h2 id={headingId} ref={heading} tabIndex={-1} className="sr-only">
+        {strings.taskDetail}
+      </h2>
+      <div className="panel-head">
+        <AreaChip area={task.area} />
+        <button
+          type="button"
+          className="icon"
+          title={strings.close}
+          aria-label={strings.close}
+          onClick={onClose}
+        >
+          ✕
+        </button>
+      </div>
+
+      <PanelTextField
+        label={strings.titleLabel}
+        value={task.title}
+        onCommit={(title) => title && update({ title })}
+      />
+      <div className="panel-pair">
+        <PanelTimeField
+          label={strings.timeLabel}
+          value={task.scheduledAt}
+          onCommit={(scheduledAt) => update({ scheduledAt })}
+        />
+        <PanelTimeField label={strings.dueLabel} value={task.dueAt} onCommit={(dueAt) => update({ dueAt })} />
+      </div>
+      <EstimateField value={task.estimateMin} onCommit={(estimateMin) => update({ estimateMin })} />
+      <div className="panel-field">
+        <span className="field-label">{strings.energyLabel}</span>
+        <Segmented
+          label={strings.energyLabel}
+          options={EnergyLevel.options.map((level) => ({ value: level, label: strings.energyLevels[level] }))}
+          value={task.energy}
+          onChange={(energy) => update({ energy })}
+        />
+      </div>
+      <div className="panel-field">
+        <span className="field-label">{strings.activationLabel}</span>
+        <Segmented
+          label={strings.activationLabel}
+          options={[
+            { value: noCost, label: "—" },
+            ...ActivationCost.options.map((cost) => ({ value: cost, label: strings.activationCosts[cost] })),
+          ]}
+          value={task.activationCost ?? noCost}
+          onChange={(cost) => update({ activationCost: cost === noCost ? null : cost })}
+        />
+        <p className="muted hint">{strings.activationHint}</p>
+      </div>
+      <PanelTextField
+        label={strings.notesLabel}
+        value={task.notes}
+        multiline
+        onCommit={(notes) => update({ notes })}
+      />
+
+      <section className="panel-section panel-ai" aria-label={strings.aiActions}>
+        <h3>{strings.aiActions}</h3>
+        <div className="panel-ai-buttons">
+          <button
+            type="button"
+            onClick={async () => {
+              if (await performAction((api) => api.startFocus({ taskId: task.id }))) go("focus");
+            }}
+          >
+            🎯 {strings.aiStartFocus}
+          </button>
+          {steps.length === 0 && (
+            <button type="button" disabled={breakdown.working} onClick={breakdown.breakDown}>
+              {breakdown.working ? strings.breakdownWorking : `✂️ ${strings.aiBreakDown}`}
+            </button>
+          )}
+          <button type="button" onClick={() => askCoach(strings.coachEasier(task.title))}>
+            🪶 {strings.aiEasier}
+          </button>
+          <button type="button" onClick={() => askCoach(strings.coachEstimate(task.title))}>
+            ⏱️ {strings.aiEstimate}
+          </button>
+          <button type="button" onClick={() => askCoach(strings.coachHelp(task.title))}>
+            💬 {strings.aiHelp}
+          </button>
+        </div>
+      </section>
+
+      {steps.length > 0 && (
+        <section className="panel-section" aria-label={strings.stepsTitle}>
+          <h3>{strings.stepsTitle}</h3>
+          <ol className="panel-steps">
+            {steps.map(({ task: step }) => (
+              <li key={step.id}>
+                <label>
+                  <input
+                    type="checkbox"
+                    checked={false}
+                    onChange={() => performAction((api) => api.updateTask(step.id, { status: "done" }))}
+                  />
+                  <span>{step.title}</span>
+                </label>
+                {step.estimateMin !== null && (
+                  <span className="chip">{strings.minutes(step.estimateMin)}</span>
+                )}
+              </li>
+            ))}
+          </ol>
+        </section>
+      )}
+
+      {reminders.length > 0 && (
+        <section className="panel-section" aria-label={strings.remindersTitle}>
+          <h3>{strings.remindersTitle}</h3>
+          <div className="panel-bells">
+            {reminders.map((reminder) => (
+              <ReminderBell
+                key={reminder.id}
+                reminder={reminder}
+                now={now}
+                rowTime={null}
+                open={reminder.id === openReminderId}
+                onToggle={() => setOpenReminderId((id) => (id === reminder.id ? null : reminder.id))}
+              />
+            ))}
+          </div>
+          {openReminder && (
+            <ReminderPanel reminder={openReminder} now={now} onClose={() => setOpenReminderId(null)} />
+          )}
+        </section>
+      )}
+    </aside>
+  );
+}

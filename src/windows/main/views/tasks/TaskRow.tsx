@@ -1,0 +1,163 @@
+import { useState } from "react";
+import { relativeWhen, rowReminders, type TaskListRow } from "../../../../shared/lists";
+import { parseRepeatRule } from "../../../../shared/repeat-rule";
+import { strings } from "../../../../shared/strings";
+import { AreaChip } from "../../../../shared/ui";
+import { type Change, useAction } from "../../context";
+import { ReminderBell, ReminderPanel, SnoozePicker } from "../../reminders";
+import { useLock } from "../../reminders/use-lock";
+import { rowLevel } from "./rows";
+import { snoozeChange, snoozeTarget } from "./snooze";
+import { TaskRowEditor } from "./TaskRowEditor";
+import { useBreakdown } from "./use-breakdown";
+
+export interface TaskRowProps {
+  row: TaskListRow;
+  now: Date;
+  hasSteps: boolean;
+  isStep: boolean;
+  selected: boolean;
+  /** The task to show in the panel, or null to close it. */
+  onSelect(taskId: string | null): void;
+}
+
+/** One task or reminder of the list with its actions. */
+export function TaskRow(props: TaskRowProps) {
+  const [editing, setEditing] = useState(false);
+  if (editing && props.row.kind === "task")
+    return <TaskRowEditor task={props.row.task} onClose={() => setEditing(false)} />;
+  return <ShownRow {...props} onEdit={() => setEditing(true)} />;
+}
+
+function ShownRow({
+  row,
+  now,
+  hasSteps,
+  isStep,
+  selected,
+  onSelect,
+  onEdit,
+}: TaskRowProps & { onEdit(): void }) {
+  const { performAction } = useAction();
+  // One change of the row at a time: a double press sends once.
+  const { busy, run } = useLock();
+  const breakdown = useBreakdown(row.id);
+  const [openReminderId, setOpenReminderId] = useState<string | null>(null);
+  const reminders = rowReminders(row);
+  const openReminder = reminders.find((r) => r.id === openReminderId);
+  const task = row.kind === "task" ? row.task : null;
+  const rule = task?.rrule ? parseRepeatRule(task.rrule) : null;
+  const ruleText = rule ? strings.repeatText(rule) : null;
+  const change = (what: Change) => run(() => performAction(what));
+
+  const classes = ["row", "item", `level-${rowLevel(reminders)}`];
+  if (isStep) classes.push("step");
+  if (selected) classes.push("selected");
+
+  return (
+    <li className="row-slot">
+      <div className={classes.join(" ")}>
+        <span className="row-time">{row.time === null ? strings.noTime : relativeWhen(row.time, now)}</span>
+        <span className="row-title">
+          {isStep && <span aria-hidden="true">↳ </span>}
+          {task ? (
+            <button
+              type="button"
+              className="link title-button"
+              title={strings.openDetail}
+              aria-expanded={selected}
+              onClick={() => onSelect(selected ? null : task.id)}
+            >
+              {task.title}
+            </button>
+          ) : (
+            row.kind === "reminder" && <span>{row.reminder.message}</span>
+          )}
+        </span>
+        <span className="row-tags">
+          {task && !isStep && <AreaChip area={task.area} />}
+          {task?.activationCost && (
+            <span className="chip activation">{strings.activationChip(task.activationCost)}</span>
+          )}
+          {ruleText && (
+            <span className="chip repeat" role="img" title={ruleText} aria-label={strings.repeats}>
+              🔁 {ruleText}
+            </span>
+          )}
+          {reminders.map((reminder) => (
+            <ReminderBell
+              key={reminder.id}
+              reminder={reminder}
+              now={now}
+              rowTime={row.time}
+              open={reminder.id === openReminderId}
+              onToggle={() => setOpenReminderId((id) => (id === reminder.id ? null : reminder.id))}
+            />
+          ))}
+        </span>
+        <span className="row-actions">
+          <button
+            type="button"
+            className="icon"
+            title={strings.btnDone}
+            aria-label={strings.btnDone}
+            disabled={busy}
+            onClick={() =>
+              change((api) =>
+                row.kind === "task"
+                  ? api.updateTask(row.id, { status: "done" })
+                  : api.ack(row.id, { action: "done" }),
+              )
+            }
+          >
+            ✓
+          </button>
+          <SnoozePicker
+            disabled={busy}
+            onSnooze={(choice) => change(snoozeChange(snoozeTarget(row), choice))}
+          />
+          {task && !hasSteps && (
+            <button
+              type="button"
+              className="icon"
+              title={strings.btnBreakdown}
+              aria-label={breakdown.working ? strings.breakdownWorking : strings.btnBreakdown}
+              disabled={breakdown.working}
+              onClick={breakdown.breakDown}
+            >
+              {breakdown.working ? strings.breakdownWorking : "✂️"}
+            </button>
+          )}
+          {task && ruleText && (
+            <button
+              type="button"
+              className="ghost"
+              disabled={busy}
+              onClick={() => change((api) => api.stopRepeating(task.id))}
+            >
+              {strings.stopRepeating}
+            </button>
+          )}
+          {task && (
+            <button type="button" className="ghost" onClick={onEdit}>
+              {strings.edit}
+            </button>
+          )}
+          {task && (
+            <button
+              type="button"
+              className="ghost"
+              disabled={busy}
+              onClick={() => change((api) => api.deleteTask(task.id))}
+            >
+              {strings.delete}
+            </button>
+          )}
+        </span>
+      </div>
+      {openReminder && (
+        <ReminderPanel reminder={openReminder} now={now} onClose={() => setOpenReminderId(null)} />
+      )}
+    </li>
+  );
+}

@@ -1,0 +1,329 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ApiClient } from "../../../../shared/api";
+import type { Reminder, Task } from "../../../../shared/model";
+import { switchLocale } from "../../../../shared/strings";
+import { ActionContext, type Change, NavigationContext } from "../../context";
+import { groupingKey } from "./rows";
+import { TasksView } from "./TasksView";
+import { reminder, task, ulid } from "./test-rows";
+
+beforeAll(() => switchLocale("en"));
+beforeEach(() => localStorage.clear());
+afterEach(cleanup);
+
+const now = new Date(2026, 11, 16, 9, 0);
+const at = (hours: number) => new Date(2026, 11, 16, hours, 0).toISOString();
+
+const active = new Set(["pending", "sent", "escalating"]);
+
+function fakeServer(tasks: Task[], reminders: Reminder[] = []) {
+  const server = {
+    tasks,
+    allTasks: vi.fn(async (status: string) => server.tasks.filter((t) => t.status === status)),
+    reminders: vi.fn(async (state: string) => ({
+      items: state === "all" ? reminders : reminders.filter((r) => active.has(r.state)),
+    })),
+    updateTask: vi.fn(async (_id: string, _patch: unknown) => ({})),
+    deleteTask: vi.fn(async () => undefined),
+    ack: vi.fn(async () => ({})),
+    snoozeTask: vi.fn(async () => ({})),
+    stopRepeating: vi.fn(async () => ({})),
+    breakdown: vi.fn(async () => ({})),
+    startFocus: vi.fn(async () => ({})),
+  };
+  return server;
+}
+
+type FakeServer = ReturnType<typeof fakeServer>;
+
+function show(api: FakeServer, reloadKey = 0) {
+  const performAction = vi.fn(async (change: Change) => {
+    try {
+      await change(api as unknown as ApiClient);
+      return true;
+    } catch {
+      return false;
+    }
+  });
+  const navigation = { go: vi.fn(), askCoach: vi.fn() };
+  const ui = (key: number) => (
+    <ActionContext.Provider value={{ performAction, showNotice: vi.fn(), snoozeShortMin: 15 }}>
+      <NavigationContext.Provider value={navigation}>
+        <TasksView api={api as unknown as ApiClient} now={now} reloadKey={key} />
+      </NavigationContext.Provider>
+    </ActionContext.Provider>
+  );
+  const view = render(ui(reloadKey));
+  return { ...view, performAction, navigation, reload: (key: number) => view.rerender(ui(key)) };
+}
+
+const rowOf = (title: string) => screen.getByRole("button", { name: title }).closest(".row") as HTMLElement;
+
+describe("the list", () => {
+  it("loads todo, then doing, then the open reminders, and groups by time unless area is stored", async () => {
+    const api = fakeServer([
+      task(1, { title: "Pay rent", status: "todo", area: "admin", scheduledAt: at(9) }),
+      task(2, { title: "Write report", status: "doing", area: "job", scheduledAt: null, dueAt: null }),
+    ]);
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    expect(api.allTasks.mock.calls).toEqual([["todo"], ["doing"]]);
+    expect(api.reminders).toHaveBeenCalledWith("open");
+    expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual(["Now", "Later"]);
+
+    await userEvent.click(screen.getByRole("radio", { name: "By area" }));
+    expect(localStorage.getItem(groupingKey)).toBe("area");
+    expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual([
+      "Work",
+      "Errands",
+    ]);
+  });
+
+  it("starts grouped by area when that is stored", async () => {
+    localStorage.setItem(groupingKey, "area");
+    show(fakeServer([task(1, { title: "Pay rent" })]));
+    await screen.findByRole("button", { name: "Pay rent" });
+    expect((screen.getByRole("radio", { name: "By area" }) as HTMLInputElement).checked).toBe(true);
+  });
+
+  it("an area filter drops reminders of no task; the current chip again shows all", async () => {
+    const api = fakeServer(
+      [task(1, { title: "Pay rent", area: "admin" }), task(2, { title: "Run", area: "health" })],
+      [reminder(9, { targetType: "free", targetId: null, message: "Water the plants", state: "pending" })],
+    );
+    show(api);
+    await screen.findByText("Water the plants");
+    const filters = screen.getByRole("group", { name: "Filter by area" });
+    const chips = within(filters).getAllByRole("button");
+    const health = chips.at(2) as HTMLElement;
+    expect(chips.map((c) => c.textContent)).toEqual(["All", expect.any(String), expect.any(String)]);
+    await userEvent.click(health);
+    expect(screen.queryByText("Water the plants")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Pay rent" })).toBeNull();
+    expect(screen.getByRole("button", { name: "Run" })).toBeTruthy();
+    expect(health.getAttribute("aria-pressed")).toBe("true");
+    await userEvent.click(health);
+    expect(screen.getByText("Water the plants")).toBeTruthy();
+  });
+
+  it("reminders only: rows with a reminder by firing time, or the reminders' empty text", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent" })]);
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    await userEvent.click(screen.getByRole("checkbox", { name: "Only with a reminder 🔔" }));
+    expect(screen.getByText("No open reminders.")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: "Pay rent" })).toBeNull();
+  });
+
+  it("an empty list says so", async () => {
+    show(fakeServer([]));
+    expect(await screen.findByText("No open tasks or reminders.")).toBeTruthy();
+  });
+
+  it("handled reminders load with state all and show their state, without actions", async () => {
+    const api = fakeServer(
+      [],
+      [
+        reminder(9, {
+          targetType: "free",
+          targetId: null,
+          message: "Old call",
+          state: "expired",
+          fireAt: at(7),
+        }),
+      ],
+    );
+    show(api);
+    await screen.findByText("No open tasks or reminders.");
+    await userEvent.click(screen.getByRole("checkbox", { name: "Also show handled reminders" }));
+    const handled = await screen.findByRole("region", { name: "Handled reminders" });
+    expect(api.reminders).toHaveBeenLastCalledWith("all");
+    expect(within(handled).getByText("Old call")).toBeTruthy();
+    expect(within(handled).getByText("Expired")).toBeTruthy();
+    expect(within(handled).queryByRole("button")).toBeNull();
+  });
+});
+
+describe("a row", () => {
+  it("a double press on done completes the task once", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent" })]);
+    let finish!: () => void;
+    api.updateTask.mockImplementation(() => new Promise((resolve) => (finish = () => resolve({}))));
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    const done = within(rowOf("Pay rent")).getByRole("button", { name: "Done" });
+    fireEvent.click(done);
+    fireEvent.click(done);
+    expect((done as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => finish());
+    expect(api.updateTask).toHaveBeenCalledTimes(1);
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), { status: "done" });
+  });
+
+  it("done on a reminder row acks it", async () => {
+    const api = fakeServer(
+      [],
+      [reminder(9, { targetType: "free", targetId: null, message: "Water", state: "sent" })],
+    );
+    show(api);
+    const row = (await screen.findByText("Water")).closest(".row") as HTMLElement;
+    await userEvent.click(within(row).getByRole("button", { name: "Done" }));
+    expect(api.ack).toHaveBeenCalledWith(ulid(9), { action: "done" });
+  });
+
+  it("a task with a waiting reminder snoozes the reminder", async () => {
+    const api = fakeServer(
+      [task(1, { title: "Pay rent" })],
+      [reminder(9, { targetId: ulid(1), state: "sent" })],
+    );
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    const row = rowOf("Pay rent");
+    await userEvent.click(within(row).getByRole("button", { name: "Snooze" }));
+    await userEvent.click(within(row).getByRole("button", { name: "1 hour" }));
+    expect(api.ack).toHaveBeenCalledWith(ulid(9), { action: "snooze", preset: "1h" });
+    expect(api.snoozeTask).not.toHaveBeenCalled();
+  });
+
+  it("a repeating task offers to stop repeating; a rule it cannot read shows nothing", async () => {
+    const rule = "DTSTART;TZID=Asia/Jerusalem:20261201T090000\nRRULE:FREQ=WEEKLY;BYDAY=MO";
+    const api = fakeServer([
+      task(1, { title: "Gym", rrule: rule }),
+      task(2, { title: "Odd", rrule: "FREQ=YEARLY" }),
+    ]);
+    show(api);
+    await screen.findByRole("button", { name: "Gym" });
+    expect(within(rowOf("Gym")).getByLabelText("Repeats")).toBeTruthy();
+    await userEvent.click(within(rowOf("Gym")).getByRole("button", { name: "Stop repeating" }));
+    expect(api.stopRepeating).toHaveBeenCalledWith(ulid(1));
+    expect(within(rowOf("Odd")).queryByLabelText("Repeats")).toBeNull();
+    expect(within(rowOf("Odd")).queryByRole("button", { name: "Stop repeating" })).toBeNull();
+  });
+
+  it("a step shows ↳ and no area; its parent offers no break-down", async () => {
+    const api = fakeServer([
+      task(1, { title: "Move house", createdAt: "2026-12-01T00:00:00Z" }),
+      task(2, { title: "Pack books", parentId: ulid(1), createdAt: "2026-12-02T00:00:00Z" }),
+    ]);
+    show(api);
+    await screen.findByRole("button", { name: "Move house" });
+    expect(rowOf("Pack books")?.classList.contains("step")).toBe(true);
+    expect(rowOf("Pack books").textContent).toContain("↳");
+    expect(rowOf("Pack books").querySelector(".chip[data-area]")).toBeNull();
+    expect(within(rowOf("Move house")).queryByRole("button", { name: "Break into steps" })).toBeNull();
+    await userEvent.click(within(rowOf("Pack books")).getByRole("button", { name: "Break into steps" }));
+    expect(api.breakdown).toHaveBeenCalledWith(ulid(2));
+  });
+
+  it("the inline editor saves the trimmed title and the time, or cancels without a call", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", scheduledAt: null })]);
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    await userEvent.click(within(rowOf("Pay rent")).getByRole("button", { name: "Edit" }));
+    const title = screen.getByRole("textbox", { name: "Title" });
+    expect(document.activeElement).toBe(title);
+    await userEvent.clear(title);
+    await userEvent.type(title, "  Pay the rent ");
+    fireEvent.change(screen.getByLabelText("When"), { target: { value: "2026-12-17T10:30" } });
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), {
+      title: "Pay the rent",
+      scheduledAt: new Date(2026, 11, 17, 10, 30).toISOString(),
+    });
+    expect(screen.queryByRole("textbox", { name: "Title" })).toBeNull();
+  });
+});
+
+describe("the task panel", () => {
+  async function openPanel(api: FakeServer) {
+    const shown = show(api);
+    await userEvent.click(await screen.findByRole("button", { name: "Pay rent" }));
+    return { ...shown, panel: screen.getByRole("complementary", { name: "Task details" }) };
+  }
+
+  it("opens with the focus on its heading, beside the list", async () => {
+    const { panel, container } = await openPanel(fakeServer([task(1, { title: "Pay rent" })]));
+    expect(document.activeElement).toBe(within(panel).getByRole("heading", { name: "Task details" }));
+    expect(container.querySelector(".tasks-view")?.classList.contains("with-panel")).toBe(true);
+    expect(screen.getByRole("button", { name: "Pay rent" }).getAttribute("aria-expanded")).toBe("true");
+  });
+
+  it("Escape commits the field being edited, then closes", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", estimateMin: 15 })]);
+    const { panel } = await openPanel(api);
+    const estimate = within(panel).getByRole("spinbutton", { name: "How long (min)" });
+    await userEvent.clear(estimate);
+    await userEvent.type(estimate, "40");
+    await userEvent.keyboard("{Escape}");
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), { estimateMin: 40 });
+    expect(screen.queryByRole("complementary")).toBeNull();
+  });
+
+  it("a reload does not overwrite the field being edited", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
+    const { panel, reload } = await openPanel(api);
+    const notes = within(panel).getByRole("textbox", { name: "Notes" });
+    await userEvent.click(notes);
+    await userEvent.type(notes, " and new");
+    api.tasks = [task(1, { title: "Pay rent", notes: "changed elsewhere" })];
+    reload(1);
+    await waitFor(() => expect(api.allTasks).toHaveBeenCalledTimes(4));
+    expect((notes as HTMLInputElement).value).toBe("old and new");
+    await userEvent.tab();
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), { notes: "old and new" });
+  });
+
+  it("an emptied title sends nothing and shows the stored title again; emptied notes send null", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", notes: "card" })]);
+    const { panel } = await openPanel(api);
+    const title = within(panel).getByRole("textbox", { name: "Title" });
+    await userEvent.clear(title);
+    await userEvent.tab();
+    expect((title as HTMLInputElement).value).toBe("Pay rent");
+    await userEvent.clear(within(panel).getByRole("textbox", { name: "Notes" }));
+    await userEvent.tab();
+    expect(api.updateTask.mock.calls).toEqual([[ulid(1), { notes: null }]]);
+  });
+
+  it("energy and activation send one field each; — sends null", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", energy: "low", activationCost: "high" })]);
+    const { panel } = await openPanel(api);
+    await userEvent.click(within(panel).getByRole("radio", { name: "medium" }));
+    await userEvent.click(within(panel).getByRole("radio", { name: "—" }));
+    expect(api.updateTask.mock.calls).toEqual([
+      [ulid(1), { energy: "medium" }],
+      [ulid(1), { activationCost: null }],
+    ]);
+  });
+
+  it("the assistant's help starts a focus session and opens the focus view, or asks the coach", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent" })]);
+    const { panel, navigation } = await openPanel(api);
+    await userEvent.click(within(panel).getByRole("button", { name: "🎯 Start a focus session" }));
+    expect(api.startFocus).toHaveBeenCalledWith({ taskId: ulid(1) });
+    expect(navigation.go).toHaveBeenCalledWith("focus");
+    await userEvent.click(within(panel).getByRole("button", { name: "⏱️ Estimate the time" }));
+    expect(navigation.askCoach).toHaveBeenCalledWith(
+      'About how long will "Pay rent" take? If you can, set the estimate on the task.',
+    );
+  });
+
+  it("lists the open steps, ticks one done, and goes when its task leaves the list", async () => {
+    const api = fakeServer([
+      task(1, { title: "Pay rent" }),
+      task(2, { title: "Find the IBAN", parentId: ulid(1), estimateMin: 5 }),
+    ]);
+    const { panel, reload } = await openPanel(api);
+    const steps = within(panel).getByRole("region", { name: "Steps" });
+    expect(within(steps).getByText("5 min")).toBeTruthy();
+    expect(within(panel).queryByRole("button", { name: /Break it down/ })).toBeNull();
+    await userEvent.click(within(steps).getByRole("checkbox", { name: "Find the IBAN" }));
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(2), { status: "done" });
+    api.tasks = [];
+    reload(1);
+    await waitFor(() => expect(screen.queryByRole("complementary")).toBeNull());
+  });
+});

@@ -1,0 +1,9 @@
+import { useLock } from "../../reminders/use-lock";
+import { useAction } from "../../context";
+
+/** Asks the server to break the task into steps; busy while the (long) request runs. */
+export function useBreakdown(taskId: string) {
+  const { performAction } = useAction();
+  const { busy, run } = useLock();
+  return { working: busy, breakDown: () => run(() => performAction((api) => api.breakdown(taskId))) };
+}
