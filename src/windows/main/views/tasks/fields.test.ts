@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { estimateCommit, localInputToIso, textCommit, timeCommit } from "./fields";
+import { estimateCommit, textCommit, timeCommit } from "./fields";
 
 describe("panel text fields", () => {
   it.each([
@@ -56,11 +56,6 @@ describe("panel time fields", () => {
     ["unreadable", "tomorrow", at, { kind: "revert" }],
   ] as const)("%s", (_case, text, stored, expected) => {
     expect(timeCommit(text, stored)).toEqual(expected);
-  });
-
-  it("reads the input's text as local time", () => {
-    expect(localInputToIso("2026-03-29T02:30:00")).toBe(new Date(2026, 2, 29, 2, 30).toISOString());
-    expect(localInputToIso("2026-13-40T10:00")).toBeNull();
   });
 });
 

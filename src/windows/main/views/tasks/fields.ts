@@ -2,6 +2,8 @@
 // what to do on leaving the field: send a value, keep quiet, or put the
 // stored value back because the text cannot be sent.
 
+import { fromLocalInput } from "../../reminders/local-time";
+
 export type FieldCommit<T> = { kind: "send"; value: T } | { kind: "keep" } | { kind: "revert" };
 
 const keep = { kind: "keep" } as const;
@@ -23,13 +25,6 @@ export function textCommit(
   return { kind: "send", value: next };
 }
 
-/** A local date-time input's text ("2026-12-16T09:30") as an ISO-8601 UTC text; null when unreadable. */
-export function localInputToIso(text: string): string | null {
-  if (!/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d+)?)?$/.test(text)) return null;
-  const time = new Date(text);
-  return Number.isNaN(time.getTime()) ? null : time.toISOString();
-}
-
 /**
  * A date-time field: compared with the stored time as the input shows it
  * (`storedInput`), so an untouched field never sends. Empty sends null.
@@ -37,7 +32,7 @@ export function localInputToIso(text: string): string | null {
 export function timeCommit(text: string, storedInput: string): FieldCommit<string | null> {
   if (text === storedInput) return keep;
   if (text === "") return { kind: "send", value: null };
-  const iso = localInputToIso(text);
+  const iso = fromLocalInput(text);
   return iso === null ? revert : { kind: "send", value: iso };
 }
 
