@@ -1,6 +1,8 @@
 // The notification bell's place in the top bar.
 
 import type { ApiClient } from "../../../shared/api";
+import { useNavigation } from "../context";
+import { NotificationBell } from "../reminders";
 
 export interface BellSlotProps {
   api: ApiClient | null;
@@ -9,6 +11,8 @@ export interface BellSlotProps {
   reloadKey: number;
 }
 
-export function BellSlot(_props: BellSlotProps) {
-  return null;
+export function BellSlot({ api, now, reloadKey }: BellSlotProps) {
+  const { go } = useNavigation();
+  // Start on a reminder begins a focus session: the focus view shows it.
+  return <NotificationBell api={api} now={now} reloadKey={reloadKey} onStarted={() => go("focus")} />;
 }

@@ -2,7 +2,7 @@ import { type FormEvent, useState } from "react";
 import type { AckRequest } from "../../../shared/contracts";
 import type { Reminder } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
-import { type Change, useAction } from "./action";
+import { type Change, useAction } from "../context";
 import { relativeWhen } from "../../../shared/lists";
 import { defaultRescheduleInput, rescheduleMinutes } from "./reschedule";
 import { type SnoozeChoice, snoozeAck } from "./snooze-choice";

@@ -1,7 +1,7 @@
 import { type FormEvent, type KeyboardEvent, useState } from "react";
 import type { CallMode, Reminder, ReminderLevel } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
-import { type Change, useAction } from "./action";
+import { type Change, useAction } from "../context";
 import { isWaitingReminder, relativeWhen, toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
 import { useLock } from "./use-lock";

@@ -1,6 +1,6 @@
 import { type FormEvent, useEffect, useId, useRef, useState } from "react";
 import { snoozeChoices, strings } from "../../../shared/strings";
-import { useAction } from "./action";
+import { useAction } from "../context";
 import { readCustomSnooze, type SnoozeChoice } from "./snooze-choice";
 import { useLock } from "./use-lock";
 

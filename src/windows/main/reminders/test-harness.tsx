@@ -5,7 +5,7 @@ import type { ReactElement, ReactNode } from "react";
 import { vi } from "vitest";
 import type { ApiClient } from "../../../shared/api";
 import type { Reminder } from "../../../shared/model";
-import { ActionContext, type Change } from "./action";
+import { ActionContext, type Change } from "../context";
 
 export function fakeApi(reminders: Reminder[] = []) {
   return {
