@@ -1,0 +1,193 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { type MutableRefObject, useRef } from "react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { HubState, MainRequest } from "../../../shared/hub-rpc";
+import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
+import { switchLocale } from "../../../shared/strings";
+import { fakeHubClient } from "../../../shared/command/testing";
+import { initialHubState } from "../../hub/state";
+import type { CoachViewProps, MainHub, TodayViewProps } from "../context";
+import { MainShell } from "./MainShell";
+
+// The coach and today views report what the shell hands them.
+const coachMessages: (string | null)[] = [];
+const planSeqs: number[] = [];
+vi.mock("../views/coach", () => ({
+  CoachView: ({ initialMessage }: CoachViewProps) => {
+    coachMessages.push(initialMessage);
+    return <p>coach view</p>;
+  },
+}));
+vi.mock("../views/today", () => ({
+  TodayView: ({ planSeq }: TodayViewProps) => {
+    planSeqs.push(planSeq);
+    return <p>today view {planSeq}</p>;
+  },
+}));
+
+// The break-down panel is the brain dump's; here only its place matters.
+vi.mock("../views/braindump/BreakdownPanel", () => ({
+  BreakdownPanel: ({ onClose }: { onClose(): void }) => (
+    <button type="button" onClick={onClose}>
+      Close
+    </button>
+  ),
+}));
+
+beforeAll(() => switchLocale("en"));
+let kv: KvStore;
+beforeEach(() => {
+  localStorage.clear();
+  kv = createKvStore();
+  coachMessages.length = 0;
+  planSeqs.length = 0;
+});
+afterEach(cleanup);
+
+function stateWith(patch: Partial<HubState> = {}): HubState {
+  return { ...initialHubState(kv, new Date(), 0), paired: true, locale: "en", ...patch };
+}
+
+/** The shell as the page root holds it: rebuilt on a new key, with one last-handled seq for the page. */
+function Page({
+  state,
+  rebuild = 0,
+  seq,
+}: {
+  state: HubState;
+  rebuild?: number;
+  seq?: MutableRefObject<number>;
+}) {
+  const own = useRef(0);
+  const hub = useRef(fakeHubClient(state) as unknown as MainHub).current;
+  return <MainShell key={rebuild} hub={hub} state={state} api={null} kv={kv} lastRequestSeq={seq ?? own} />;
+}
+
+const request = (r: MainRequest) => stateWith({ mainRequest: r });
+const current = () => screen.getByRole("button", { current: "page" }).textContent;
+
+describe("the view shown", () => {
+  it.each([
+    ["reminders", "✅Tasks"],
+    ["chat", "💬AI Coach"],
+    ["nonsense", "🏠Home"],
+  ])("a stored %s opens %s", (stored, item) => {
+    kv.set("mainTab", stored);
+    render(<Page state={stateWith()} />);
+    expect(current()).toBe(item);
+  });
+
+  it("choosing an item makes it current and stores it", () => {
+    render(<Page state={stateWith()} />);
+    fireEvent.click(screen.getByRole("button", { name: "Notes" }));
+    expect(current()).toBe("📝Notes");
+    expect(kv.get("mainTab")).toBe("notes");
+    expect(screen.getByRole("navigation", { name: "Navigation" })).toBeTruthy();
+  });
+});
+
+describe("requests from the hub", () => {
+  it("the same seq twice acts once; a lower seq is ignored", () => {
+    const view = render(<Page state={request({ seq: 2, view: "tasks" })} />);
+    expect(current()).toBe("✅Tasks");
+    fireEvent.click(screen.getByRole("button", { name: "Home" }));
+    view.rerender(<Page state={{ ...request({ seq: 2, view: "tasks" }), queued: 1 }} />);
+    expect(current()).toBe("🏠Home");
+    view.rerender(<Page state={request({ seq: 1, view: "notes" })} />);
+    expect(current()).toBe("🏠Home");
+  });
+
+  it("an unknown view or none changes nothing, and counts as handled", () => {
+    const view = render(<Page state={request({ seq: 1, view: "reminders" as never })} />);
+    expect(current()).toBe("🏠Home");
+    view.rerender(<Page state={request({ seq: 2 })} />);
+    expect(current()).toBe("🏠Home");
+  });
+
+  it("a question opens the coach with it once; a rebuild before it was sent drops it", () => {
+    const seq = { current: 0 };
+    const state = request({ seq: 1, view: "coach", ask: "What next?" });
+    const view = render(<Page state={state} seq={seq} />);
+    expect(current()).toBe("💬AI Coach");
+    expect(coachMessages.at(-1)).toBe("What next?");
+    // A new language: the shell starts again, the request is not handled again.
+    view.rerender(<Page state={{ ...state, locale: "he" }} rebuild={1} seq={seq} />);
+    expect(coachMessages.at(-1)).toBeNull();
+    expect(seq.current).toBe(1);
+  });
+
+  it("a plan request opens today and starts the plan; a second one starts it again", () => {
+    const view = render(<Page state={request({ seq: 1, view: "today", plan: true })} />);
+    expect(screen.getByText("today view 1")).toBeTruthy();
+    view.rerender(<Page state={request({ seq: 2, view: "today", plan: true })} />);
+    expect(screen.getByText("today view 2")).toBeTruthy();
+  });
+
+  it("a handled request closes the palette", () => {
+    const view = render(<Page state={stateWith()} />);
+    fireEvent.click(screen.getByRole("button", { name: "Open the command bar" }));
+    expect(screen.getByRole("dialog", { name: "Open the command bar" })).toBeTruthy();
+    view.rerender(<Page state={request({ seq: 1, view: "focus" })} />);
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(current()).toBe("🎯Focus");
+  });
+});
+
+describe("shortcuts", () => {
+  it("Control+digit opens that view and Control+K the palette, from a text field too", () => {
+    render(<Page state={stateWith()} />);
+    fireEvent.keyDown(window, { key: "3", code: "Digit3", ctrlKey: true });
+    expect(current()).toBe("🎯Focus");
+    fireEvent.keyDown(window, { key: "9", code: "Digit9", metaKey: true });
+    expect(current()).toBe("⚙️Settings");
+    fireEvent.keyDown(window, { key: "ל", code: "KeyK", ctrlKey: true });
+    const field = screen.getByRole("dialog").querySelector("input")!;
+    expect(document.activeElement).toBe(field);
+    // The field's own handling does not swallow the shortcut.
+    field.addEventListener("keydown", (e) => e.stopPropagation());
+    fireEvent.keyDown(field, { key: "4", code: "Digit4", ctrlKey: true });
+    expect(current()).toBe("✅Tasks");
+  });
+
+  it("Escape in the command line and a press on the overlay close the palette", () => {
+    render(<Page state={stateWith()} />);
+    fireEvent.keyDown(window, { key: "k", code: "KeyK", ctrlKey: true });
+    fireEvent.keyDown(screen.getByRole("dialog").querySelector("input")!, { key: "Escape" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    fireEvent.keyDown(window, { key: "k", code: "KeyK", ctrlKey: true });
+    fireEvent.mouseDown(screen.getByRole("dialog"));
+    expect(screen.queryByRole("dialog")).not.toBeNull();
+    fireEvent.mouseDown(document.querySelector(".palette-overlay")!);
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+});
+
+describe("break-down requests", () => {
+  it("a new request brings the tasks view without storing it; closing tells the hub", async () => {
+    kv.set("mainTab", "notes");
+    const hub = fakeHubClient() as unknown as MainHub;
+    const seq = { current: 0 };
+    const shell = (state: HubState) => (
+      <MainShell hub={hub} state={state} api={null} kv={kv} lastRequestSeq={seq} />
+    );
+    const view = render(shell(stateWith({ breakdownRequest: { taskId: "T1", title: "Pack" } })));
+    expect(current()).toBe("✅Tasks");
+    expect(kv.get("mainTab")).toBe("notes");
+    // The user may go elsewhere; the same request does not pull them back.
+    fireEvent.click(screen.getByRole("button", { name: "AI Coach" }));
+    view.rerender(shell(stateWith({ breakdownRequest: { taskId: "T1", title: "Pack" }, queued: 2 })));
+    expect(current()).toBe("💬AI Coach");
+    expect(document.querySelector("main")!.className).toBe("view");
+    view.rerender(shell(stateWith({ breakdownRequest: { taskId: "T2", title: "Move" } })));
+    expect(current()).toBe("✅Tasks");
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Close" })));
+    expect(hub.setBreakdownRequest).toHaveBeenCalledWith(null);
+  });
+
+  it("the coach fills the window when no panel stands above it", () => {
+    kv.set("mainTab", "coach");
+    render(<Page state={stateWith()} />);
+    expect(document.querySelector("main")!.className).toBe("view view-fill");
+  });
+});
