@@ -33,7 +33,15 @@ export function CommandBox({ hub, inputRef, onDone, onEscape, className }: Comma
   const hintId = useId();
 
   const command = text.trim() === "" ? null : parseCommand(text);
-  const hint = status ?? (command ? `↵ ${describeCommand(command)}` : strings.commandExamples);
+  const hint =
+    status ??
+    (command ? (
+      <>
+        <span className="command-enter">↵</span> {describeCommand(command)}
+      </>
+    ) : (
+      strings.commandExamples
+    ));
 
   useEffect(() => {
     // The field was disabled while the run went on, which took the focus away.

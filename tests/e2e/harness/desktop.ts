@@ -43,6 +43,11 @@ export async function pressKeys(keys: string): Promise<void> {
   await run("xdotool", ["key", keys]);
 }
 
+/** Types text into the window that has the keyboard focus. */
+export async function typeText(text: string): Promise<void> {
+  await run("xdotool", ["type", "--delay", "20", "--", text]);
+}
+
 /** Saves what a window shows on screen as PNG. */
 export async function captureWindow(id: string, file: string): Promise<void> {
   await run("import", ["-window", id, `png:${file}`]);

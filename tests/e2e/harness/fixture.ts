@@ -12,6 +12,7 @@ import { resultsRoot, runSession } from "./environment";
 import { Korvane } from "./korvane";
 import { clearDeviceToken } from "../../support/secret-service";
 import { type SignedUpUser, StandIn } from "./stand-in";
+import { type TcpRelay, tcpRelay } from "../../../src/windows/hub/testing/node-ports";
 
 export interface KorvaneOptions {
   /**
@@ -19,6 +20,18 @@ export interface KorvaneOptions {
    * server's URL stored the way the program stores them, then a fresh start.
    */
   signedIn?: boolean;
+  /**
+   * With `signedIn`: the program reaches the stand-in server through a relay,
+   * so a flow can take the server away from it and bring it back (`server`).
+   */
+  serverRelay?: boolean;
+}
+
+/** The stand-in server as the program sees it through the relay. */
+export interface ServerLink {
+  /** Refuses new connections and cuts the open ones. */
+  down(): Promise<void>;
+  up(): Promise<void>;
 }
 
 export interface KorvaneFixture {
@@ -29,6 +42,8 @@ export interface KorvaneFixture {
   readonly standIn: StandIn;
   /** This group's folder under test-results/e2e/: screenshots, consoles, failures. */
   readonly results: string;
+  /** The relay to the stand-in server (`serverRelay` only). */
+  readonly server: ServerLink;
   /** Ends the program and starts it again in the same home. */
   restart(): Promise<Korvane>;
 }
@@ -39,6 +54,7 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
   let app: Korvane | null = null;
   let user: SignedUpUser | null = null;
   let standIn: StandIn | null = null;
+  let relay: TcpRelay | null = null;
   let results = resultsRoot;
   let starts = 0;
 
@@ -70,8 +86,9 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     try {
       if (options.signedIn) {
         user = await standIn.signUp();
+        if (options.serverRelay) relay = await tcpRelay(standIn.url);
         const first = await start();
-        await first.seedSignedIn(user, standIn.url);
+        await first.seedSignedIn(user, relay?.url ?? standIn.url);
         await stop();
       }
       await start();
@@ -90,6 +107,7 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
   afterAll(async () => {
     await stop();
     await driver?.stop();
+    await relay?.down();
     if (options.signedIn) await clearDeviceToken().catch(() => undefined);
   });
 
@@ -105,6 +123,10 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     get standIn() {
       if (!standIn) throw new Error("the stand-in server is known once the group started");
       return standIn;
+    },
+    get server() {
+      if (!relay) throw new Error("no relay: use useKorvane({ signedIn: true, serverRelay: true })");
+      return relay;
     },
     get results() {
       return results;

@@ -12,6 +12,21 @@ export interface Reminder {
   message: string;
   level: string;
   state: string;
+  fireAt: string;
+}
+
+export interface Task {
+  id: string;
+  title: string;
+  status: string;
+}
+
+export interface FocusSession {
+  id: string;
+  taskId: string | null;
+  startedAt: string;
+  plannedEndAt: string;
+  endedAt: string | null;
 }
 
 export interface Device {
@@ -58,6 +73,24 @@ export class StandIn {
     reminder: { message: string; level: "normal" | "important" | "critical" },
   ) {
     return this.call<Reminder>("POST", "/test/reminders/fire", user.token, reminder);
+  }
+
+  /** Every reminder of the account, handled ones included. */
+  async reminders(user: SignedUpUser): Promise<Reminder[]> {
+    return (await this.call<{ items: Reminder[] }>("GET", "/reminders?state=all", user.token)).items;
+  }
+
+  createTask(user: SignedUpUser, title: string): Promise<Task> {
+    return this.call<Task>("POST", "/tasks", user.token, { title });
+  }
+
+  async tasks(user: SignedUpUser): Promise<Task[]> {
+    return (await this.call<{ items: Task[] }>("GET", "/tasks", user.token)).items;
+  }
+
+  /** The running focus session (or the one waiting for its outcome), else null. */
+  async currentFocus(user: SignedUpUser): Promise<FocusSession | null> {
+    return (await this.call<{ session: FocusSession | null }>("GET", "/focus/current", user.token)).session;
   }
 
   async devices(user: SignedUpUser): Promise<Device[]> {
