@@ -104,9 +104,7 @@ describe("a first start, signed out", () => {
     await app.waitShown("capture");
     await app.switchTo("capture");
     await eventually("the capture input to take the focus", () =>
-      app.execute<boolean>(
-        "return document.activeElement?.classList.contains('command-input') ?? false;",
-      ),
+      app.execute<boolean>("return document.activeElement?.classList.contains('command-input') ?? false;"),
     );
     expect(await app.screenshot("capture")).not.toBeNull();
   });
