@@ -3,6 +3,7 @@
 import path from "node:path";
 import type { Locale } from "../../../src/shared/model";
 import type { AppearancePrefs } from "../../../src/shared/theme";
+import { widgetKinds } from "../../../src/shared/widgets/kinds";
 import { repoRoot } from "../../support/build";
 import { eventually } from "../../support/wait";
 import type { Korvane } from "./korvane";
@@ -19,6 +20,12 @@ export interface GalleryOptions {
    * page follows the system instead: pass false and only the locale is awaited.
    */
   followsTheme?: boolean;
+  /**
+   * Switches the widgets off while the pictures are taken (default: unless
+   * `label` is a widget's). A widget stays above other windows, and the X
+   * server's picture of a window shows what lies on top of it.
+   */
+  hideWidgets?: boolean;
   /** Runs in the window's page after each switch, before its picture (open a menu, fill a field). */
   prepare?(locale: Locale, theme: GalleryTheme): Promise<void>;
 }
@@ -41,10 +48,17 @@ export async function galleryShots(
   name: string,
   options: GalleryOptions = {},
 ): Promise<string[]> {
-  const { followsTheme = true, prepare } = options;
+  const { followsTheme = true, prepare, hideWidgets = !label.startsWith("widget") } = options;
   const before = await app.hubState();
   const files: string[] = [];
   try {
+    if (hideWidgets) {
+      const off = Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: false }]));
+      await app.hubCall("setWidgets", off);
+      await eventually("the widgets to go", async () =>
+        (await app.shownLabels()).every((shown) => !shown.startsWith("widget")),
+      );
+    }
     for (const locale of galleryLocales) {
       for (const theme of galleryThemes) {
         await app.hubCall("setLocale", locale);
@@ -62,6 +76,7 @@ export async function galleryShots(
   } finally {
     await app.hubCall("setLocale", before.locale).catch(() => undefined);
     await app.hubCall("setAppearance", before.appearance).catch(() => undefined);
+    if (hideWidgets) await app.hubCall("setWidgets", before.widgets).catch(() => undefined);
   }
   return files;
 }
