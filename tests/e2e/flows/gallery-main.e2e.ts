@@ -1,5 +1,5 @@
-// The main window's kit in both languages and both themes, signed in against
-// the stand-in server: test-results/gallery/main-kit-<locale>-<theme>.png.
+// The main window (its shell and the kit it shows) in both languages and both themes, signed in against
+// the stand-in server: test-results/gallery/main-window-<locale>-<theme>.png.
 import { describe, expect, test } from "vitest";
 import { eventually, galleryShots, useKorvane } from "../harness";
 
@@ -12,17 +12,17 @@ describe("gallery: the main window", () => {
     await eventually("the hub to sign in", async () => (await app.hubState()).paired);
     await app.invoke("open_window", { label: "main" });
     await app.waitShown("main");
-    const files = await galleryShots(app, "main", "main-kit", {
+    const files = await galleryShots(app, "main", "main-window", {
       prepare: async (locale) => {
         const dir = await app.execute<string>("return document.documentElement.dir;");
         expect(dir).toBe(locale === "he" ? "rtl" : "ltr");
       },
     });
     expect(files.map((f) => f.replace(/^.*\//, ""))).toEqual([
-      "main-kit-he-light.png",
-      "main-kit-he-dark.png",
-      "main-kit-en-light.png",
-      "main-kit-en-dark.png",
+      "main-window-he-light.png",
+      "main-window-he-dark.png",
+      "main-window-en-light.png",
+      "main-window-en-dark.png",
     ]);
   });
 });
