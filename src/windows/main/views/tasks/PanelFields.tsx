@@ -96,6 +96,7 @@ export function PanelTimeField({ label, value, onCommit }: PanelTimeFieldProps) 
       <input
         id={id}
         type="datetime-local"
+        dir="ltr"
         value={field.text}
         onFocus={field.focus}
         onChange={(e) => field.setText(e.target.value)}

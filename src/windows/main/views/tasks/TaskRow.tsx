@@ -63,7 +63,7 @@ function ShownRow({
           {task ? (
             <button
               type="button"
-              className="link title-button"
+              className="title-button"
               title={strings.openDetail}
               aria-expanded={selected}
               onClick={() => onSelect(selected ? null : task.id)}

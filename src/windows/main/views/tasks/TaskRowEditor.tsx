@@ -41,7 +41,7 @@ export function TaskRowEditor({ task, onClose }: TaskRowEditorProps) {
         </label>
         <label className="editor-field">
           <span>{strings.timeLabel}</span>
-          <input type="datetime-local" value={time} onChange={(e) => setTime(e.target.value)} />
+          <input type="datetime-local" dir="ltr" value={time} onChange={(e) => setTime(e.target.value)} />
         </label>
         <div className="editor-actions">
           <button type="submit" className="primary" disabled={busy || !valid}>
