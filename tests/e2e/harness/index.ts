@@ -6,3 +6,4 @@ export { pressKeys, typeText } from "./desktop";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
 export { galleryLocales, galleryRoot, galleryShots, galleryThemes, type GalleryOptions } from "./gallery";
+export { clickButton, clickButtonIfShown, fillField, textOf } from "./page";

@@ -31,6 +31,7 @@ export interface FocusSession {
 
 export interface Device {
   id: string;
+  name: string;
   lastSeenAt: string | null;
   lastInputAt: string | null;
 }

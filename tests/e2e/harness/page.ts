@@ -1,0 +1,52 @@
+// Acting on the current page the way a user does, by the names people read:
+// a field by its label, a button by its text or accessible name.
+import type { DrivenProgram } from "../../support/driven-program";
+import { eventually } from "../../support/wait";
+
+// Sets the value through the element's own setter, so that React sees the input.
+const fillScript = `
+const [name, value] = arguments;
+const label = [...document.querySelectorAll("label")].find((l) => l.textContent.trim() === name);
+const field = label && (label.control ?? document.getElementById(label.htmlFor));
+if (!field) return false;
+Object.getOwnPropertyDescriptor(Object.getPrototypeOf(field), "value").set.call(field, value);
+field.dispatchEvent(new Event("input", { bubbles: true }));
+return true;`;
+
+// A button's name: its aria-label, else its text without what is hidden from assistive technology.
+const clickScript = `
+const [name] = arguments;
+const shown = (node) =>
+  node.nodeType === Node.TEXT_NODE
+    ? node.textContent
+    : node.getAttribute?.("aria-hidden") === "true"
+      ? ""
+      : [...node.childNodes].map(shown).join("");
+const button = [...document.querySelectorAll("button")].find(
+  (b) => !b.disabled && (b.getAttribute("aria-label") ?? shown(b).trim()) === name,
+);
+button?.click();
+return !!button;`;
+
+/** Types `value` into the field labelled `name` (waits for the field). */
+export async function fillField(app: DrivenProgram, name: string, value: string): Promise<void> {
+  await eventually(`a field labelled ${name}`, () => app.execute<boolean>(fillScript, name, value));
+}
+
+/** Clicks the enabled button named `name` (waits for it). */
+export async function clickButton(app: DrivenProgram, name: string): Promise<void> {
+  await eventually(`a button named ${name}`, () => app.execute<boolean>(clickScript, name));
+}
+
+/** Clicks the enabled button named `name` when there is one; tells whether there was. */
+export function clickButtonIfShown(app: DrivenProgram, name: string): Promise<boolean> {
+  return app.execute<boolean>(clickScript, name);
+}
+
+/** The text of the first element matching `selector`, or null. */
+export function textOf(app: DrivenProgram, selector: string): Promise<string | null> {
+  return app.execute<string | null>(
+    "return document.querySelector(arguments[0])?.textContent ?? null;",
+    selector,
+  );
+}
