@@ -1,34 +1,17 @@
-// Every widget window. Until the widget views land: the kind from the query
-// and whether the hub's live connection is up.
+// Every widget window: the kind named in the page's query, live from the hub.
+import type { HubState } from "../../shared/hub-rpc";
+import { hubClient } from "../../shared/hub-rpc";
+import { watchWindowMoves, zoomWindow } from "../../shared/platform/shell-bridge";
 import { mountPage } from "../../shared/setup/mount";
-import { useHubState, usePageAppearance, usePageLocale } from "../../shared/setup";
 import { currentWindow } from "../../shell/window";
-import { formatTime } from "../../shared/platform/format";
-import { Card, MascotContext } from "../../shared/ui";
-import { type HubState, hubClient } from "../../shared/hub-rpc";
-import { initialLive } from "../../shared/live-state";
+import { widgetKindOf } from "./kind";
+import { WidgetApp, type WidgetWindow } from "./WidgetApp";
 import "./widget.css";
 
-const kind = new URLSearchParams(location.search).get("kind") ?? "nownext";
-const hub = hubClient<HubState>();
+const ownWindow: WidgetWindow = {
+  watchMoves: watchWindowMoves,
+  zoom: zoomWindow,
+  startDragging: () => currentWindow().startDragging(),
+};
 
-function Widget() {
-  const state = useHubState(hub);
-  usePageLocale(state);
-  const appearance = usePageAppearance(state);
-  const live = state?.live ?? initialLive(new Date(), null);
-  return (
-    <MascotContext value={appearance.mascot}>
-      <div className="widget-window">
-        <Card title={kind}>
-          <p className="ltr">
-            {currentWindow().label} · {live.connected ? "live" : "offline"} ·{" "}
-            {formatTime(new Date().toISOString())}
-          </p>
-        </Card>
-      </div>
-    </MascotContext>
-  );
-}
-
-mountPage(<Widget />);
+mountPage(<WidgetApp kind={widgetKindOf(location.search)} hub={hubClient<HubState>()} window={ownWindow} />);

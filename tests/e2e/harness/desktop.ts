@@ -53,9 +53,20 @@ export async function captureWindow(id: string, file: string): Promise<void> {
   await run("import", ["-window", id, `png:${file}`]);
 }
 
-/** Saves the whole screen as PNG. */
-export async function captureScreen(file: string): Promise<void> {
-  await run("import", ["-window", "root", `png:${file}`]);
+/** Saves the whole screen, or the part of it from the top-left corner to `size`, as PNG. */
+export async function captureScreen(file: string, size?: { width: number; height: number }): Promise<void> {
+  const crop = size ? ["-crop", `${size.width}x${size.height}+0+0`, "+repage"] : [];
+  await run("import", ["-window", "root", ...crop, `png:${file}`]);
+}
+
+/** The depth of a window's visual: 32 for a window with an alpha channel. */
+export async function windowDepth(id: string): Promise<number> {
+  return Number(/Depth: (\d+)/.exec(await run("xwininfo", ["-id", id]))?.[1]);
+}
+
+/** Runs xdotool with these arguments (pointer moves, presses and releases). */
+export async function xdotool(...args: string[]): Promise<void> {
+  await run("xdotool", args);
 }
 
 /** Moves the pointer a little, as a user at the machine does (the idle time starts again). */

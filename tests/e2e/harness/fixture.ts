@@ -44,6 +44,8 @@ export interface KorvaneFixture {
   readonly results: string;
   /** The relay to the stand-in server (`serverRelay` only). */
   readonly server: ServerLink;
+  /** The private home every start of this group runs in (saved positions, local storage). */
+  readonly home: Home;
   /** Ends the program and starts it again in the same home. */
   restart(): Promise<Korvane>;
 }
@@ -130,6 +132,10 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     },
     get results() {
       return results;
+    },
+    get home() {
+      if (!home) throw new Error("the home is made once the group started");
+      return home;
     },
     async restart() {
       await stop();

@@ -2,7 +2,7 @@
 export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture";
 export { configuredLabels } from "../../support/driven-program";
 export { Korvane } from "./korvane";
-export { pressKeys, typeText } from "./desktop";
+export { captureScreen, pressKeys, typeText, windowDepth, xdotool } from "./desktop";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
 export { galleryLocales, galleryRoot, galleryShots, galleryThemes, type GalleryOptions } from "./gallery";

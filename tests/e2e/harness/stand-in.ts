@@ -81,8 +81,13 @@ export class StandIn {
     return (await this.call<{ items: Reminder[] }>("GET", "/reminders?state=all", user.token)).items;
   }
 
-  createTask(user: SignedUpUser, title: string): Promise<Task> {
-    return this.call<Task>("POST", "/tasks", user.token, { title });
+  /** A task of the account; `fields` adds a time or an estimate to the title. */
+  createTask(
+    user: SignedUpUser,
+    title: string,
+    fields: { scheduledAt?: string; estimateMin?: number } = {},
+  ): Promise<Task> {
+    return this.call<Task>("POST", "/tasks", user.token, { title, ...fields });
   }
 
   async tasks(user: SignedUpUser): Promise<Task[]> {

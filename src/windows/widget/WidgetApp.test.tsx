@@ -1,0 +1,98 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { HubState } from "../../shared/hub-rpc";
+import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import type { WidgetKind } from "../../shared/widgets";
+import { hubState, live, summary } from "./testing/fixtures";
+import { fakeApi, fakeHub } from "./testing/framed";
+import { WidgetApp, type WidgetWindow } from "./WidgetApp";
+import { ulid } from "../../shared/model/test-fixtures";
+
+let shell: FakeShell;
+beforeAll(() => {
+  shell = installFakeShell({ label: "widget-today" });
+});
+afterAll(() => shell.uninstall());
+afterEach(cleanup);
+
+const broadcast = (state: HubState) =>
+  act(async () => shell.deliver({ kind: "event", event: "hub:state", payload: state, target: null }));
+
+function setup(kind: WidgetKind, first: HubState | null, useClient = () => null) {
+  const hub = fakeHub();
+  hub.getState.mockImplementation(() => (first ? Promise.resolve(first) : new Promise(() => undefined)));
+  const window: WidgetWindow = {
+    watchMoves: vi.fn(() => vi.fn()),
+    zoom: vi.fn(async () => undefined),
+    startDragging: vi.fn(async () => undefined),
+  };
+  const view = render(<WidgetApp kind={kind} hub={hub} window={window} useClient={useClient} />);
+  return { hub, window, view };
+}
+
+describe("the widget page", () => {
+  it("shows nothing until the hub's first state, then the kind in the hub's locale", async () => {
+    const { view, window } = setup("today", null);
+    expect(view.container.innerHTML).toBe("");
+    expect(window.watchMoves).toHaveBeenCalled();
+    await broadcast(hubState({ locale: "en" }));
+    expect(screen.getByRole("button", { name: "Today" })).toBeTruthy();
+    expect(document.title).toBe("Today");
+    expect(document.documentElement.dir).toBe("ltr");
+    await broadcast(hubState({ locale: "he" }));
+    expect(document.documentElement.dir).toBe("rtl");
+    expect(document.title).not.toBe("Today");
+  });
+
+  it("follows the configured size and the opacity", async () => {
+    const { view } = setup("capture", null);
+    const state = hubState();
+    await broadcast({
+      ...state,
+      opacity: 0.7,
+      widgets: { ...state.widgets, capture: { ...state.widgets.capture, size: "expanded" } },
+    });
+    const box = view.container.querySelector(".wframe") as HTMLElement;
+    expect(box.className).toContain("size-expanded");
+    expect(box.style.opacity).toBe("0.7");
+    expect(screen.getByRole("textbox").tagName).toBe("TEXTAREA");
+  });
+
+  it("zooms the now/next window when a reminder makes it important, and back", async () => {
+    const { window } = setup("nownext", null);
+    const openReminder = { id: ulid(2), level: "important" as const, step: 0, message: "Pills" };
+    await broadcast(hubState({ live: live({}, summary({ openReminder, mode: "important" })) }));
+    await broadcast(hubState({ live: live({}, summary()) }));
+    expect(window.zoom).toHaveBeenNthCalledWith(1, 1.5, { width: 340, height: 110 });
+    expect(window.zoom).toHaveBeenNthCalledWith(2, 1, { width: 340, height: 110 });
+  });
+
+  it("a sign-out clears the previous account's lists; the next sign-in loads afresh", async () => {
+    const item = {
+      kind: "task" as const,
+      id: ulid(9),
+      title: "Old account's task",
+      at: new Date(Date.now() + 3_600_000).toISOString(),
+      timing: "scheduled" as const,
+      endsAt: null,
+      allDay: false,
+      rolledOver: false,
+      importance: null,
+      reminders: [],
+    };
+    const agenda = vi.fn(async () => ({ items: [item] }));
+    const api = fakeApi({ agenda });
+    setup("today", null, ((paired: boolean) => (paired ? api : null)) as () => null);
+    await broadcast(hubState({ paired: true }));
+    expect(await screen.findByText("Old account's task")).toBeTruthy();
+    await broadcast(hubState({ paired: false, live: live({}, null) }));
+    expect(screen.queryByText("Old account's task")).toBeNull();
+    // Signed in again (maybe to another account): until its list arrives, none shows.
+    agenda.mockImplementation(() => new Promise(() => undefined));
+    await broadcast(hubState({ paired: true }));
+    expect(agenda).toHaveBeenCalledTimes(2);
+    expect(screen.queryByText("Old account's task")).toBeNull();
+    expect(screen.getByText("Nothing left today ✓")).toBeTruthy();
+  });
+});

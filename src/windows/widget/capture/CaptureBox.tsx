@@ -1,0 +1,97 @@
+import { type KeyboardEvent, useRef, useState } from "react";
+import type { CaptureOutcome } from "../../../shared/hub-rpc";
+import { strings } from "../../../shared/strings";
+
+export interface CaptureBoxProps {
+  /** A text area of three rows, sent with Ctrl+Enter or Command+Enter; else one line sent with Enter. */
+  multiline: boolean;
+  placeholder: string;
+  /** The hub's capture. */
+  capture(text: string): Promise<CaptureOutcome>;
+}
+
+/** What the status line says after a capture came back. */
+export function captureStatus(outcome: CaptureOutcome): string | null {
+  if (outcome.status === "queued") return strings.captureQueued;
+  return outcome.reply === "" ? null : outcome.reply;
+}
+
+/**
+ * A field that hands its text to the hub's capture. One capture at a time: a
+ * second press or Enter while one is under way sends nothing.
+ */
+export function CaptureBox({ multiline, placeholder, capture }: CaptureBoxProps) {
+  const [text, setText] = useState("");
+  const [status, setStatus] = useState<string | null>(null);
+  const [sending, setSending] = useState(false);
+  const underWay = useRef(false);
+  const trimmed = text.trim();
+
+  const send = async () => {
+    if (trimmed === "" || underWay.current) return;
+    underWay.current = true;
+    setSending(true);
+    setStatus(strings.captureSending);
+    try {
+      const outcome = await capture(trimmed);
+      setText("");
+      setStatus(captureStatus(outcome));
+    } catch {
+      // The hub did not answer: the text stays for another try.
+      setStatus(strings.actionFailed);
+    } finally {
+      underWay.current = false;
+      setSending(false);
+    }
+  };
+
+  const onKeyDown = (e: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (e.key === "Enter" && (e.ctrlKey || e.metaKey) && !e.nativeEvent.isComposing) {
+      e.preventDefault();
+      void send();
+    }
+  };
+
+  const field = {
+    value: text,
+    placeholder,
+    "aria-label": placeholder,
+    // Empty, the placeholder follows the page; written, the text's own direction.
+    dir: text === "" ? undefined : "auto",
+    onChange: (e: { target: { value: string } }) => setText(e.target.value),
+  };
+
+  return (
+    <form
+      className="capture-box"
+      onSubmit={(e) => {
+        e.preventDefault();
+        void send();
+      }}
+    >
+      <div className="capture-row">
+        {multiline ? (
+          <textarea rows={3} onKeyDown={onKeyDown} {...field} />
+        ) : (
+          <input type="text" {...field} />
+        )}
+        <button
+          type="submit"
+          className="primary capture-send"
+          aria-label={strings.dumpSend}
+          title={strings.dumpSend}
+          disabled={trimmed === "" || sending}
+        >
+          <span className="flip-rtl" aria-hidden="true">
+            ➜
+          </span>
+        </button>
+      </div>
+      {status === null ? null : (
+        <p className="capture-status" role="status">
+          {status}
+        </p>
+      )}
+    </form>
+  );
+}

@@ -1,0 +1,165 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { RpcError } from "../../../shared/hub-rpc";
+import { deferred } from "../../../shared/hub-rpc/test-helpers";
+import { switchLocale } from "../../../shared/strings";
+import { live, nowItem, summary, T0, TASK } from "../testing/fixtures";
+import { NowNextWidget, type NowNextWidgetProps } from "./NowNextWidget";
+
+beforeAll(() => switchLocale("en"));
+afterAll(() => switchLocale("he"));
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+function setup(fields: Partial<NowNextWidgetProps> = {}) {
+  const props: NowNextWidgetProps = {
+    paired: true,
+    live: live({}, summary({ now: nowItem({ suggestBreakdown: true }) })),
+    snoozeShortMin: 15,
+    size: "medium",
+    opacity: 1,
+    now: T0,
+    onNowAction: vi.fn(async () => undefined),
+    onAck: vi.fn(async () => undefined),
+    onEndFocus: vi.fn(async () => undefined),
+    onBreakdown: vi.fn(async () => undefined),
+    onOpenMain: vi.fn(async () => undefined),
+    onModeChange: vi.fn(),
+    startDragging: vi.fn(async () => undefined),
+    ...fields,
+  };
+  const view = render(<NowNextWidget {...props} />);
+  return {
+    props,
+    view,
+    rerender: (more: Partial<NowNextWidgetProps>) => view.rerender(<NowNextWidget {...props} {...more} />),
+  };
+}
+
+const failed = "That didn’t work, trying again in a moment";
+
+describe("running an action", () => {
+  it("one at a time: every button is disabled until it returns, and a second press sends nothing", async () => {
+    const reply = deferred<void>();
+    const { props } = setup({ onNowAction: vi.fn(() => reply.promise) });
+    const done = screen.getByRole("button", { name: "Done" });
+    await userEvent.click(done);
+    await userEvent.click(done);
+    expect(props.onNowAction).toHaveBeenCalledTimes(1);
+    expect(props.onNowAction).toHaveBeenCalledWith({ action: "done" });
+    expect((screen.getByRole("button", { name: "Not now" }) as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => reply.resolve());
+    expect((done as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it.each([
+    ["not_found", null],
+    ["conflict", null],
+    ["network", failed],
+    ["error", failed],
+  ] as const)("a failure with %s shows %s", async (code, text) => {
+    setup({ onNowAction: vi.fn(async () => Promise.reject(new RpcError(code))) });
+    await userEvent.click(screen.getByRole("button", { name: "Not now" }));
+    expect(screen.queryByText(failed)).toBe(text === null ? null : screen.getByText(failed));
+  });
+
+  it("the failure text replaces the bottom line for 4 seconds", async () => {
+    vi.useFakeTimers();
+    setup({
+      live: live({}, summary({ next: nowItem({ title: "Standup", kind: "event" }) })),
+      onNowAction: vi.fn(async () => Promise.reject(new RpcError("network"))),
+    });
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Done" })));
+    expect(screen.getByText(failed)).toBeTruthy();
+    expect(screen.queryByText("Next: Standup")).toBeNull();
+    act(() => vi.advanceTimersByTime(3999));
+    expect(screen.queryByText(failed)).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.queryByText(failed)).toBeNull();
+    expect(screen.getByText("Next: Standup")).toBeTruthy();
+  });
+
+  it("a picker stays open until one of its choices runs, and then closes", async () => {
+    const { props } = setup();
+    await userEvent.click(screen.getByRole("button", { name: "Snooze" }));
+    expect(screen.queryByRole("button", { name: "Done" })).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "1 hour" }));
+    expect(props.onNowAction).toHaveBeenCalledWith({ action: "snooze", preset: "1h" });
+    expect(screen.getByRole("button", { name: "Done" })).toBeTruthy();
+  });
+
+  it("an alert's buttons acknowledge it; the focus question's answer it", async () => {
+    const openReminder = { id: TASK, level: "critical" as const, step: 2, message: "Pills" };
+    const { props, rerender } = setup({ live: live({}, summary({ openReminder, mode: "critical" })) });
+    await userEvent.click(screen.getByRole("button", { name: "⏰ 15 min" }));
+    expect(props.onAck).toHaveBeenCalledWith(TASK, "snooze");
+    rerender({ live: live({ focusQuestion: { sessionId: TASK, title: null } }) });
+    await userEvent.click(screen.getByRole("button", { name: "☕ Break" }));
+    expect(props.onEndFocus).toHaveBeenCalledWith(TASK, "break");
+  });
+});
+
+describe("calls that open the app catch their failures", () => {
+  it.each([
+    ["the title", () => screen.getByRole("button", { name: "Call the bank" }), "onOpenMain"],
+    ["break it down", () => screen.getByRole("button", { name: "Break it down?" }), "onBreakdown"],
+  ] as const)("%s", async (_, find, handler) => {
+    const { props } = setup({ [handler]: vi.fn(async () => Promise.reject(new RpcError("network"))) });
+    await userEvent.click(find());
+    expect(props[handler]).toHaveBeenCalledTimes(1);
+    expect(await screen.findByText(failed)).toBeTruthy();
+  });
+
+  it("break it down passes the task", async () => {
+    const { props } = setup();
+    await userEvent.click(screen.getByRole("button", { name: "Break it down?" }));
+    expect(props.onBreakdown).toHaveBeenCalledWith(TASK, "Call the bank");
+  });
+});
+
+describe("the root", () => {
+  it("signed out it holds only the sign-in link, which opens the app", async () => {
+    const { props } = setup({ paired: false });
+    expect(screen.getAllByRole("button").map((b) => b.textContent)).toEqual([
+      "Not signed in · click to sign in",
+    ]);
+    await userEvent.click(screen.getByRole("button"));
+    expect(props.onOpenMain).toHaveBeenCalled();
+  });
+
+  it("reports the mode and carries its classes", () => {
+    const { props, view } = setup({ size: "compact", opacity: 0.6 });
+    expect(props.onModeChange).toHaveBeenLastCalledWith("normal");
+    const root = view.container.firstElementChild as HTMLElement;
+    expect(root.className).toBe("widget mode-normal size-compact");
+    expect(root.style.opacity).toBe("0.6");
+  });
+
+  it("is built anew when the pulse moves, keeping an open picker", async () => {
+    const { view, rerender } = setup();
+    await userEvent.click(screen.getByRole("button", { name: "Focus" }));
+    const before = view.container.firstElementChild;
+    rerender({ live: live({ pulse: 1 }, summary({ now: nowItem({ suggestBreakdown: true }) })) });
+    expect(view.container.firstElementChild).not.toBe(before);
+    expect(screen.getByRole("button", { name: "15 min" })).toBeTruthy();
+  });
+
+  it("pressing the background starts a window drag; pressing a button does not", () => {
+    const { props, view } = setup();
+    const root = view.container.firstElementChild as HTMLElement;
+    act(() => {
+      root.dispatchEvent(new MouseEvent("mousedown", { bubbles: true, button: 0 }));
+    });
+    expect(props.startDragging).toHaveBeenCalledTimes(1);
+    act(() => {
+      screen
+        .getByRole("button", { name: "Done" })
+        .dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+    });
+    expect(props.startDragging).toHaveBeenCalledTimes(1);
+  });
+});

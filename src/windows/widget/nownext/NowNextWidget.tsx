@@ -1,0 +1,139 @@
+import { useEffect, useRef, useState } from "react";
+import type { NowActionRequest } from "../../../shared/contracts";
+import type { LiveState } from "../../../shared/live-state";
+import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
+import { strings } from "../../../shared/strings";
+import type { WidgetSize } from "../../../shared/widgets";
+import { nowActionFailure } from "../failure";
+import { dragRegion } from "../frame/drag";
+import { type NowNextAction, type Picker, type StripButton, nowNextMode, nowNextView } from "./now-next-view";
+
+/** How long a failure text stays in place of the bottom line. */
+export const errorShownMs = 4000;
+
+export interface NowNextWidgetProps {
+  paired: boolean;
+  live: LiveState;
+  snoozeShortMin: number;
+  size: WidgetSize;
+  opacity: number;
+  now: Date;
+  onNowAction(request: NowActionRequest): Promise<void>;
+  onAck(reminderId: string, action: AckAction): Promise<void>;
+  onEndFocus(sessionId: string, outcome: FocusOutcome): Promise<void>;
+  onBreakdown(taskId: string, title: string): Promise<void>;
+  onOpenMain(): Promise<void>;
+  onModeChange(mode: NowMode): void;
+  startDragging(): Promise<void>;
+}
+
+/** The strip of what matters now: one action at a time, failures shown for a moment. */
+export function NowNextWidget(props: NowNextWidgetProps) {
+  const { paired, live, snoozeShortMin, size, opacity, now, onModeChange } = props;
+  const [picker, setPicker] = useState<Picker | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const running = useRef(false);
+  const mode = nowNextMode({ live, now });
+
+  useEffect(() => onModeChange(mode), [mode, onModeChange]);
+  useEffect(() => {
+    if (error === null) return;
+    const timer = setTimeout(() => setError(null), errorShownMs);
+    return () => clearTimeout(timer);
+  }, [error]);
+
+  // Calls that open the app: not locked, but a failure shows all the same.
+  const attempt = (call: () => Promise<void>) => {
+    call().catch(() => setError(strings.actionFailed));
+  };
+
+  const perform = (action: NowNextAction): Promise<void> => {
+    switch (action.kind) {
+      case "now":
+        return props.onNowAction(action.request);
+      case "endFocus":
+        return props.onEndFocus(action.sessionId, action.outcome);
+      case "ack":
+        return props.onAck(action.reminderId, action.action);
+      default:
+        return Promise.resolve();
+    }
+  };
+
+  const press = async (action: NowNextAction) => {
+    if (action.kind === "openPicker") return setPicker(action.picker);
+    if (action.kind === "breakdown") return attempt(() => props.onBreakdown(action.taskId, action.title));
+    if (running.current) return;
+    running.current = true;
+    setBusy(true);
+    setPicker(null);
+    try {
+      await perform(action);
+    } catch (err) {
+      const text = nowActionFailure(err);
+      if (text !== null) setError(text);
+    } finally {
+      running.current = false;
+      setBusy(false);
+    }
+  };
+
+  const view = nowNextView({ paired, live, snoozeShortMin, now, picker, error });
+  const button = (b: StripButton) => (
+    <button
+      key={b.key}
+      type="button"
+      className={b.text === b.name ? "strip-button" : "strip-button icon"}
+      aria-label={b.text === b.name ? undefined : b.name}
+      title={b.name}
+      disabled={busy}
+      onClick={() => void press(b.action)}
+    >
+      {b.key === "skip" ? <span className="flip-rtl">{b.text}</span> : b.text}
+    </button>
+  );
+  const titleButton = (title: string) => (
+    <button type="button" className="strip-title" title={title} onClick={() => attempt(props.onOpenMain)}>
+      {title}
+    </button>
+  );
+
+  return (
+    <div
+      key={live.pulse}
+      className={`widget mode-${mode} size-${size}`}
+      style={{ opacity }}
+      {...dragRegion(props.startDragging)}
+    >
+      {view.layout === "notPaired" ? (
+        <button type="button" className="link" onClick={() => attempt(props.onOpenMain)}>
+          {strings.notPaired}
+        </button>
+      ) : view.layout === "focus" ? (
+        <>
+          <div className="strip-top">
+            {titleButton(view.title)}
+            <span className="strip-buttons">{view.buttons.map(button)}</span>
+          </div>
+          <div className="strip-countdown ltr">{view.countdown}</div>
+        </>
+      ) : (
+        <>
+          <div className="strip-top">
+            {titleButton(view.title)}
+            {view.chip ? <span className={`timer timer-${view.chip.kind} ltr`}>{view.chip.text}</span> : null}
+          </div>
+          <div className="strip-bottom">
+            <span className={error ? "strip-line strip-error" : "strip-line"} dir="auto">
+              {view.bottom}
+            </span>
+            {view.buttons.length > 0 ? (
+              <span className="strip-buttons">{view.buttons.map(button)}</span>
+            ) : null}
+          </div>
+        </>
+      )}
+    </div>
+  );
+}

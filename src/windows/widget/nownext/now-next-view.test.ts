@@ -1,0 +1,187 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { formatTime } from "../../../shared/platform/format";
+import { switchLocale } from "../../../shared/strings";
+import { later, live, nowItem, REMINDER, SESSION, summary, T0, TASK } from "../testing/fixtures";
+import { type NowNextInput, type NowNextView, nowNextView } from "./now-next-view";
+
+beforeAll(() => switchLocale("en"));
+afterAll(() => switchLocale("he"));
+
+const input = (fields: Partial<NowNextInput> = {}): NowNextInput => ({
+  paired: true,
+  live: live(),
+  snoozeShortMin: 15,
+  now: T0,
+  picker: null,
+  error: null,
+  ...fields,
+});
+
+const names = (view: NowNextView) => ("buttons" in view ? view.buttons.map((b) => b.name) : []);
+const strip = (view: NowNextView) => {
+  if (view.layout !== "strip") throw new Error(`expected the strip, got ${view.layout}`);
+  return view;
+};
+
+const openReminder = { id: REMINDER, level: "critical" as const, step: 2, message: "Take the pills" };
+const question = { sessionId: SESSION, title: "Write the report" };
+const taskButtons = ["Done", "Snooze", "Focus", "Not now"];
+const offline = { connected: false, downSince: T0.toISOString() };
+
+describe("what the now/next strip shows, in order of precedence", () => {
+  it.each([
+    ["a task now", {}, summary(), "Call the bank", taskButtons],
+    [
+      "a task that suggests a breakdown",
+      {},
+      summary({ now: nowItem({ suggestBreakdown: true }) }),
+      "Call the bank",
+      [...taskButtons, "Break it down?"],
+    ],
+    [
+      "an event now: its title, no buttons",
+      {},
+      summary({ now: nowItem({ kind: "event" }) }),
+      "Call the bank",
+      [],
+    ],
+    ["nothing now", {}, summary({ now: null }), "Nothing right now", []],
+    ["no summary at all", {}, null, "Nothing right now", []],
+    [
+      "a focus question over the task buttons",
+      { focusQuestion: question },
+      summary(),
+      "⏱ Time’s up: Write the report",
+      ["✅ Done", "🔁 Another round", "☕ Break"],
+    ],
+    [
+      "an open alert over the focus question",
+      { focusQuestion: question },
+      summary({ openReminder, mode: "critical" }),
+      "🔔 Take the pills",
+      ["✅ Done", "⏰ 15 min"],
+    ],
+    [
+      "the actions the reminder announced",
+      { knownActions: { [REMINDER]: ["on_my_way", "snooze"] as ("on_my_way" | "snooze")[] } },
+      summary({ openReminder }),
+      "🔔 Take the pills",
+      ["🚶 On my way", "⏰ 15 min"],
+    ],
+    [
+      "a reminder answered here shows no more",
+      { resolved: { [REMINDER]: T0.getTime() } },
+      summary({ openReminder }),
+      "Call the bank",
+      taskButtons,
+    ],
+  ] as const)("%s", (_, fields, nowNext, title, buttons) => {
+    const view = strip(nowNextView(input({ live: live(fields, nowNext) })));
+    expect(view.title).toBe(title);
+    expect(names(view)).toEqual(buttons);
+  });
+
+  it("offline: the alert still shows; the question and the task buttons do not", () => {
+    const at = later(30_001);
+    const withAlert = strip(
+      nowNextView(
+        input({ now: at, live: live({ ...offline, focusQuestion: question }, summary({ openReminder })) }),
+      ),
+    );
+    expect([withAlert.title, names(withAlert)]).toEqual(["🔔 Take the pills", ["✅ Done", "⏰ 15 min"]]);
+    const plain = strip(nowNextView(input({ now: at, live: live({ ...offline, focusQuestion: question }) })));
+    expect([plain.title, names(plain)]).toEqual(["Call the bank", []]);
+  });
+
+  it("a running focus shows the countdown with done and stop, and nothing else", () => {
+    const focus = { sessionId: SESSION, plannedEndAt: later(25 * 60_000).toISOString(), remainingSec: 1500 };
+    const view = nowNextView(
+      input({ error: "ignored here", live: live({}, summary({ mode: "focus", focus })) }),
+    );
+    expect(view).toMatchObject({ layout: "focus", title: "Call the bank", countdown: "25:00" });
+    expect(names(view)).toEqual(["Done", "Stop"]);
+    expect("buttons" in view && view.buttons.map((b) => b.action)).toEqual([
+      { kind: "endFocus", sessionId: SESSION, outcome: "done" },
+      { kind: "now", request: { action: "stop_focus" } },
+    ]);
+  });
+
+  it("signed out shows only the sign-in link, whatever the state", () => {
+    expect(nowNextView(input({ paired: false, live: live({}, summary({ openReminder })) }))).toEqual({
+      layout: "notPaired",
+    });
+  });
+});
+
+describe("the pickers replace the quick buttons", () => {
+  it.each([
+    [
+      "focus",
+      summary({ now: nowItem({ estimateMin: 40 }) }),
+      ["40 min (estimate)", "15 min", "25 min", "45 min"],
+    ],
+    ["snooze", summary(), ["15 min", "1 hour", "Tomorrow"]],
+  ] as const)("%s", (picker, nowNext, labels) => {
+    const view = strip(nowNextView(input({ picker, live: live({}, nowNext) })));
+    expect(view.buttons.map((b) => b.text)).toEqual(labels);
+  });
+
+  it("each choice is the request it sends", () => {
+    const [first] = strip(nowNextView(input({ picker: "snooze" }))).buttons;
+    expect(first?.action).toEqual({ kind: "now", request: { action: "snooze", preset: "short" } });
+    const [focus] = strip(nowNextView(input({ picker: "focus" }))).buttons;
+    expect(focus?.action).toMatchObject({ kind: "now", request: { action: "start_focus" } });
+  });
+});
+
+describe("the bottom line", () => {
+  it.each([
+    [
+      "the next item",
+      {},
+      summary({ next: nowItem({ title: "Standup", kind: "event" }) }),
+      null,
+      "Next: Standup",
+    ],
+    ["empty without a next item", {}, summary(), null, ""],
+    [
+      "the failure text over everything",
+      offline,
+      summary(),
+      "That didn’t work, trying again in a moment",
+      null,
+    ],
+    ["offline, never synced", { ...offline, syncedAt: null }, summary(), null, "No connection to the server"],
+  ] as const)("%s", (_, fields, nowNext, error, expected) => {
+    const view = strip(nowNextView(input({ now: later(31_000), error, live: live(fields, nowNext) })));
+    expect(view.bottom).toBe(expected ?? error);
+  });
+
+  it("offline since the last sync", () => {
+    const view = strip(nowNextView(input({ now: later(31_000), live: live(offline) })));
+    expect(view.bottom).toBe(`Last updated at ${formatTime(T0.toISOString())}`);
+  });
+
+  it("down for exactly 30 seconds is not offline yet", () => {
+    const view = strip(nowNextView(input({ now: later(30_000), live: live(offline) })));
+    expect(names(view)).toEqual(taskButtons);
+  });
+});
+
+describe("the chip", () => {
+  const leaving = (ms: number) => summary({ now: nowItem({ leaveAt: later(ms).toISOString() }) });
+  it("shows the leave time exactly 30 minutes ahead, not a millisecond more", () => {
+    expect(strip(nowNextView(input({ live: live({}, leaving(1_800_000)) }))).chip).toEqual({
+      kind: "leave",
+      text: "Leave in 30 min",
+    });
+    expect(strip(nowNextView(input({ live: live({}, leaving(1_800_001)) }))).chip).toBeNull();
+  });
+
+  it("the task's id and title go with the break-down request", () => {
+    const view = strip(
+      nowNextView(input({ live: live({}, summary({ now: nowItem({ suggestBreakdown: true }) })) })),
+    );
+    expect(view.buttons.at(-1)?.action).toEqual({ kind: "breakdown", taskId: TASK, title: "Call the bank" });
+  });
+});

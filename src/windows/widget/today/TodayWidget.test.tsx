@@ -1,0 +1,101 @@
+// @vitest-environment jsdom
+import { act, cleanup, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { AgendaItem } from "../../../shared/model";
+import { ulid } from "../../../shared/model/test-fixtures";
+import { switchLocale } from "../../../shared/strings";
+import { later, T0 } from "../testing/fixtures";
+import { fakeApi, renderFramed } from "../testing/framed";
+import { remainingToday } from "./today-items";
+import { TodayWidget } from "./TodayWidget";
+
+beforeAll(() => switchLocale("en"));
+afterAll(() => switchLocale("he"));
+afterEach(cleanup);
+
+const item = (n: number, fields: Partial<AgendaItem> = {}): AgendaItem => ({
+  kind: "task",
+  id: ulid(n),
+  title: `Item ${n}`,
+  at: later(n * 3_600_000).toISOString(),
+  timing: "scheduled",
+  endsAt: null,
+  allDay: false,
+  rolledOver: false,
+  importance: null,
+  reminders: [],
+  ...fields,
+});
+
+const hour = 3_600_000;
+const allDayEarlier = item(20, {
+  kind: "event",
+  allDay: true,
+  at: later(-9 * hour).toISOString(),
+  endsAt: later(-hour).toISOString(),
+});
+const ended = item(21, {
+  kind: "event",
+  at: later(-2 * hour).toISOString(),
+  endsAt: later(-hour).toISOString(),
+});
+const stillOn = item(22, {
+  kind: "event",
+  at: later(-hour).toISOString(),
+  endsAt: later(hour).toISOString(),
+});
+
+describe("what is left today", () => {
+  it("keeps all-day items and what has not ended, in the server's order", () => {
+    expect(remainingToday([ended, allDayEarlier, item(1), stillOn], T0).map((i) => i.id)).toEqual([
+      allDayEarlier.id,
+      item(1).id,
+      stillOn.id,
+    ]);
+  });
+
+  it("an item that ends exactly now is still left", () => {
+    expect(remainingToday([item(0, { at: T0.toISOString() })], T0)).toHaveLength(1);
+  });
+});
+
+describe("the today widget", () => {
+  const agendaOf = (items: AgendaItem[]) => vi.fn(async () => ({ items }));
+
+  it("compact with five left lists two of them under the count", async () => {
+    const agenda = agendaOf([ended, allDayEarlier, item(1), item(2, { kind: "reminder" }), item(3), item(4)]);
+    renderFramed("today", TodayWidget, { api: fakeApi({ agenda }), size: "compact" });
+    expect(await screen.findByText("5 left today")).toBeTruthy();
+    const rows = screen.getAllByRole("listitem");
+    expect(rows.map((r) => r.textContent)).toEqual(["📌Item 20", expect.stringContaining("Item 1")]);
+    expect(agenda).toHaveBeenCalledTimes(1);
+  });
+
+  it("marks events and reminders, and ticks tasks done (a failure is ignored)", async () => {
+    const updateTask = vi.fn(async () => Promise.reject(new Error("offline")));
+    const api = fakeApi({ agenda: agendaOf([item(1, { kind: "reminder" }), item(2)]), updateTask });
+    renderFramed("today", TodayWidget, { api });
+    const [reminderRow, taskRow] = await screen.findAllByRole("listitem");
+    expect(reminderRow?.textContent).toContain("🔔");
+    await userEvent.click(within(taskRow!).getByRole("checkbox", { name: "Done" }));
+    expect(updateTask).toHaveBeenCalledWith(ulid(2), { status: "done" });
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect((within(taskRow!).getByRole("checkbox") as HTMLInputElement).disabled).toBe(false);
+  });
+
+  it("signed out: nothing left and nothing loaded", () => {
+    renderFramed("today", TodayWidget, { api: null });
+    expect(screen.getByText("Nothing left today ✓")).toBeTruthy();
+    expect(screen.queryAllByRole("listitem")).toEqual([]);
+  });
+
+  it("reloads when the server announces a change", async () => {
+    const agenda = agendaOf([item(1)]);
+    const api = fakeApi({ agenda });
+    const { props, rerender } = renderFramed("today", TodayWidget, { api });
+    await screen.findByText("1 left today");
+    await act(async () => rerender({ state: { ...props.state, live: { ...props.state.live, changes: 1 } } }));
+    expect(agenda).toHaveBeenCalledTimes(2);
+  });
+});

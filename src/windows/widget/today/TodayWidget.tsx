@@ -1,0 +1,65 @@
+import { useState } from "react";
+import { formatTime } from "../../../shared/platform/format";
+import { strings } from "../../../shared/strings";
+import { dayRange } from "../../../shared/lists";
+import { useQuery } from "../../../shared/ui";
+import { useFrameActions } from "../frame/actions";
+import type { FramedWidgetProps } from "../widget-props";
+import { remainingToday, todayItemsShown } from "./today-items";
+
+const kindMark = { event: "📌", reminder: "🔔" } as const;
+
+/** What is left of today's agenda, with a tick box for each task. */
+export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
+  const actions = useFrameActions();
+  const [ticking, setTicking] = useState<string | null>(null);
+  const range = dayRange(now);
+  const agenda = useQuery(
+    api,
+    (client) => client.agenda(range.from, range.to),
+    `${state.live.changes}|${range.from}`,
+  );
+  const left = remainingToday(api ? (agenda.data?.items ?? []) : [], now);
+
+  const complete = (id: string) => {
+    if (!api) return;
+    setTicking(id);
+    // A failed completion is ignored: the item stays until the list reloads.
+    void actions
+      .run(
+        () => api.updateTask(id, { status: "done" }),
+        () => true,
+      )
+      .finally(() => setTicking(null));
+  };
+
+  return (
+    <>
+      <p className="today-left">{strings.widgetLeftToday(left.length)}</p>
+      <ul className="today-list">
+        {left.slice(0, todayItemsShown[size]).map((item) => (
+          <li key={`${item.kind}-${item.id}`} className="today-row">
+            {item.kind === "task" ? (
+              <input
+                type="checkbox"
+                aria-label={strings.btnDone}
+                title={strings.btnDone}
+                checked={ticking === item.id}
+                disabled={!api || actions.busy}
+                onChange={() => complete(item.id)}
+              />
+            ) : (
+              <span className="today-mark" aria-hidden="true">
+                {kindMark[item.kind]}
+              </span>
+            )}
+            <span className="today-time ltr">{item.allDay ? "" : formatTime(item.at)}</span>
+            <span className="today-title" dir="auto">
+              {item.title}
+            </span>
+          </li>
+        ))}
+      </ul>
+    </>
+  );
+}

@@ -1,0 +1,11 @@
+import type { AgendaItem } from "../../../shared/model";
+import type { WidgetSize } from "../../../shared/widgets";
+
+/** How many of the day's items each size lists. */
+export const todayItemsShown: Readonly<Record<WidgetSize, number>> = { compact: 2, medium: 4, expanded: 7 };
+
+/** What is left of the day: all-day items, and items that have not ended before `now`, in the server's order. */
+export function remainingToday(items: readonly AgendaItem[], now: Date): AgendaItem[] {
+  const t = now.getTime();
+  return items.filter((item) => item.allDay || Date.parse(item.endsAt ?? item.at) >= t);
+}
