@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/app.h"
-#include "app/options.h"
+#include "app/app.hpp"
+#include "app/options.hpp"
 
 int main(int argc, char** argv) {
   using namespace devserver;
   std::string error;
-  auto options = parseOptions(argc, argv, error);
+  auto options = parse_options(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "korvane-devserver: %s\n%s", error.c_str(), usageText());
+    std::fprintf(stderr, "korvane-devserver: %s\n%s", error.c_str(), usage_text());
     return 2;
   }
   if (options->help) {
-    std::fputs(usageText(), stdout);
+    std::fputs(usage_text(), stdout);
     return 0;
   }
   try {
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     StdoutConsole console;
     App app(options->config, clock, console);
     console.line(app.origin());
-    console.line(app.startupNote());
-    if (options->config.testControls) console.line("test controls are on (/api/v1/test)");
+    console.line(app.startup_note());
+    if (options->config.test_controls) console.line("test controls are on (/api/v1/test)");
     korvane::GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
     auto quit = [](gpointer loop) {
       g_main_loop_quit(static_cast<GMainLoop*>(loop));

@@ -2,14 +2,14 @@
 // data export, the status page.
 #include <gtest/gtest.h>
 
-#include "test_server.h"
+#include "test_server.hpp"
 
 namespace devserver::testing {
 namespace {
 
 class Links : public SignedIn {
  protected:
-  std::string pathOf(const std::string& url) { return url.substr(server.app().origin().size()); }
+  std::string path_of(const std::string& url) { return url.substr(server.app().origin().size()); }
 };
 
 TEST_F(Links, CalendarConnectsThroughItsConsentPage) {
@@ -17,7 +17,7 @@ TEST_F(Links, CalendarConnectsThroughItsConsentPage) {
             json({{"configured", true}, {"connected", false}, {"lastSyncAt", nullptr}, {"lastError", nullptr}}));
   EXPECT_EQ(call("POST", "/integrations/google/sync").status, 409);
   std::string url = call("POST", "/integrations/google/connect").body["url"];
-  std::string path = pathOf(url);
+  std::string path = path_of(url);
   Reply page = server.raw("GET", path, "", "");
   EXPECT_EQ(page.status, 200);
   EXPECT_NE(page.text.find("Allow"), std::string::npos);
@@ -28,7 +28,7 @@ TEST_F(Links, CalendarConnectsThroughItsConsentPage) {
   EXPECT_EQ(denied.status, 200);
   EXPECT_EQ(call("GET", "/integrations/google").body["lastError"], "auth");
 
-  std::string again = pathOf(call("POST", "/integrations/google/connect").body["url"]);
+  std::string again = path_of(call("POST", "/integrations/google/connect").body["url"]);
   state = again.substr(again.find("state=") + 6);
   server.raw("POST", "/sim/calendar/consent", "state=" + state + "&decision=approve",
              "application/x-www-form-urlencoded");
@@ -57,7 +57,7 @@ TEST_F(Links, MessengerLinksThroughTheBotPage) {
   Reply code = call("POST", "/telegram/link");
   EXPECT_EQ(code.body["code"].get<std::string>().size(), 8u);
   EXPECT_EQ(code.body["expiresAt"], "2025-03-04T08:10:00.000Z");
-  std::string path = pathOf(code.body["link"]);
+  std::string path = path_of(code.body["link"]);
   EXPECT_NE(server.raw("GET", path, "", "").text.find("/start " + code.body["code"].get<std::string>()),
             std::string::npos);
   EXPECT_EQ(server.raw("POST", path, "", "application/x-www-form-urlencoded").status, 200);
@@ -68,14 +68,14 @@ TEST_F(Links, MessengerLinksThroughTheBotPage) {
 
   Reply late = call("POST", "/telegram/link");
   server.clock().advance(11 * kMinute);
-  EXPECT_EQ(server.raw("POST", pathOf(late.body["link"]), "", "application/x-www-form-urlencoded").status, 404);
+  EXPECT_EQ(server.raw("POST", path_of(late.body["link"]), "", "application/x-www-form-urlencoded").status, 404);
 }
 
 TEST_F(Links, ExportLinkServesTheDataForTenMinutes) {
   call("POST", "/tasks", {{"title", "<script>alert(1)</script>"}});
   Reply link = call("POST", "/me/export-link");
   EXPECT_EQ(link.body["expiresAt"], "2025-03-04T08:10:00.000Z");
-  std::string path = pathOf(link.body["url"]);
+  std::string path = path_of(link.body["url"]);
   Reply data = server.raw("GET", path, "", "");
   ASSERT_EQ(data.status, 200);
   EXPECT_EQ(data.body["tasks"][0]["title"], "<script>alert(1)</script>");

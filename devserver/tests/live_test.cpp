@@ -1,7 +1,7 @@
 // The live socket, reminders on their schedule, focus sessions, test controls.
 #include <gtest/gtest.h>
 
-#include "test_server.h"
+#include "test_server.hpp"
 
 namespace devserver::testing {
 namespace {
@@ -28,32 +28,32 @@ TEST_F(Live, HandshakeNeedsAValidToken) {
 TEST_F(Live, GreetsAnswersPingsAndKeepsTalking) {
   auto socket = server.connect(token);
   ASSERT_TRUE(socket);
-  auto greeting = socket->waitFor(server, "now_next.updated");
+  auto greeting = socket->wait_for(server, "now_next.updated");
   ASSERT_TRUE(greeting);
   EXPECT_EQ((*greeting)["at"], "2025-03-04T08:00:00.000Z");
   EXPECT_EQ((*greeting)["payload"]["mode"], "normal");
 
   socket->send(R"({"type":"ping"})");
-  EXPECT_TRUE(socket->waitFor(server, "pong"));
+  EXPECT_TRUE(socket->wait_for(server, "pong"));
   socket->send("not json");
   socket->send(std::string(200 * 1024, 'x'));  // above libsoup's default limit, below ours
-  server.app().keepAlive();
-  EXPECT_TRUE(socket->waitFor(server, "keepalive"));
+  server.app().keep_alive();
+  EXPECT_TRUE(socket->wait_for(server, "keepalive"));
   EXPECT_FALSE(socket->closed());
 }
 
 TEST_F(Live, ChangesReachOnlyTheirOwnAccount) {
   auto mine = server.connect(token);
-  std::string otherToken = server.signUp("other@example.com");
-  auto theirs = server.connect(otherToken);
+  std::string other_token = server.sign_up("other@example.com");
+  auto theirs = server.connect(other_token);
   ASSERT_TRUE(mine && theirs);
-  ASSERT_TRUE(theirs->waitFor(server, "now_next.updated"));
+  ASSERT_TRUE(theirs->wait_for(server, "now_next.updated"));
   size_t before = mine->frames.size();
   std::string id = call("POST", "/tasks", {{"title", "write report"}}).body["id"];
-  auto changed = mine->waitFor(server, "entity.changed", before);
+  auto changed = mine->wait_for(server, "entity.changed", before);
   ASSERT_TRUE(changed);
   EXPECT_EQ((*changed)["payload"], json({{"type", "task"}, {"id", id}, {"op", "create"}}));
-  auto summary = mine->waitFor(server, "now_next.updated", before);
+  auto summary = mine->wait_for(server, "now_next.updated", before);
   ASSERT_TRUE(summary);
   EXPECT_EQ((*summary)["payload"]["now"]["id"], id);
   server.settle();
@@ -64,7 +64,7 @@ TEST_F(Live, SignOutClosesTheSocket) {
   auto socket = server.connect(token);
   ASSERT_TRUE(socket);
   call("POST", "/auth/sign-out");
-  EXPECT_TRUE(server.spinUntil([&] { return socket->closed(); }));
+  EXPECT_TRUE(server.spin_until([&] { return socket->closed(); }));
 }
 
 TEST_F(Live, RemindersFireEscalateAndAreAnswered) {
@@ -80,14 +80,14 @@ TEST_F(Live, RemindersFireEscalateAndAreAnswered) {
   EXPECT_EQ(socket->count("reminder.fired"), 0u);
 
   server.advance(kMinute);
-  auto fired = socket->waitFor(server, "reminder.fired");
+  auto fired = socket->wait_for(server, "reminder.fired");
   ASSERT_TRUE(fired);
   EXPECT_EQ((*fired)["payload"]["reminder"]["state"], "sent");
   EXPECT_EQ((*fired)["payload"]["actions"], json({"done", "snooze"}));
   EXPECT_EQ(call("GET", "/now").body["mode"], "critical");
 
   server.advance(2 * kMinute);
-  auto escalated = socket->waitFor(server, "reminder.escalated");
+  auto escalated = socket->wait_for(server, "reminder.escalated");
   ASSERT_TRUE(escalated);
   EXPECT_EQ((*escalated)["payload"]["step"], 1);
   EXPECT_EQ((*escalated)["payload"]["reminder"]["state"], "escalating");
@@ -95,7 +95,7 @@ TEST_F(Live, RemindersFireEscalateAndAreAnswered) {
   Reply acked = call("POST", "/reminders/" + id + "/ack", {{"action", "done"}});
   EXPECT_EQ(acked.body["state"], "acked");
   EXPECT_EQ(acked.body["ackAction"], "done");
-  auto resolved = socket->waitFor(server, "reminder.resolved");
+  auto resolved = socket->wait_for(server, "reminder.resolved");
   ASSERT_TRUE(resolved);
   EXPECT_EQ((*resolved)["payload"], json({{"reminderId", id}, {"action", "done"}, {"channel", "desktop"}}));
   EXPECT_EQ(call("GET", "/tasks?status=done").body["items"].size(), 1u) << "done answers the task too";
@@ -140,7 +140,7 @@ TEST_F(Live, PhoneCallIsAnnouncedOnce) {
   auto socket = server.connect(token);
   server.advance(0);
   server.advance(5 * kMinute);
-  auto notice = socket->waitFor(server, "system.notice");
+  auto notice = socket->wait_for(server, "system.notice");
   ASSERT_TRUE(notice);
   EXPECT_EQ((*notice)["payload"]["level"], "warning");
   server.advance(kMinute);
@@ -159,12 +159,12 @@ TEST_F(Live, FocusTicksRunsOutAndWaitsForItsOutcome) {
 
   auto socket = server.connect(token);
   server.advance(30 * kSecond);
-  auto tick = socket->waitFor(server, "focus.tick");
+  auto tick = socket->wait_for(server, "focus.tick");
   ASSERT_TRUE(tick);
   EXPECT_EQ((*tick)["payload"]["remainingSec"], 24 * 60 + 30);
 
   server.advance(25 * kMinute);
-  auto ended = socket->waitFor(server, "focus.ended");
+  auto ended = socket->wait_for(server, "focus.ended");
   ASSERT_TRUE(ended);
   EXPECT_EQ((*ended)["payload"], json({{"sessionId", session}, {"taskId", task}, {"title", "write report"}}));
   Reply current = call("GET", "/focus/current");
@@ -208,10 +208,10 @@ TEST_F(Live, TestControlsFireNoticeAndEndFocus) {
   Reply fired = call("POST", "/test/reminders/fire", {{"message", "drink water"}, {"level", "important"}});
   ASSERT_EQ(fired.status, 200) << fired.text;
   EXPECT_EQ(fired.body["state"], "sent");
-  EXPECT_TRUE(socket->waitFor(server, "reminder.fired"));
+  EXPECT_TRUE(socket->wait_for(server, "reminder.fired"));
 
   EXPECT_EQ(call("POST", "/test/notice", {{"message", "maintenance at noon"}}).status, 204);
-  auto notice = socket->waitFor(server, "system.notice");
+  auto notice = socket->wait_for(server, "system.notice");
   ASSERT_TRUE(notice);
   EXPECT_EQ((*notice)["payload"], json({{"level", "info"}, {"message", "maintenance at noon"}}));
 
@@ -219,12 +219,12 @@ TEST_F(Live, TestControlsFireNoticeAndEndFocus) {
   call("POST", "/focus", json::object());
   Reply ended = call("POST", "/test/focus/end", json::object());
   EXPECT_EQ(ended.body["endedAt"], "2025-03-04T08:00:00.000Z");
-  EXPECT_TRUE(socket->waitFor(server, "focus.ended"));
+  EXPECT_TRUE(socket->wait_for(server, "focus.ended"));
 }
 
 TEST(TestControls, AreOffUnlessAskedFor) {
-  TestServer server({.testControls = false});
-  std::string token = server.signUp();
+  TestServer server({.test_controls = false});
+  std::string token = server.sign_up();
   EXPECT_EQ(server.call("POST", "/test/notice", {{"message", "x"}}, token).status, 404);
 }
 

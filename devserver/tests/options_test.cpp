@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "app/options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ std::optional<Options> parse(std::vector<std::string> args, std::string& error) 
   args.insert(args.begin(), "korvane-devserver");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
-  return parseOptions(static_cast<int>(argv.size()), argv.data(), error);
+  return parse_options(static_cast<int>(argv.size()), argv.data(), error);
 }
 
 TEST(Options, ReadsTheCommandLine) {
@@ -20,13 +20,13 @@ TEST(Options, ReadsTheCommandLine) {
       parse({"--host", "127.0.0.1", "--port", "0", "--data", ":memory:", "--test-controls", "--schemas", "/s"}, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->config.port, 0);
-  EXPECT_TRUE(o->config.testControls);
-  EXPECT_EQ(o->config.schemaDir, "/s");
-  EXPECT_TRUE(o->config.schemaDirGiven);
+  EXPECT_TRUE(o->config.test_controls);
+  EXPECT_EQ(o->config.schema_dir, "/s");
+  EXPECT_TRUE(o->config.schema_dir_given);
   auto defaults = parse({}, error);
   EXPECT_EQ(defaults->config.port, 8787);
-  EXPECT_FALSE(defaults->config.testControls);
-  EXPECT_FALSE(defaults->config.schemaDirGiven);
+  EXPECT_FALSE(defaults->config.test_controls);
+  EXPECT_FALSE(defaults->config.schema_dir_given);
   for (auto bad : std::vector<std::vector<std::string>>{
            {"--host", "0.0.0.0"}, {"--port", "70000"}, {"--port", "x"}, {"--port"}, {"--verbose"}}) {
     EXPECT_FALSE(parse(bad, error)) << bad[0];

@@ -1,6 +1,6 @@
-#include "reply_records.h"
+#include "reply_records.hpp"
 
-#include "util/url_codec.h"
+#include "util/url_codec.hpp"
 
 namespace devserver::testing {
 namespace {
@@ -66,12 +66,12 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-std::optional<std::string> replyRecordFor(const std::string& method, const std::string& path) {
-  auto segments = splitPath(path.substr(0, path.find('?')));
+std::optional<std::string> reply_record_for(const std::string& method, const std::string& path) {
+  auto segments = split_path(path.substr(0, path.find('?')));
   if (!segments) return std::nullopt;
   for (const auto& row : kRows) {
     if (method != row.method) continue;
-    auto pattern = splitPath(row.pattern);
+    auto pattern = split_path(row.pattern);
     if (pattern->size() != segments->size()) continue;
     bool same = true;
     for (size_t i = 0; i < segments->size() && same; ++i) {

@@ -1,20 +1,22 @@
 // The behaviour rules, as pure functions.
 #include <gtest/gtest.h>
 
-#include "rules/breakdown_steps.h"
-#include "rules/capture_sorter.h"
-#include "rules/day_planner.h"
-#include "rules/escalation.h"
-#include "rules/now_next.h"
-#include "rules/snooze.h"
-#include "rules/when_parser.h"
-#include "util/timestamp.h"
+#include "rules/breakdown_steps.hpp"
+#include "rules/capture_sorter.hpp"
+#include "rules/day_planner.hpp"
+#include "rules/escalation.hpp"
+#include "rules/now_next.hpp"
+#include "rules/snooze.hpp"
+#include "rules/when_parser.hpp"
+#include "util/timestamp.hpp"
 
 namespace devserver {
 namespace {
 
-const Millis kNow = *parseTimestamp("2025-03-04T08:00:00Z");  // Tuesday
-std::string at(Millis t) { return formatTimestamp(t); }
+const Millis kNow = *parse_timestamp("2025-03-04T08:00:00Z");  // Tuesday
+std::string at(Millis t) {
+  return format_timestamp(t);
+}
 
 TEST(WhenParser, FindsTimesAndTakesThemOutOfTheTitle) {
   TimeZone utc = TimeZone::utc();
@@ -34,7 +36,7 @@ TEST(WhenParser, FindsTimesAndTakesThemOutOfTheTitle) {
            {"להתקשר לאמא בעוד שעה", "להתקשר לאמא", "2025-03-04T09:00:00.000Z"},
            {"buy milk", "buy milk", nullptr},
        }) {
-    When w = findWhen(c.line, kNow, utc);
+    When w = find_when(c.line, kNow, utc);
     EXPECT_EQ(w.rest, c.rest) << c.line;
     if (c.when) {
       ASSERT_TRUE(w.at) << c.line;
@@ -43,18 +45,18 @@ TEST(WhenParser, FindsTimesAndTakesThemOutOfTheTitle) {
       EXPECT_FALSE(w.at) << c.line;
     }
   }
-  EXPECT_EQ(findWhen("water plants every day", kNow, utc).repeat, "DAILY");
+  EXPECT_EQ(find_when("water plants every day", kNow, utc).repeat, "DAILY");
 }
 
 TEST(CaptureSorter, OneItemPerLineByWordRules) {
-  auto items = sortCapture(
+  auto items = sort_capture(
       "- buy milk tomorrow\nremind me to call mom at 18:00\nmeeting with Avi tomorrow at 10\n\n"
       "note: wifi password is on the fridge\nmaybe learn piano\nurgent reminder pay the fine in 2 hours",
       kNow, TimeZone::utc());
   ASSERT_EQ(items.size(), 6u);
   EXPECT_EQ(items[0].kind, SortedKind::Task);
   EXPECT_EQ(items[0].title, "buy milk");
-  EXPECT_FALSE(items[0].timeOfDay) << "a day without an hour is a due date";
+  EXPECT_FALSE(items[0].time_of_day) << "a day without an hour is a due date";
   EXPECT_EQ(items[1].kind, SortedKind::Reminder);
   EXPECT_EQ(items[1].title, "call mom");
   EXPECT_EQ(at(*items[1].at), "2025-03-04T18:00:00.000Z");
@@ -80,9 +82,9 @@ TEST(NowNext, FocusWinsThenCurrentEventThenBestTask) {
   in.now = kNow;
   in.locale = "en";
   Task a = task("A", "write report"), b = task("B", "pay bills", "doing"), c = task("C", "plan trip");
-  c.scheduledAt = kNow + 10 * kMinute;
-  in.openTasks = {a, b, c};
-  json s = computeNowNext(in);
+  c.scheduled_at = kNow + 10 * kMinute;
+  in.open_tasks = {a, b, c};
+  json s = compute_now_next(in);
   EXPECT_EQ(s["now"]["id"], "B") << "a task in progress comes first";
   EXPECT_EQ(s["next"]["id"], "C") << "what starts next";
   EXPECT_EQ(s["mode"], "approaching");
@@ -90,18 +92,18 @@ TEST(NowNext, FocusWinsThenCurrentEventThenBestTask) {
   CalendarEvent e;
   e.id = "E";
   e.title = "stand-up";
-  e.startsAt = kNow - 5 * kMinute;
-  e.endsAt = kNow + 10 * kMinute;
+  e.starts_at = kNow - 5 * kMinute;
+  e.ends_at = kNow + 10 * kMinute;
   in.events = {e};
-  EXPECT_EQ(computeNowNext(in)["now"]["kind"], "event");
+  EXPECT_EQ(compute_now_next(in)["now"]["kind"], "event");
 
   FocusSession f;
   f.id = "F";
-  f.taskId = "A";
-  f.startedAt = kNow - kMinute;
-  f.plannedEndAt = kNow + 24 * kMinute;
+  f.task_id = "A";
+  f.started_at = kNow - kMinute;
+  f.planned_end_at = kNow + 24 * kMinute;
   in.focus = f;
-  s = computeNowNext(in);
+  s = compute_now_next(in);
   EXPECT_EQ(s["now"]["id"], "A");
   EXPECT_EQ(s["mode"], "focus");
   EXPECT_EQ(s["focus"]["remainingSec"], 24 * 60);
@@ -119,7 +121,7 @@ TEST(NowNext, WaitingReminderSetsTheMode) {
   high.state = "escalating";
   high.step = 2;
   in.waiting = {low, high};
-  json s = computeNowNext(in);
+  json s = compute_now_next(in);
   EXPECT_EQ(s["mode"], "critical");
   EXPECT_EQ(s["openReminder"]["id"], "H");
   EXPECT_EQ(s["now"], nullptr);
@@ -127,10 +129,10 @@ TEST(NowNext, WaitingReminderSetsTheMode) {
 
 TEST(NowNext, LeavesOutInboxSkippedAndParentsWithOpenSteps) {
   Task inbox = task("A", "someday", "inbox"), parent = task("B", "move house"), step = task("C", "pack books");
-  step.parentId = "B";
+  step.parent_id = "B";
   Task skipped = task("D", "call bank");
-  skipped.skippedUntil = kNow + kHour;
-  auto ranked = rankTasksForNow({inbox, parent, step, skipped}, kNow);
+  skipped.skipped_until = kNow + kHour;
+  auto ranked = rank_tasks_for_now({inbox, parent, step, skipped}, kNow);
   ASSERT_EQ(ranked.size(), 1u);
   EXPECT_EQ(ranked[0].id, "C");
 }
@@ -140,25 +142,25 @@ TEST(Escalation, FiresStepsAndExpires) {
   Reminder r;
   r.id = "R";
   r.level = "important";
-  r.fireAt = kNow;
-  auto fired = advanceReminder(r, kNow, s, false);
+  r.fire_at = kNow;
+  auto fired = advance_reminder(r, kNow, s, false);
   ASSERT_EQ(fired.move, ReminderMove::Fire);
   EXPECT_EQ(fired.after.state, "sent");
-  EXPECT_EQ(*fired.after.nextStepAt, kNow + kImportantStepMinutes * kMinute);
+  EXPECT_EQ(*fired.after.next_step_at, kNow + kImportantStepMinutes * kMinute);
 
   Reminder cur = fired.after;
   Millis t = kNow;
   for (int step = 1; step <= kMaxEscalationStep; ++step) {
-    t = *cur.nextStepAt;
-    auto next = advanceReminder(cur, t, s, false);
+    t = *cur.next_step_at;
+    auto next = advance_reminder(cur, t, s, false);
     ASSERT_EQ(next.move, ReminderMove::Escalate);
     EXPECT_EQ(next.after.step, step);
     EXPECT_EQ(next.after.state, "escalating");
     cur = next.after;
   }
-  EXPECT_FALSE(cur.nextStepAt) << "no step after the last";
-  EXPECT_FALSE(advanceReminder(cur, t + s.importantExpireAfterMin * kMinute - 1, s, false).move);
-  auto expired = advanceReminder(cur, t + s.importantExpireAfterMin * kMinute, s, false);
+  EXPECT_FALSE(cur.next_step_at) << "no step after the last";
+  EXPECT_FALSE(advance_reminder(cur, t + s.important_expire_after_min * kMinute - 1, s, false).move);
+  auto expired = advance_reminder(cur, t + s.important_expire_after_min * kMinute, s, false);
   EXPECT_EQ(expired.move, ReminderMove::Expire);
   EXPECT_EQ(expired.after.state, "expired");
 }
@@ -167,80 +169,80 @@ TEST(Escalation, QuietHoldsAllButCriticalAndNormalNeverEscalates) {
   Settings s;
   Reminder r;
   r.level = "normal";
-  r.fireAt = kNow;
-  EXPECT_FALSE(advanceReminder(r, kNow, s, true).move);
+  r.fire_at = kNow;
+  EXPECT_FALSE(advance_reminder(r, kNow, s, true).move);
   r.level = "critical";
-  EXPECT_EQ(advanceReminder(r, kNow, s, true).move, ReminderMove::Fire);
+  EXPECT_EQ(advance_reminder(r, kNow, s, true).move, ReminderMove::Fire);
   r.level = "normal";
-  auto fired = advanceReminder(r, kNow, s, false).after;
-  EXPECT_FALSE(fired.nextStepAt);
-  EXPECT_EQ(advanceReminder(fired, kNow + kNormalExpireMinutes * kMinute, s, false).move, ReminderMove::Expire);
+  auto fired = advance_reminder(r, kNow, s, false).after;
+  EXPECT_FALSE(fired.next_step_at);
+  EXPECT_EQ(advance_reminder(fired, kNow + kNormalExpireMinutes * kMinute, s, false).move, ReminderMove::Expire);
 }
 
 TEST(Escalation, CallsOnceWhenTheSettingsSaySo) {
   Settings s;
-  s.escalationPhone = "+972501234567";
-  s.callFromLevel = "important";
-  s.callAfterMin = 10;
+  s.escalation_phone = "+972501234567";
+  s.call_from_level = "important";
+  s.call_after_min = 10;
   Reminder r;
   r.level = "important";
   r.state = "sent";
-  r.firedAt = kNow;
-  r.lastNudgeAt = kNow;
-  EXPECT_FALSE(advanceReminder(r, kNow + 9 * kMinute, s, false).call);
-  auto step = advanceReminder(r, kNow + 10 * kMinute, s, false);
+  r.fired_at = kNow;
+  r.last_nudge_at = kNow;
+  EXPECT_FALSE(advance_reminder(r, kNow + 9 * kMinute, s, false).call);
+  auto step = advance_reminder(r, kNow + 10 * kMinute, s, false);
   EXPECT_TRUE(step.call);
-  EXPECT_FALSE(advanceReminder(step.after, kNow + 11 * kMinute, s, false).call);
+  EXPECT_FALSE(advance_reminder(step.after, kNow + 11 * kMinute, s, false).call);
   r.call = "never";
-  EXPECT_FALSE(advanceReminder(r, kNow + 10 * kMinute, s, false).call);
-  s.callFromLevel = "off";
+  EXPECT_FALSE(advance_reminder(r, kNow + 10 * kMinute, s, false).call);
+  s.call_from_level = "off";
   r.call = "always";
-  EXPECT_TRUE(advanceReminder(r, kNow + 10 * kMinute, s, false).call);
+  EXPECT_TRUE(advance_reminder(r, kNow + 10 * kMinute, s, false).call);
 }
 
 TEST(DayPlanner, FitsAroundBusyTimeAndLeavesOutWhatDoesNotFit) {
   Task a = task("A", "long"), b = task("B", "short"), c = task("C", "huge");
-  a.estimateMin = 60;
-  b.estimateMin = 15;
-  c.estimateMin = 600;
+  a.estimate_min = 60;
+  b.estimate_min = 15;
+  c.estimate_min = 600;
   Millis from = kNow, to = kNow + 3 * kHour;
-  auto blocks = planDay({a, b, c}, from, to, {{kNow + 30 * kMinute, kNow + 2 * kHour}}, "medium");
+  auto blocks = plan_day({a, b, c}, from, to, {{kNow + 30 * kMinute, kNow + 2 * kHour}}, "medium");
   ASSERT_EQ(blocks.size(), 3u);
-  EXPECT_EQ(at(*blocks[0].startAt), at(kNow + 2 * kHour)) << "60 minutes fit only after the meeting";
-  EXPECT_EQ(at(*blocks[1].startAt), at(kNow)) << "15 minutes fit before it";
-  EXPECT_FALSE(blocks[2].startAt);
-  EXPECT_EQ(energyFromCheckin(2), "low");
-  EXPECT_EQ(energyFromCheckin(std::nullopt), "medium");
+  EXPECT_EQ(at(*blocks[0].start_at), at(kNow + 2 * kHour)) << "60 minutes fit only after the meeting";
+  EXPECT_EQ(at(*blocks[1].start_at), at(kNow)) << "15 minutes fit before it";
+  EXPECT_FALSE(blocks[2].start_at);
+  EXPECT_EQ(energy_from_checkin(2), "low");
+  EXPECT_EQ(energy_from_checkin(std::nullopt), "medium");
 }
 
 TEST(DayPlanner, LowEnergyPutsDemandingTasksLast) {
   Task hard = task("A", "hard"), easy = task("B", "easy");
-  hard.activationCost = "high";
-  auto blocks = planDay({hard, easy}, kNow, kNow + 8 * kHour, {}, "low");
-  EXPECT_EQ(blocks[0].taskId, "B");
+  hard.activation_cost = "high";
+  auto blocks = plan_day({hard, easy}, kNow, kNow + 8 * kHour, {}, "low");
+  EXPECT_EQ(blocks[0].task_id, "B");
 }
 
 TEST(Snooze, PresetsAndMinutes) {
   Settings s;
-  s.snoozeShortMin = 20;
+  s.snooze_short_min = 20;
   TimeZone utc = TimeZone::utc();
-  EXPECT_EQ(snoozeUntil(kNow, std::nullopt, std::nullopt, s, utc), kNow + 20 * kMinute);
-  EXPECT_EQ(snoozeUntil(kNow, "1h", 5, s, utc), kNow + 5 * kMinute) << "minutes win";
-  EXPECT_EQ(at(snoozeUntil(kNow, "tomorrow", std::nullopt, s, utc)), "2025-03-05T09:00:00.000Z");
-  EXPECT_EQ(at(snoozeUntil(kNow, "tonight", std::nullopt, s, utc)), "2025-03-04T21:00:00.000Z");
-  EXPECT_EQ(at(snoozeUntil(kNow + 14 * kHour, "tonight", std::nullopt, s, utc)), "2025-03-05T21:00:00.000Z");
+  EXPECT_EQ(snooze_until(kNow, std::nullopt, std::nullopt, s, utc), kNow + 20 * kMinute);
+  EXPECT_EQ(snooze_until(kNow, "1h", 5, s, utc), kNow + 5 * kMinute) << "minutes win";
+  EXPECT_EQ(at(snooze_until(kNow, "tomorrow", std::nullopt, s, utc)), "2025-03-05T09:00:00.000Z");
+  EXPECT_EQ(at(snooze_until(kNow, "tonight", std::nullopt, s, utc)), "2025-03-04T21:00:00.000Z");
+  EXPECT_EQ(at(snooze_until(kNow + 14 * kHour, "tonight", std::nullopt, s, utc)), "2025-03-05T21:00:00.000Z");
 }
 
 TEST(BreakdownSteps, PartsOfTheTitleOrThreeSteps) {
   Task t = task("A", "buy paint, tape and brushes");
-  t.estimateMin = 30;
-  auto steps = proposeSteps(t, "en");
+  t.estimate_min = 30;
+  auto steps = propose_steps(t, "en");
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[1].title, "tape");
-  EXPECT_EQ(steps[0].estimateMin, 10);
-  auto generic = proposeSteps(task("B", "tax return"), "en");
+  EXPECT_EQ(steps[0].estimate_min, 10);
+  auto generic = propose_steps(task("B", "tax return"), "en");
   ASSERT_EQ(generic.size(), 3u);
-  EXPECT_EQ(generic[0].estimateMin, 15);
+  EXPECT_EQ(generic[0].estimate_min, 15);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Tasks, notes, paging, capture, undo: the data operations and their refusals.
 #include <gtest/gtest.h>
 
-#include "test_server.h"
+#include "test_server.hpp"
 
 namespace devserver::testing {
 namespace {
@@ -62,13 +62,13 @@ TEST_F(Tasks, RefusalsUseTheErrorEnvelope) {
        }) {
     Reply r = call(c.method, c.path, c.body);
     EXPECT_EQ(r.status, c.status) << c.method << " " << c.path << " " << c.body.dump() << " " << r.text;
-    EXPECT_EQ(r.errorCode(), c.code) << c.path;
+    EXPECT_EQ(r.error_code(), c.code) << c.path;
     EXPECT_TRUE(r.body["error"]["message"].is_string());
   }
-  Reply notJson =
+  Reply not_json =
       server.raw("POST", "/api/v1/tasks", "{nope", "application/json", {{"Authorization", "Bearer " + token}});
-  EXPECT_EQ(notJson.status, 422);
-  EXPECT_EQ(notJson.errorCode(), "VALIDATION");
+  EXPECT_EQ(not_json.status, 422);
+  EXPECT_EQ(not_json.error_code(), "VALIDATION");
 }
 
 TEST_F(Tasks, PagingEndsWithANullCursor) {
@@ -98,7 +98,7 @@ TEST_F(Tasks, PagingEndsWithANullCursor) {
 
 TEST_F(Tasks, EachAccountSeesOnlyItsOwn) {
   std::string id = create({{"title", "mine"}})["id"];
-  std::string other = server.signUp("other@example.com");
+  std::string other = server.sign_up("other@example.com");
   EXPECT_EQ(server.call("GET", "/tasks", nullptr, other).body["items"].size(), 0u);
   EXPECT_EQ(server.call("PATCH", "/tasks/" + id, {{"title", "theirs"}}, other).status, 404);
   EXPECT_EQ(server.call("DELETE", "/tasks/" + id, nullptr, other).status, 404);

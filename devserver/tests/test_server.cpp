@@ -1,8 +1,8 @@
-#include "test_server.h"
+#include "test_server.hpp"
 
 #include <gtest/gtest.h>
 
-#include "reply_records.h"
+#include "reply_records.hpp"
 
 namespace devserver::testing {
 namespace {
@@ -19,27 +19,27 @@ TestServer::TestServer(ServerOptions options) {
   Config config;
   config.port = 0;
   config.data = ":memory:";
-  config.testControls = options.testControls;
-  config.schemaDir = options.schemaDir;
-  config.schemaDirGiven = options.schemaDir == KORVANE_DEFAULT_SCHEMA_DIR;
-  config.passwordCost = PasswordCost::Minimal;
+  config.test_controls = options.test_controls;
+  config.schema_dir = options.schema_dir;
+  config.schema_dir_given = options.schema_dir == KORVANE_DEFAULT_SCHEMA_DIR;
+  config.password_cost = PasswordCost::Minimal;
   config.timers = false;
-  config.timeZone = options.timeZone;
+  config.time_zone = options.time_zone;
   app_ = std::make_unique<App>(config, clock_, console_);
   session_ = korvane::adopt(soup_session_new());
 }
 
 TestServer::~TestServer() = default;
 
-Reply TestServer::raw(const std::string& method, const std::string& absolutePath, const std::string& body,
-                      const std::string& contentType, const std::map<std::string, std::string>& headers) {
-  auto msg = korvane::adopt(soup_message_new(method.c_str(), url(absolutePath).c_str()));
+Reply TestServer::raw(const std::string& method, const std::string& absolute_path, const std::string& body,
+                      const std::string& content_type, const std::map<std::string, std::string>& headers) {
+  auto msg = korvane::adopt(soup_message_new(method.c_str(), url(absolute_path).c_str()));
   if (!msg) return {};
   SoupMessageHeaders* h = soup_message_get_request_headers(msg.get());
   for (const auto& [name, value] : headers) soup_message_headers_replace(h, name.c_str(), value.c_str());
-  if (!contentType.empty()) {
+  if (!content_type.empty()) {
     korvane::GBytesPtr bytes(g_bytes_new(body.data(), body.size()));
-    soup_message_set_request_body_from_bytes(msg.get(), contentType.c_str(), bytes.get());
+    soup_message_set_request_body_from_bytes(msg.get(), content_type.c_str(), bytes.get());
   }
   Exchange ex;
   soup_session_send_and_read_async(
@@ -76,39 +76,39 @@ Reply TestServer::call(const std::string& method, const std::string& path, const
   if (!token.empty()) all["Authorization"] = "Bearer " + token;
   Reply reply =
       raw(method, "/api/v1" + path, body.is_null() ? "" : body.dump(), body.is_null() ? "" : "application/json", all);
-  expectValidReply(method, path, reply);
+  expect_valid_reply(method, path, reply);
   return reply;
 }
 
 // Every reply must be what the client accepts: its record on success, the
 // error envelope otherwise.
-void TestServer::expectValidReply(const std::string& method, const std::string& path, const Reply& reply) {
+void TestServer::expect_valid_reply(const std::string& method, const std::string& path, const Reply& reply) {
   if (reply.status >= 400) {
     EXPECT_TRUE(reply.body.is_object() && reply.body["error"].is_object() && reply.body["error"]["code"].is_string() &&
                 reply.body["error"]["message"].is_string())
         << method << " " << path << " answered " << reply.status << " without the error envelope: " << reply.text;
     return;
   }
-  auto record = replyRecordFor(method, path);
+  auto record = reply_record_for(method, path);
   if (!record || reply.status == 204 || !app_->services().validator.loaded()) return;
-  for (const auto& issue : app_->services().validator.recordIssues(*record, reply.body)) {
+  for (const auto& issue : app_->services().validator.record_issues(*record, reply.body)) {
     ADD_FAILURE() << method << " " << path << " replied a " << *record << " the client refuses: " << issue.path << ": "
                   << issue.message << "\n"
                   << reply.text;
   }
 }
 
-void TestServer::expectValidEvent(const json& frame) {
+void TestServer::expect_valid_event(const json& frame) {
   std::string type = frame.is_object() ? frame.value("type", "") : "";
   if (type == "pong" || type == "keepalive" || !app_->services().validator.loaded()) return;
-  ASSERT_TRUE(app_->services().validator.hasRecord(type)) << "an event outside the catalogue: " << frame.dump();
-  for (const auto& issue : app_->services().validator.recordIssues(type, frame)) {
+  ASSERT_TRUE(app_->services().validator.has_record(type)) << "an event outside the catalogue: " << frame.dump();
+  for (const auto& issue : app_->services().validator.record_issues(type, frame)) {
     ADD_FAILURE() << "a " << type << " frame the client drops: " << issue.path << ": " << issue.message << "\n"
                   << frame.dump();
   }
 }
 
-std::string TestServer::signUp(const std::string& email, const std::string& locale) {
+std::string TestServer::sign_up(const std::string& email, const std::string& locale) {
   Reply r = call("POST", "/auth/sign-up",
                  {{"email", email},
                   {"password", "correct horse"},
@@ -123,7 +123,7 @@ void TestServer::advance(Millis by) {
   app_->tick();
 }
 
-bool TestServer::spinUntil(const std::function<bool()>& done) {
+bool TestServer::spin_until(const std::function<bool()>& done) {
   gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
   while (!done()) {
     if (g_get_monotonic_time() > deadline) return false;
@@ -133,14 +133,14 @@ bool TestServer::spinUntil(const std::function<bool()>& done) {
   return true;
 }
 
-std::function<bool()> TestServer::done(int afterMs) {
-  gint64 end = g_get_monotonic_time() + afterMs * 1000;
+std::function<bool()> TestServer::done(int after_ms) {
+  gint64 end = g_get_monotonic_time() + after_ms * 1000;
   return [end] { return g_get_monotonic_time() >= end; };
 }
 
-std::unique_ptr<Socket> TestServer::connect(const std::string& token, int* handshakeStatus) {
-  std::string wsUrl = "ws" + app_->origin().substr(4) + "/api/v1/ws";
-  auto msg = korvane::adopt(soup_message_new("GET", wsUrl.c_str()));
+std::unique_ptr<Socket> TestServer::connect(const std::string& token, int* handshake_status) {
+  std::string ws_url = "ws" + app_->origin().substr(4) + "/api/v1/ws";
+  auto msg = korvane::adopt(soup_message_new("GET", ws_url.c_str()));
   if (!token.empty()) {
     soup_message_headers_replace(soup_message_get_request_headers(msg.get()), "Authorization",
                                  ("Bearer " + token).c_str());
@@ -158,14 +158,14 @@ std::unique_ptr<Socket> TestServer::connect(const std::string& token, int* hands
       },
       &open);
   while (!open.done) g_main_context_iteration(nullptr, TRUE);
-  if (handshakeStatus) *handshakeStatus = static_cast<int>(soup_message_get_status(msg.get()));
+  if (handshake_status) *handshake_status = static_cast<int>(soup_message_get_status(msg.get()));
   if (!open.conn) return nullptr;
-  return std::make_unique<Socket>(open.conn.get(), [this](const json& frame) { expectValidEvent(frame); });
+  return std::make_unique<Socket>(open.conn.get(), [this](const json& frame) { expect_valid_event(frame); });
 }
 
 Socket::Socket(SoupWebsocketConnection* conn, std::function<void(const json&)> check)
     : conn_(korvane::retain(conn)), check_(std::move(check)) {
-  auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {
+  auto on_message = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer self) {
     if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
     gsize size = 0;
     const char* data = static_cast<const char*>(g_bytes_get_data(message, &size));
@@ -173,9 +173,9 @@ Socket::Socket(SoupWebsocketConnection* conn, std::function<void(const json&)> c
     socket->frames.push_back(json::parse(std::string(data, size), nullptr, false));
     socket->check_(socket->frames.back());
   };
-  auto onClosed = +[](SoupWebsocketConnection*, gpointer self) { static_cast<Socket*>(self)->closed_ = true; };
-  onMessage_ = korvane::SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), this));
-  onClosed_ = korvane::SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
+  auto on_closed = +[](SoupWebsocketConnection*, gpointer self) { static_cast<Socket*>(self)->closed_ = true; };
+  onMessage_ = korvane::SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(on_message), this));
+  onClosed_ = korvane::SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(on_closed), this));
 }
 
 Socket::~Socket() {
@@ -186,11 +186,13 @@ Socket::~Socket() {
   }
 }
 
-void Socket::send(const std::string& text) { soup_websocket_connection_send_text(conn_.get(), text.c_str()); }
+void Socket::send(const std::string& text) {
+  soup_websocket_connection_send_text(conn_.get(), text.c_str());
+}
 
-std::optional<json> Socket::waitFor(TestServer& server, const std::string& type, size_t from) {
+std::optional<json> Socket::wait_for(TestServer& server, const std::string& type, size_t from) {
   std::optional<json> found;
-  server.spinUntil([&] {
+  server.spin_until([&] {
     for (size_t i = from; i < frames.size(); ++i) {
       if (frames[i].is_object() && frames[i].value("type", "") == type) {
         found = frames[i];

@@ -2,7 +2,7 @@
 // contracts' own messages, strict bodies, defaults, and the hand rules.
 #include <gtest/gtest.h>
 
-#include "test_server.h"
+#include "test_server.hpp"
 
 namespace devserver::testing {
 namespace {
@@ -14,7 +14,7 @@ class Validation : public SignedIn {
     Reply r = server.call(method, path, body, token);
     if (r.status < 400) return "accepted";
     EXPECT_EQ(r.status, 422) << path << " " << body.dump() << " " << r.text;
-    EXPECT_EQ(r.errorCode(), "VALIDATION");
+    EXPECT_EQ(r.error_code(), "VALIDATION");
     EXPECT_TRUE(r.body["error"]["details"]["issues"].is_array());
     return r.body["error"]["message"];
   }
@@ -24,10 +24,10 @@ TEST_F(Validation, EveryContractLoadsAndEveryHandRuleIsUnderstood) {
   const auto& v = server.app().services().validator;
   for (const char* name : {"SignUpRequest", "TaskCreateRequest", "SettingsUpdateRequest", "TaskListQuery",
                            "AgendaQuery", "HeartbeatRequest", "UndoRequest"}) {
-    EXPECT_TRUE(v.hasContract(name)) << name;
+    EXPECT_TRUE(v.has_contract(name)) << name;
   }
-  EXPECT_TRUE(v.unknownRules().empty()) << v.unknownRules().front();
-  EXPECT_FALSE(v.recordIssues("Task", {{"id", "x"}}).empty()) << "records are checked, not waved through";
+  EXPECT_TRUE(v.unknown_rules().empty()) << v.unknown_rules().front();
+  EXPECT_FALSE(v.record_issues("Task", {{"id", "x"}}).empty()) << "records are checked, not waved through";
 }
 
 TEST_F(Validation, RefusalsCarryTheContractsMessages) {
@@ -82,11 +82,11 @@ TEST_F(Validation, SignUpTrimsLowerCasesAndFillsTheDefaultLanguage) {
                {"password", "1234567"},
                {"deviceName", " Desktop "},
                {"deviceKind", "desktop"}};
-  Reply shortPassword = server.call("POST", "/auth/sign-up", body);
-  EXPECT_EQ(shortPassword.body["error"]["message"], "At least 8 characters");
+  Reply short_password = server.call("POST", "/auth/sign-up", body);
+  EXPECT_EQ(short_password.body["error"]["message"], "At least 8 characters");
   body["password"] = "12345678";
   body["name"] = "   ";
-  EXPECT_EQ(server.call("POST", "/auth/sign-up", body).errorCode(), "VALIDATION") << "a name of blanks";
+  EXPECT_EQ(server.call("POST", "/auth/sign-up", body).error_code(), "VALIDATION") << "a name of blanks";
   body.erase("name");
   body["email"] = "a..b@example.com";
   EXPECT_EQ(server.call("POST", "/auth/sign-up", body).body["error"]["message"], "Invalid email");
@@ -98,7 +98,7 @@ TEST_F(Validation, SignUpTrimsLowerCasesAndFillsTheDefaultLanguage) {
   EXPECT_EQ(server
                 .call("POST", "/auth/sign-in",
                       {{"email", "new@example.com"}, {"password", "x"}, {"deviceName", "d"}, {"deviceKind", "desktop"}})
-                .errorCode(),
+                .error_code(),
             "INVALID_CREDENTIALS")
       << "sign-in takes a one-character password to the check";
 }
@@ -112,8 +112,8 @@ TEST_F(Validation, QueriesReadNumbersAndIgnoreUnlistedParameters) {
 }
 
 TEST(ValidationWithoutSchemas, HandlersStillRefuseWrongTypes) {
-  TestServer server({.schemaDir = "/nonexistent/schemas"});
-  std::string token = server.signUp("Plain@Example.com");
+  TestServer server({.schema_dir = "/nonexistent/schemas"});
+  std::string token = server.sign_up("Plain@Example.com");
   EXPECT_EQ(server.call("GET", "/me", nullptr, token).body["email"], "plain@example.com");
   EXPECT_EQ(server.call("POST", "/tasks", {{"title", 3}}, token).status, 422);
   EXPECT_EQ(server.call("POST", "/tasks", {{"title", "x"}, {"priority", 9}}, token).status, 422);

@@ -1,49 +1,50 @@
-#include "app/app.h"
+#include "app/app.hpp"
 
 #include <glib/gstdio.h>
 
 #include <stdexcept>
 
-#include "db/schema.h"
-#include "http/api_error.h"
-#include "http/soup_server.h"
-#include "live/socket_endpoint.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "scheduler/scheduler.h"
-#include "store/accounts.h"
-#include "util/crypto.h"
-#include "util/text.h"
-#include "util/timestamp.h"
+#include "db/schema.hpp"
+#include "http/api_error.hpp"
+#include "http/soup_server.hpp"
+#include "live/socket_endpoint.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "scheduler/scheduler.hpp"
+#include "store/accounts.hpp"
+#include "util/crypto.hpp"
+#include "util/text.hpp"
+#include "util/timestamp.hpp"
 
 namespace devserver {
 
-std::string databasePath(const std::string& data) {
+std::string database_path(const std::string& data) {
   if (data == ":memory:") return data;
   if (g_mkdir_with_parents(data.c_str(), 0700) != 0) throw std::runtime_error("cannot create the folder " + data);
   return data + "/devserver.sqlite3";
 }
 
 App::App(Config config, const Clock& clock, Console& console) {
-  cryptoInit();
-  db_ = std::make_unique<Database>(databasePath(config.data));
-  applySchema(*db_);
+  crypto_init();
+  db_ = std::make_unique<Database>(database_path(config.data));
+  apply_schema(*db_);
   services_.reset(new Services{config, clock, *db_, console, {}, {}, {}, {}});
-  startupNote_ = services_->validator.load(config.schemaDir, config.schemaDirGiven);
+  startupNote_ = services_->validator.load(config.schema_dir, config.schema_dir_given);
 
   RouteGroup api(router_, "/api/v1");
-  for (auto add : {addAuthRoutes,     addAccountRoutes, addDeviceRoutes, addTaskRoutes,     addBreakdownRoutes,
-                   addReminderRoutes, addNoteRoutes,    addNowRoutes,    addCaptureRoutes,  addFocusRoutes,
-                   addPlanRoutes,     addCheckinRoutes, addQuietRoutes,  addSettingsRoutes, addAgendaRoutes,
-                   addChatRoutes,     addMemoryRoutes,  addUndoRoutes,   addCalendarRoutes, addTelegramRoutes}) {
+  for (auto add :
+       {add_auth_routes,     add_account_routes, add_device_routes, add_task_routes,     add_breakdown_routes,
+        add_reminder_routes, add_note_routes,    add_now_routes,    add_capture_routes,  add_focus_routes,
+        add_plan_routes,     add_checkin_routes, add_quiet_routes,  add_settings_routes, add_agenda_routes,
+        add_chat_routes,     add_memory_routes,  add_undo_routes,   add_calendar_routes, add_telegram_routes}) {
     add(api);
   }
-  if (config.testControls) {
+  if (config.test_controls) {
     RouteGroup test(router_, "/api/v1/test");
-    addTestControlRoutes(test);
+    add_test_control_routes(test);
   }
   RouteGroup root(router_, "");
-  addPageRoutes(root);
+  add_page_routes(root);
 
   http_ = std::make_unique<HttpServer>(config.port, [this](const Request& r) { return dispatch(r); });
   services_->origin = "http://127.0.0.1:" + std::to_string(http_->port());
@@ -51,29 +52,31 @@ App::App(Config config, const Clock& clock, Console& console) {
       *services_, http_->soup(), [this](const std::optional<std::string>& header) { return authenticate(header); });
   scheduler_ = std::make_unique<Scheduler>(*services_);
   if (config.timers) {
-    tickTimer_ = korvane::SourceGuard(g_timeout_add_seconds(1, &App::onTick, this));
-    keepAliveTimer_ = korvane::SourceGuard(g_timeout_add_seconds(kKeepAliveSeconds, &App::onKeepAlive, this));
+    tickTimer_ = korvane::SourceGuard(g_timeout_add_seconds(1, &App::on_tick, this));
+    keepAliveTimer_ = korvane::SourceGuard(g_timeout_add_seconds(kKeepAliveSeconds, &App::on_keep_alive, this));
   }
 }
 
 App::~App() = default;
 
-int App::port() const { return http_->port(); }
+int App::port() const {
+  return http_->port();
+}
 
 std::optional<Device> App::authenticate(const std::optional<std::string>& authorization) {
-  if (!authorization || authorization->size() <= 7 || asciiLower(authorization->substr(0, 7)) != "bearer ") {
+  if (!authorization || authorization->size() <= 7 || ascii_lower(authorization->substr(0, 7)) != "bearer ") {
     return std::nullopt;
   }
   std::string token = trim(authorization->substr(7));
   if (token.empty()) return std::nullopt;
-  return store::findActiveDevice(*db_, tokenDigest(token));
+  return store::find_active_device(*db_, token_digest(token));
 }
 
 Response App::dispatch(const Request& request) {
   auto match = router_.find(request.method, request.segments);
   if (!match.route) {
-    ApiError e = match.pathKnown ? ApiError(405, "METHOD_NOT_ALLOWED", "This path takes another method")
-                                 : ApiError(404, "NOT_FOUND", "No such operation");
+    ApiError e = match.path_known ? ApiError(405, "METHOD_NOT_ALLOWED", "This path takes another method")
+                                  : ApiError(404, "NOT_FOUND", "No such operation");
     return Response::json(e.envelope(), e.status);
   }
   Ctx ctx(*services_, request, match.params, match.route->undoable);
@@ -81,7 +84,7 @@ Response App::dispatch(const Request& request) {
     if (match.route->access == Access::Account) {
       auto device = authenticate(request.header("authorization"));
       if (!device) throw ApiError::unauthorized();
-      ctx.signedIn(*device);
+      ctx.signed_in(*device);
     }
     Response response;
     {
@@ -89,7 +92,7 @@ Response App::dispatch(const Request& request) {
       response = match.route->handler(ctx);
       tx.commit();
     }
-    if (ctx.hasWork()) ctx.work().publish();
+    if (ctx.has_work()) ctx.work().publish();
     return response;
   } catch (const ApiError& e) {
     return Response::json(e.envelope(), e.status);
@@ -100,13 +103,13 @@ Response App::dispatch(const Request& request) {
   }
 }
 
-gboolean App::onTick(gpointer self) {
+gboolean App::on_tick(gpointer self) {
   static_cast<App*>(self)->tick();
   return G_SOURCE_CONTINUE;
 }
 
-gboolean App::onKeepAlive(gpointer self) {
-  static_cast<App*>(self)->keepAlive();
+gboolean App::on_keep_alive(gpointer self) {
+  static_cast<App*>(self)->keep_alive();
   return G_SOURCE_CONTINUE;
 }
 
@@ -118,8 +121,8 @@ void App::tick() {
   }
 }
 
-void App::keepAlive() {
-  services_->hub.broadcastText(json{{"type", "keepalive"}, {"at", formatTimestamp(services_->clock.now())}}.dump());
+void App::keep_alive() {
+  services_->hub.broadcast_text(json{{"type", "keepalive"}, {"at", format_timestamp(services_->clock.now())}}.dump());
 }
 
 }  // namespace devserver

@@ -1,10 +1,10 @@
-#include "app/options.h"
+#include "app/options.hpp"
 
 #include <cstdlib>
 
 namespace devserver {
 
-const char* usageText() {
+const char* usage_text() {
   return "Usage: korvane-devserver [--host 127.0.0.1] [--port N] [--data DIR|:memory:] [--schemas DIR]\n"
          "                         [--test-controls]\n"
          "  --host ADDR       127.0.0.1 or localhost: the stand-in listens on the loopback only\n"
@@ -16,9 +16,9 @@ const char* usageText() {
          "The first line on standard output is the server's address.\n";
 }
 
-std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
-  o.config.schemaDir = KORVANE_DEFAULT_SCHEMA_DIR;
+  o.config.schema_dir = KORVANE_DEFAULT_SCHEMA_DIR;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -31,7 +31,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--test-controls") {
-      o.config.testControls = true;
+      o.config.test_controls = true;
     } else if (arg == "--port") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -56,8 +56,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     } else if (arg == "--schemas") {
       auto v = value();
       if (!v) return std::nullopt;
-      o.config.schemaDir = *v;
-      o.config.schemaDirGiven = true;
+      o.config.schema_dir = *v;
+      o.config.schema_dir_given = true;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;

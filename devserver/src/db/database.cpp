@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "db/database.hpp"
 
 namespace devserver {
 
@@ -23,9 +23,13 @@ void Database::exec(std::string_view sql) {
   }
 }
 
-Statement Database::prepare(std::string_view sql) { return Statement(db_.get(), sql); }
+Statement Database::prepare(std::string_view sql) {
+  return Statement(db_.get(), sql);
+}
 
-std::int64_t Database::changes() const { return sqlite3_changes64(db_.get()); }
+std::int64_t Database::changes() const {
+  return sqlite3_changes64(db_.get());
+}
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   sqlite3_stmt* raw = nullptr;
@@ -74,8 +78,7 @@ bool Statement::step() {
 }
 
 void Statement::run() {
-  while (step()) {
-  }
+  while (step()) {}
 }
 
 void Statement::reset() {
@@ -83,12 +86,24 @@ void Statement::reset() {
   sqlite3_clear_bindings(stmt_.get());
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_.get()); }
-std::string Statement::columnName(int col) const { return sqlite3_column_name(stmt_.get(), col); }
-int Statement::columnType(int col) const { return sqlite3_column_type(stmt_.get(), col); }
-bool Statement::isNull(int col) const { return columnType(col) == SQLITE_NULL; }
-std::int64_t Statement::integer(int col) const { return sqlite3_column_int64(stmt_.get(), col); }
-double Statement::real(int col) const { return sqlite3_column_double(stmt_.get(), col); }
+int Statement::column_count() const {
+  return sqlite3_column_count(stmt_.get());
+}
+std::string Statement::column_name(int col) const {
+  return sqlite3_column_name(stmt_.get(), col);
+}
+int Statement::column_type(int col) const {
+  return sqlite3_column_type(stmt_.get(), col);
+}
+bool Statement::is_null(int col) const {
+  return column_type(col) == SQLITE_NULL;
+}
+std::int64_t Statement::integer(int col) const {
+  return sqlite3_column_int64(stmt_.get(), col);
+}
+double Statement::real(int col) const {
+  return sqlite3_column_double(stmt_.get(), col);
+}
 
 std::string Statement::text(int col) const {
   const auto* p = sqlite3_column_text(stmt_.get(), col);
@@ -96,10 +111,16 @@ std::string Statement::text(int col) const {
   return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
-OptText Statement::optText(int col) const { return isNull(col) ? OptText() : OptText(text(col)); }
-OptInt Statement::optInt(int col) const { return isNull(col) ? OptInt() : OptInt(integer(col)); }
+OptText Statement::opt_text(int col) const {
+  return is_null(col) ? OptText() : OptText(text(col));
+}
+OptInt Statement::opt_int(int col) const {
+  return is_null(col) ? OptInt() : OptInt(integer(col));
+}
 
-Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) {
+  db_.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
   if (!done_) {

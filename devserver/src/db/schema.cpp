@@ -1,4 +1,4 @@
-#include "db/schema.h"
+#include "db/schema.hpp"
 
 namespace devserver {
 namespace {
@@ -229,7 +229,7 @@ CREATE TABLE integrations (
 
 }  // namespace
 
-void applySchema(Database& db) {
+void apply_schema(Database& db) {
   db.exec("PRAGMA foreign_keys = ON");
   auto version = db.prepare("PRAGMA user_version");
   version.step();

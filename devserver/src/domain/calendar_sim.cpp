@@ -1,6 +1,6 @@
-#include "domain/calendar_sim.h"
+#include "domain/calendar_sim.hpp"
 
-#include "store/events.h"
+#include "store/events.hpp"
 
 namespace devserver {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 struct Sample {
   const char* en;
   const char* he;
-  int startMinutes, lengthMinutes, prepMinutes;
+  int start_minutes, length_minutes, prep_minutes;
   const char* importance;
   const char* location;
 };
@@ -21,43 +21,43 @@ constexpr Sample kSamples[] = {
 
 }  // namespace
 
-void dropSimulatedCalendar(Work& w) {
-  for (const auto& id : store::eventIdsFromSource(w.db, w.userId, "google")) {
+void drop_simulated_calendar(Work& w) {
+  for (const auto& id : store::event_ids_from_source(w.db, w.user_id, "google")) {
     w.changes.deleting(Entity::Event, id);
-    store::deleteEvent(w.db, w.userId, id);
+    store::delete_event(w.db, w.user_id, id);
   }
 }
 
-void syncSimulatedCalendar(Work& w, store::Integrations& state) {
-  dropSimulatedCalendar(w);
+void sync_simulated_calendar(Work& w, store::Integrations& state) {
+  drop_simulated_calendar(w);
   TimeZone zone = w.zone();
   bool he = w.locale() == "he";
   for (int day = 0; day < 2; ++day) {
-    Millis dayStart = zone.addDays(w.now, day);
+    Millis day_start = zone.add_days(w.now, day);
     for (const auto& s : kSamples) {
       CalendarEvent e;
-      e.id = w.newId();
+      e.id = w.new_id();
       e.title = he ? s.he : s.en;
-      e.startsAt = zone.atMinutes(dayStart, s.startMinutes);
-      e.endsAt = e.startsAt + static_cast<Millis>(s.lengthMinutes) * kMinute;
-      e.prepMinutes = s.prepMinutes;
+      e.starts_at = zone.at_minutes(day_start, s.start_minutes);
+      e.ends_at = e.starts_at + static_cast<Millis>(s.length_minutes) * kMinute;
+      e.prep_minutes = s.prep_minutes;
       e.importance = s.importance;
       if (s.location) e.location = s.location;
       e.source = "google";
-      e.createdAt = e.updatedAt = w.now;
-      store::insertEvent(w.db, w.userId, e);
+      e.created_at = e.updated_at = w.now;
+      store::insert_event(w.db, w.user_id, e);
       w.changes.created(Entity::Event, e.id);
     }
   }
-  state.calendarLastSyncAt = w.now;
-  state.calendarLastError = std::nullopt;
+  state.calendar_last_sync_at = w.now;
+  state.calendar_last_error = std::nullopt;
 }
 
-json calendarStatusJson(const store::Integrations& state) {
+json calendar_status_json(const store::Integrations& state) {
   return {{"configured", true},
-          {"connected", state.calendarConnected},
-          {"lastSyncAt", timeOrNull(state.calendarLastSyncAt)},
-          {"lastError", textOrNull(state.calendarLastError)}};
+          {"connected", state.calendar_connected},
+          {"lastSyncAt", time_or_null(state.calendar_last_sync_at)},
+          {"lastError", text_or_null(state.calendar_last_error)}};
 }
 
 }  // namespace devserver

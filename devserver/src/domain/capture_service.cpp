@@ -1,24 +1,24 @@
-#include "domain/capture_service.h"
+#include "domain/capture_service.hpp"
 
 #include <map>
 
-#include "domain/reminder_ops.h"
-#include "domain/task_ops.h"
-#include "rules/capture_sorter.h"
-#include "rules/repeat_rule.h"
-#include "store/captures.h"
-#include "store/events.h"
-#include "store/notes.h"
-#include "util/text.h"
+#include "domain/reminder_ops.hpp"
+#include "domain/task_ops.hpp"
+#include "rules/capture_sorter.hpp"
+#include "rules/repeat_rule.hpp"
+#include "store/captures.hpp"
+#include "store/events.hpp"
+#include "store/notes.hpp"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
 
-json createdRef(const char* type, const std::string& id, const std::string& title) {
+json created_ref(const char* type, const std::string& id, const std::string& title) {
   return {{"type", type}, {"id", id}, {"title", title}};
 }
 
-std::string replyText(const std::map<std::string, int>& counts, bool hebrew) {
+std::string reply_text(const std::map<std::string, int>& counts, bool hebrew) {
   static const std::map<std::string, std::pair<const char*, const char*>> kNames = {
       {"task", {"tasks", "משימות"}},
       {"later", {"for later", "לבהמשך"}},
@@ -39,80 +39,80 @@ std::string replyText(const std::map<std::string, int>& counts, bool hebrew) {
 
 }  // namespace
 
-json captureText(Work& w, const std::string& text, const std::optional<std::string>& idempotencyKey) {
-  if (idempotencyKey) {
-    if (auto earlier = store::captureResultForKey(w.db, w.userId, *idempotencyKey)) return *earlier;
+json capture_text(Work& w, const std::string& text, const std::optional<std::string>& idempotency_key) {
+  if (idempotency_key) {
+    if (auto earlier = store::capture_result_for_key(w.db, w.user_id, *idempotency_key)) return *earlier;
   }
   TimeZone zone = w.zone();
   json created = json::array();
   std::map<std::string, int> counts;
-  bool allLater = true;
-  for (const auto& item : sortCapture(text, w.now, zone)) {
+  bool all_later = true;
+  for (const auto& item : sort_capture(text, w.now, zone)) {
     switch (item.kind) {
       case SortedKind::Task:
       case SortedKind::LaterTask: {
-        Task t = newTask(w, item.title);
+        Task t = new_task(w, item.title);
         bool later = item.kind == SortedKind::LaterTask;
         t.status = later ? "inbox" : "todo";
-        if (item.at) (item.timeOfDay ? t.scheduledAt : t.dueAt) = item.at;
-        if (item.repeat) t.rrule = normaliseRepeatRule("FREQ=" + *item.repeat, item.at.value_or(w.now), zone);
-        addTask(w, t);
-        created.push_back(createdRef("task", t.id, t.title));
+        if (item.at) (item.time_of_day ? t.scheduled_at : t.due_at) = item.at;
+        if (item.repeat) t.rrule = normalise_repeat_rule("FREQ=" + *item.repeat, item.at.value_or(w.now), zone);
+        add_task(w, t);
+        created.push_back(created_ref("task", t.id, t.title));
         counts[later ? "later" : "task"]++;
-        allLater = allLater && later;
+        all_later = all_later && later;
         break;
       }
       case SortedKind::Reminder: {
         Reminder r;
-        r.id = w.newId();
-        r.targetType = "free";
+        r.id = w.new_id();
+        r.target_type = "free";
         r.message = item.title;
         r.level = item.level;
-        r.fireAt = item.at.value_or(w.now + kHour);
-        r.createdAt = w.now;
-        addReminder(w, r);
-        created.push_back(createdRef("reminder", r.id, r.message));
+        r.fire_at = item.at.value_or(w.now + kHour);
+        r.created_at = w.now;
+        add_reminder(w, r);
+        created.push_back(created_ref("reminder", r.id, r.message));
         counts["reminder"]++;
-        allLater = false;
+        all_later = false;
         break;
       }
       case SortedKind::Event: {
         CalendarEvent e;
-        e.id = w.newId();
+        e.id = w.new_id();
         e.title = item.title;
-        e.startsAt = *item.at;
-        e.endsAt = e.startsAt + kHour;
+        e.starts_at = *item.at;
+        e.ends_at = e.starts_at + kHour;
         e.importance = item.level;
-        e.createdAt = e.updatedAt = w.now;
-        store::insertEvent(w.db, w.userId, e);
+        e.created_at = e.updated_at = w.now;
+        store::insert_event(w.db, w.user_id, e);
         w.changes.created(Entity::Event, e.id);
-        created.push_back(createdRef("event", e.id, e.title));
+        created.push_back(created_ref("event", e.id, e.title));
         counts["event"]++;
-        allLater = false;
+        all_later = false;
         break;
       }
       case SortedKind::Note: {
         Note n;
-        n.id = w.newId();
+        n.id = w.new_id();
         n.body = item.title;
         n.source = "capture";
-        n.createdAt = n.updatedAt = w.now;
-        store::insertNote(w.db, w.userId, n);
+        n.created_at = n.updated_at = w.now;
+        store::insert_note(w.db, w.user_id, n);
         w.changes.created(Entity::Note, n.id);
-        created.push_back(createdRef("note", n.id, truncateCodePoints(n.body, 80)));
+        created.push_back(created_ref("note", n.id, truncate_code_points(n.body, 80)));
         counts["note"]++;
-        allLater = false;
+        all_later = false;
         break;
       }
     }
   }
-  std::string captureId = w.newId();
-  json result = {{"captureId", captureId},
-                 {"status", !created.empty() && allLater ? "inbox" : "processed"},
+  std::string capture_id = w.new_id();
+  json result = {{"captureId", capture_id},
+                 {"status", !created.empty() && all_later ? "inbox" : "processed"},
                  {"created", created},
-                 {"reply", replyText(counts, w.locale() == "he")},
-                 {"groupId", created.empty() ? json(nullptr) : json(w.changes.requireGroup())}};
-  store::insertCapture(w.db, w.userId, captureId, idempotencyKey, text, result, w.now);
+                 {"reply", reply_text(counts, w.locale() == "he")},
+                 {"groupId", created.empty() ? json(nullptr) : json(w.changes.require_group())}};
+  store::insert_capture(w.db, w.user_id, capture_id, idempotency_key, text, result, w.now);
   return result;
 }
 

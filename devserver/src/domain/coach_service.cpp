@@ -1,18 +1,18 @@
-#include "domain/coach_service.h"
+#include "domain/coach_service.hpp"
 
 #include <cstdio>
 
-#include "domain/now_next_service.h"
-#include "domain/task_ops.h"
-#include "http/api_error.h"
-#include "rules/coach_intent.h"
-#include "rules/now_next.h"
-#include "store/chat.h"
-#include "store/events.h"
-#include "store/memory.h"
-#include "store/reminders.h"
-#include "store/tasks.h"
-#include "util/text.h"
+#include "domain/now_next_service.hpp"
+#include "domain/task_ops.hpp"
+#include "http/api_error.hpp"
+#include "rules/coach_intent.hpp"
+#include "rules/now_next.hpp"
+#include "store/chat.hpp"
+#include "store/events.hpp"
+#include "store/memory.hpp"
+#include "store/reminders.hpp"
+#include "store/tasks.hpp"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
@@ -20,47 +20,49 @@ namespace {
 struct Reply {
   std::string text;
   bool group = false;
-  std::optional<std::string> confirmationId = {}, confirmationKind = {};
+  std::optional<std::string> confirmation_id = {}, confirmation_kind = {};
 };
 
-std::string inQuotes(const std::string& s) { return "\u201c" + s + "\u201d"; }
+std::string in_quotes(const std::string& s) {
+  return "\u201c" + s + "\u201d";
+}
 
 std::string clock(const TimeZone& zone, Millis t) {
-  LocalParts p = zone.toLocal(t);
+  LocalParts p = zone.to_local(t);
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d:%02d", p.hour, p.minute);
   return buf;
 }
 
 void say(Work& w, const std::string& role, const std::string& text) {
-  store::insertChatMessage(w.db, w.userId, {w.newId(), role, text, w.now});
+  store::insert_chat_message(w.db, w.user_id, {w.new_id(), role, text, w.now});
 }
 
-json replyJson(Work& w, const Reply& r) {
+json reply_json(Work& w, const Reply& r) {
   say(w, "assistant", r.text);
   return {{"reply", r.text},
-          {"groupId", r.group ? json(w.changes.requireGroup()) : json(nullptr)},
-          {"confirmationId", r.confirmationId ? json(*r.confirmationId) : json(nullptr)},
-          {"confirmationKind", r.confirmationKind ? json(*r.confirmationKind) : json(nullptr)}};
+          {"groupId", r.group ? json(w.changes.require_group()) : json(nullptr)},
+          {"confirmationId", r.confirmation_id ? json(*r.confirmation_id) : json(nullptr)},
+          {"confirmationKind", r.confirmation_kind ? json(*r.confirmation_kind) : json(nullptr)}};
 }
 
 Reply ask(Work& w, const std::string& kind, json payload, const std::string& question) {
-  store::Confirmation c{w.newId(), kind, std::move(payload), false};
-  store::insertConfirmation(w.db, w.userId, c, w.now);
+  store::Confirmation c{w.new_id(), kind, std::move(payload), false};
+  store::insert_confirmation(w.db, w.user_id, c, w.now);
   return {question, false, c.id, kind};
 }
 
 Reply today(Work& w, bool he) {
   TimeZone zone = w.zone();
-  Millis start = zone.startOfDay(w.now), end = zone.addDays(start, 1);
+  Millis start = zone.start_of_day(w.now), end = zone.add_days(start, 1);
   std::vector<std::pair<Millis, std::string>> lines;
-  for (const auto& e : store::eventsBetween(w.db, w.userId, start, end)) lines.emplace_back(e.startsAt, e.title);
-  for (const auto& t : store::openTasks(w.db, w.userId)) {
-    OptMillis at = t.scheduledAt ? t.scheduledAt : t.dueAt;
+  for (const auto& e : store::events_between(w.db, w.user_id, start, end)) lines.emplace_back(e.starts_at, e.title);
+  for (const auto& t : store::open_tasks(w.db, w.user_id)) {
+    OptMillis at = t.scheduled_at ? t.scheduled_at : t.due_at;
     if (at && *at >= start && *at < end) lines.emplace_back(*at, t.title);
   }
-  for (const auto& r : store::remindersFiringBetween(w.db, w.userId, start, end)) {
-    if (r.open()) lines.emplace_back(r.fireAt, "🔔 " + r.message);
+  for (const auto& r : store::reminders_firing_between(w.db, w.user_id, start, end)) {
+    if (r.open()) lines.emplace_back(r.fire_at, "🔔 " + r.message);
   }
   std::sort(lines.begin(), lines.end());
   if (lines.empty()) {
@@ -73,15 +75,15 @@ Reply today(Work& w, bool he) {
 }
 
 Reply urgent(Work& w, bool he) {
-  auto ranked = rankTasksForNow(store::openTasks(w.db, w.userId), w.now);
+  auto ranked = rank_tasks_for_now(store::open_tasks(w.db, w.user_id), w.now);
   if (ranked.empty()) return {he ? "אין משימות פתוחות דחופות." : "Nothing urgent is open."};
   std::string text = he ? "הכי דחוף:" : "Most urgent:";
   for (size_t i = 0; i < ranked.size() && i < 3; ++i) text += "\n" + std::to_string(i + 1) + ". " + ranked[i].title;
   return {text};
 }
 
-Reply whatNext(Work& w, bool he) {
-  json summary = nowNextFor(w.s, w.userId, w.now);
+Reply what_next(Work& w, bool he) {
+  json summary = now_next_for(w.s, w.user_id, w.now);
   if (!summary["now"].is_object()) {
     return {he ? "אין כרגע משהו פתוח — זמן טוב להפסקה קצרה או לפריקת מחשבות."
                : "Nothing is open right now: a good moment for a short break or a brain dump."};
@@ -101,73 +103,77 @@ Reply help(bool he) {
 Reply answer(Work& w, const CoachRequest& req, bool he) {
   switch (req.intent) {
     case CoachIntent::AddTask: {
-      Task t = newTask(w, truncateCodePoints(req.argument, 300));
-      addTask(w, t);
+      Task t = new_task(w, truncate_code_points(req.argument, 300));
+      add_task(w, t);
       return {(he ? "הוספתי: " : "Added: ") + t.title + " ✓", true};
     }
     case CoachIntent::Remember:
       return ask(w, "remember", {{"fact", req.argument}},
-                 he ? "לזכור ש" + inQuotes(req.argument) + "?" : "Shall I remember " + inQuotes(req.argument) + "?");
+                 he ? "לזכור ש" + in_quotes(req.argument) + "?" : "Shall I remember " + in_quotes(req.argument) + "?");
     case CoachIntent::Forget: {
-      std::string needle = foldCase(req.argument);
-      for (const auto& f : store::listMemoryFacts(w.db, w.userId)) {
-        if (contains(foldCase(f.fact), needle)) {
-          return ask(w, "forget", {{"factId", f.id}}, (he ? "לשכוח את " : "Forget ") + inQuotes(f.fact) + "?");
+      std::string needle = fold_case(req.argument);
+      for (const auto& f : store::list_memory_facts(w.db, w.user_id)) {
+        if (contains(fold_case(f.fact), needle)) {
+          return ask(w, "forget", {{"factId", f.id}}, (he ? "לשכוח את " : "Forget ") + in_quotes(f.fact) + "?");
         }
       }
       return {he ? "אני לא זוכר משהו כזה." : "I don't remember anything like that."};
     }
     case CoachIntent::DeleteTask: {
-      std::string needle = foldCase(req.argument);
-      for (const auto& t : store::openTasks(w.db, w.userId)) {
-        if (contains(foldCase(t.title), needle)) {
-          return ask(w, "delete", {{"taskId", t.id}}, (he ? "למחוק את " : "Delete ") + inQuotes(t.title) + "?");
+      std::string needle = fold_case(req.argument);
+      for (const auto& t : store::open_tasks(w.db, w.user_id)) {
+        if (contains(fold_case(t.title), needle)) {
+          return ask(w, "delete", {{"taskId", t.id}}, (he ? "למחוק את " : "Delete ") + in_quotes(t.title) + "?");
         }
       }
-      return {(he ? "לא מצאתי משימה פתוחה כמו " : "No open task matches ") + inQuotes(req.argument) + "."};
+      return {(he ? "לא מצאתי משימה פתוחה כמו " : "No open task matches ") + in_quotes(req.argument) + "."};
     }
-    case CoachIntent::Today: return today(w, he);
-    case CoachIntent::Urgent: return urgent(w, he);
-    case CoachIntent::WhatNext: return whatNext(w, he);
-    case CoachIntent::Help: break;
+    case CoachIntent::Today:
+      return today(w, he);
+    case CoachIntent::Urgent:
+      return urgent(w, he);
+    case CoachIntent::WhatNext:
+      return what_next(w, he);
+    case CoachIntent::Help:
+      break;
   }
   return help(he);
 }
 
 }  // namespace
 
-json coachReply(Work& w, const std::string& text) {
+json coach_reply(Work& w, const std::string& text) {
   say(w, "user", text);
-  bool he = containsHebrew(text) || (w.locale() == "he" && !std::any_of(text.begin(), text.end(), ::isalpha));
-  return replyJson(w, answer(w, readCoachRequest(text), he));
+  bool he = contains_hebrew(text) || (w.locale() == "he" && !std::any_of(text.begin(), text.end(), ::isalpha));
+  return reply_json(w, answer(w, read_coach_request(text), he));
 }
 
-json coachConfirm(Work& w, const std::string& confirmationId, bool accept) {
-  auto c = store::findConfirmation(w.db, w.userId, confirmationId);
-  if (!c) throw ApiError::notFound("Confirmation");
+json coach_confirm(Work& w, const std::string& confirmation_id, bool accept) {
+  auto c = store::find_confirmation(w.db, w.user_id, confirmation_id);
+  if (!c) throw ApiError::not_found("Confirmation");
   if (c->decided) throw ApiError::conflict("This was answered already");
-  store::markConfirmationDecided(w.db, w.userId, c->id);
+  store::mark_confirmation_decided(w.db, w.user_id, c->id);
   bool he = w.locale() == "he";
-  if (!accept) return replyJson(w, {he ? "בסדר, משאיר את זה ככה." : "OK, I'll leave it."});
+  if (!accept) return reply_json(w, {he ? "בסדר, משאיר את זה ככה." : "OK, I'll leave it."});
   if (c->kind == "remember") {
     std::string fact = c->payload.at("fact").get<std::string>();
-    MemoryFact f{w.newId(), fact, memoryCategoryOf(fact), w.now};
-    store::insertMemoryFact(w.db, w.userId, f);
+    MemoryFact f{w.new_id(), fact, memory_category_of(fact), w.now};
+    store::insert_memory_fact(w.db, w.user_id, f);
     w.changes.created(Entity::MemoryFact, f.id);
-    return replyJson(w, {he ? "זכרתי ✓" : "Remembered ✓", true});
+    return reply_json(w, {he ? "זכרתי ✓" : "Remembered ✓", true});
   }
   if (c->kind == "forget") {
     std::string id = c->payload.at("factId").get<std::string>();
-    if (!store::findMemoryFact(w.db, w.userId, id))
-      return replyJson(w, {he ? "זה כבר נשכח." : "That is gone already."});
+    if (!store::find_memory_fact(w.db, w.user_id, id))
+      return reply_json(w, {he ? "זה כבר נשכח." : "That is gone already."});
     w.changes.deleting(Entity::MemoryFact, id);
-    store::deleteMemoryFact(w.db, w.userId, id);
-    return replyJson(w, {he ? "שכחתי ✓" : "Forgotten ✓", true});
+    store::delete_memory_fact(w.db, w.user_id, id);
+    return reply_json(w, {he ? "שכחתי ✓" : "Forgotten ✓", true});
   }
-  auto task = store::findTask(w.db, w.userId, c->payload.at("taskId").get<std::string>());
-  if (!task) return replyJson(w, {he ? "המשימה כבר לא קיימת." : "That task is gone already."});
-  removeTask(w, *task);
-  return replyJson(w, {(he ? "מחקתי את " : "Deleted ") + inQuotes(task->title) + " ✓", true});
+  auto task = store::find_task(w.db, w.user_id, c->payload.at("taskId").get<std::string>());
+  if (!task) return reply_json(w, {he ? "המשימה כבר לא קיימת." : "That task is gone already."});
+  remove_task(w, *task);
+  return reply_json(w, {(he ? "מחקתי את " : "Deleted ") + in_quotes(task->title) + " ✓", true});
 }
 
 }  // namespace devserver

@@ -1,64 +1,65 @@
-#include "domain/focus_ops.h"
+#include "domain/focus_ops.hpp"
 
-#include "domain/task_ops.h"
-#include "http/api_error.h"
-#include "store/focus.h"
-#include "store/tasks.h"
+#include "domain/task_ops.hpp"
+#include "http/api_error.hpp"
+#include "store/focus.hpp"
+#include "store/tasks.hpp"
 
 namespace devserver {
 
-FocusSession startFocusSession(Work& w, const std::optional<std::string>& taskId, std::optional<int> minutes) {
-  if (store::runningFocus(w.db, w.userId)) throw ApiError::conflict("A focus session is running already");
+FocusSession start_focus_session(Work& w, const std::optional<std::string>& task_id, std::optional<int> minutes) {
+  if (store::running_focus(w.db, w.user_id)) throw ApiError::conflict("A focus session is running already");
   FocusSession f;
-  f.id = w.newId();
+  f.id = w.new_id();
   f.minutes = minutes.value_or(kDefaultFocusMinutes);
-  f.startedAt = w.now;
-  f.plannedEndAt = w.now + static_cast<Millis>(f.minutes) * kMinute;
-  f.lastTickAt = w.now;
-  if (taskId) {
-    Task task = requireTask(w, *taskId);
-    f.taskId = task.id;
+  f.started_at = w.now;
+  f.planned_end_at = w.now + static_cast<Millis>(f.minutes) * kMinute;
+  f.last_tick_at = w.now;
+  if (task_id) {
+    Task task = require_task(w, *task_id);
+    f.task_id = task.id;
     f.title = task.title;
     if (task.status != "doing" && task.status != "done") {
       Task doing = task;
       doing.status = "doing";
-      doing.snoozedUntil = std::nullopt;
-      updateTask(w, task, doing);
+      doing.snoozed_until = std::nullopt;
+      update_task(w, task, doing);
     }
   }
-  store::insertFocus(w.db, w.userId, f);
+  store::insert_focus(w.db, w.user_id, f);
   w.changes.created(Entity::FocusSession, f.id);
   return f;
 }
 
-EndedFocus endFocusSession(Work& w, const FocusSession& session, const std::string& outcome) {
+EndedFocus end_focus_session(Work& w, const FocusSession& session, const std::string& outcome) {
   if (session.outcome) throw ApiError::conflict("This focus session has ended already");
   FocusSession ended = session;
-  if (!ended.endedAt) ended.endedAt = w.now;
+  if (!ended.ended_at) ended.ended_at = w.now;
   ended.outcome = outcome;
   w.changes.updating(Entity::FocusSession, session.id);
-  store::saveFocus(w.db, w.userId, ended);
+  store::save_focus(w.db, w.user_id, ended);
   EndedFocus result{ended, std::nullopt};
   std::optional<Task> task;
-  if (session.taskId) task = store::findTask(w.db, w.userId, *session.taskId);
-  if (outcome == "done" && task && task->open()) completeTask(w, *task);
+  if (session.task_id) task = store::find_task(w.db, w.user_id, *session.task_id);
+  if (outcome == "done" && task && task->open()) complete_task(w, *task);
   if (outcome == "continue") {
-    result.next = startFocusSession(w, task ? std::optional<std::string>(task->id) : std::nullopt, session.minutes);
+    result.next = start_focus_session(w, task ? std::optional<std::string>(task->id) : std::nullopt, session.minutes);
     if (!task && session.title) {
       result.next->title = session.title;
-      store::saveFocus(w.db, w.userId, *result.next);
+      store::save_focus(w.db, w.user_id, *result.next);
     }
   }
   return result;
 }
 
-FocusSession runOutFocusSession(Work& w, const FocusSession& session) {
+FocusSession run_out_focus_session(Work& w, const FocusSession& session) {
   FocusSession ended = session;
-  ended.endedAt = std::min(w.now, session.plannedEndAt);
+  ended.ended_at = std::min(w.now, session.planned_end_at);
   w.changes.updating(Entity::FocusSession, session.id);
-  store::saveFocus(w.db, w.userId, ended);
-  w.emit("focus.ended",
-         {{"sessionId", session.id}, {"taskId", textOrNull(session.taskId)}, {"title", textOrNull(session.title)}});
+  store::save_focus(w.db, w.user_id, ended);
+  w.emit(
+      "focus.ended",
+      {{"sessionId", session.id}, {"taskId", text_or_null(session.task_id)}, {"title", text_or_null(session.title)}});
   return ended;
 }
 

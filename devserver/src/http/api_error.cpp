@@ -1,4 +1,4 @@
-#include "http/api_error.h"
+#include "http/api_error.hpp"
 
 namespace devserver {
 

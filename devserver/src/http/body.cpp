@@ -1,10 +1,10 @@
-#include "http/body.h"
+#include "http/body.hpp"
 
-#include "http/api_error.h"
-#include "util/local_time.h"
-#include "util/text.h"
-#include "util/timestamp.h"
-#include "util/ulid.h"
+#include "http/api_error.hpp"
+#include "util/local_time.hpp"
+#include "util/text.hpp"
+#include "util/timestamp.hpp"
+#include "util/ulid.hpp"
 
 namespace devserver {
 namespace {
@@ -21,10 +21,10 @@ std::optional<std::string> Body::text(const char* key) const {
   return v_.at(key).get<std::string>();
 }
 
-std::optional<std::string> Body::textWithin(const char* key, size_t min, size_t max) const {
+std::optional<std::string> Body::text_within(const char* key, size_t min, size_t max) const {
   auto value = text(key);
   if (value) {
-    size_t n = codePoints(*value);
+    size_t n = code_points(*value);
     if (n < min || n > max) {
       refuse(key, std::string(key) + " must be " + std::to_string(min) + " to " + std::to_string(max) + " characters");
     }
@@ -39,7 +39,7 @@ std::optional<long long> Body::integer(const char* key) const {
   refuse(key, std::string("Expected a whole number for ") + key);
 }
 
-std::optional<long long> Body::integerIn(const char* key, long long min, long long max) const {
+std::optional<long long> Body::integer_in(const char* key, long long min, long long max) const {
   auto value = integer(key);
   if (value && (*value < min || *value > max)) {
     refuse(key, std::string(key) + " must be " + std::to_string(min) + " to " + std::to_string(max));
@@ -53,16 +53,16 @@ std::optional<bool> Body::boolean(const char* key) const {
   return v_.at(key).get<bool>();
 }
 
-std::optional<std::string> Body::oneOf(const char* key, enums::List values) const {
+std::optional<std::string> Body::one_of(const char* key, enums::List values) const {
   auto value = text(key);
-  if (value && !enums::isOneOf(values, *value)) refuse(key, std::string("Invalid value for ") + key);
+  if (value && !enums::is_one_of(values, *value)) refuse(key, std::string("Invalid value for ") + key);
   return value;
 }
 
-std::optional<Millis> Body::timeInput(const char* key, const TimeZone& zone) const {
+std::optional<Millis> Body::time_input(const char* key, const TimeZone& zone) const {
   auto value = text(key);
   if (!value) return std::nullopt;
-  auto t = parseTimestampInput(*value, zone);
+  auto t = parse_timestamp_input(*value, zone);
   if (!t) refuse(key, std::string("Invalid date-time for ") + key);
   return t;
 }
@@ -70,14 +70,14 @@ std::optional<Millis> Body::timeInput(const char* key, const TimeZone& zone) con
 std::optional<Millis> Body::timestamp(const char* key) const {
   auto value = text(key);
   if (!value) return std::nullopt;
-  auto t = parseTimestamp(*value);
+  auto t = parse_timestamp(*value);
   if (!t) refuse(key, std::string("Invalid date-time for ") + key);
   return t;
 }
 
 std::optional<std::string> Body::ulid(const char* key) const {
   auto value = text(key);
-  if (value && !isUlid(*value)) refuse(key, "Invalid ULID");
+  if (value && !is_ulid(*value)) refuse(key, "Invalid ULID");
   return value;
 }
 
@@ -98,20 +98,20 @@ std::optional<nlohmann::json> Body::array(const char* key) const {
   return v_.at(key);
 }
 
-std::string Body::requireText(const char* key) const {
+std::string Body::require_text(const char* key) const {
   auto value = text(key);
   if (!value) refuse(key, std::string("Required: ") + key);
   return *value;
 }
 
-bool Body::requireBoolean(const char* key) const {
+bool Body::require_boolean(const char* key) const {
   auto value = boolean(key);
   if (!value) refuse(key, std::string("Required: ") + key);
   return *value;
 }
 
-std::string Body::requireOneOf(const char* key, enums::List values) const {
-  auto value = oneOf(key, values);
+std::string Body::require_one_of(const char* key, enums::List values) const {
+  auto value = one_of(key, values);
   if (!value) refuse(key, std::string("Required: ") + key);
   return *value;
 }

@@ -1,12 +1,12 @@
-#include "http/router.h"
+#include "http/router.hpp"
 
-#include "util/url_codec.h"
+#include "util/url_codec.hpp"
 
 namespace devserver {
 
 void Router::add(std::string method, std::string_view pattern, Access access, Handler handler, bool undoable) {
   std::vector<std::string> parts;
-  auto segments = splitPath(pattern);
+  auto segments = split_path(pattern);
   for (auto& segment : *segments) {
     parts.push_back(segment.size() > 1 && segment.front() == '{' && segment.back() == '}' ? "{}" : segment);
   }
@@ -28,7 +28,7 @@ Router::Match Router::find(const std::string& method, const std::vector<std::str
     }
     if (!same) continue;
     if (route.method != method) {
-      match.pathKnown = true;
+      match.path_known = true;
       continue;
     }
     match.route = &route;

@@ -1,40 +1,40 @@
-#include "http/soup_server.h"
+#include "http/soup_server.hpp"
 
 #include <stdexcept>
 
-#include "http/api_error.h"
-#include "util/text.h"
-#include "util/url_codec.h"
+#include "http/api_error.hpp"
+#include "util/text.hpp"
+#include "util/url_codec.hpp"
 
 namespace devserver {
 namespace {
 
 constexpr size_t kMaxBody = 2 * 1024 * 1024;
 
-void writeResponse(SoupServerMessage* msg, const Response& r) {
+void write_response(SoupServerMessage* msg, const Response& r) {
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
   soup_message_headers_replace(headers, "Cache-Control", "no-store");
   for (const auto& [name, value] : r.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
-  if (!r.contentType.empty()) {
-    soup_server_message_set_response(msg, r.contentType.c_str(), SOUP_MEMORY_COPY, r.body.data(), r.body.size());
+  if (!r.content_type.empty()) {
+    soup_server_message_set_response(msg, r.content_type.c_str(), SOUP_MEMORY_COPY, r.body.data(), r.body.size());
   }
   soup_server_message_set_status(msg, static_cast<guint>(r.status), nullptr);
 }
 
 }  // namespace
 
-bool readRequest(SoupServerMessage* msg, Request& out) {
+bool read_request(SoupServerMessage* msg, Request& out) {
   out.method = soup_server_message_get_method(msg);
   GUri* uri = soup_server_message_get_uri(msg);
   out.path = g_uri_get_path(uri);
-  auto segments = splitPath(out.path);
+  auto segments = split_path(out.path);
   if (!segments) return false;
   out.segments = std::move(*segments);
-  if (const char* query = g_uri_get_query(uri)) out.query = parseQuery(query);
+  if (const char* query = g_uri_get_query(uri)) out.query = parse_query(query);
   soup_message_headers_foreach(
       soup_server_message_get_request_headers(msg),
       [](const char* name, const char* value, gpointer data) {
-        static_cast<Request*>(data)->headers.emplace(asciiLower(name), value);
+        static_cast<Request*>(data)->headers.emplace(ascii_lower(name), value);
       },
       &out);
   SoupMessageBody* body = soup_server_message_get_request_body(msg);
@@ -47,7 +47,7 @@ bool readRequest(SoupServerMessage* msg, Request& out) {
 
 HttpServer::HttpServer(int port, Dispatch dispatch) : dispatch_(std::move(dispatch)) {
   server_ = korvane::adopt(soup_server_new("server-header", "korvane-devserver", nullptr));
-  soup_server_add_handler(server_.get(), nullptr, &HttpServer::onRequest, this, nullptr);
+  soup_server_add_handler(server_.get(), nullptr, &HttpServer::on_request, this, nullptr);
   auto loopback = korvane::adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
   auto address = korvane::adopt(g_inet_socket_address_new(loopback.get(), static_cast<guint16>(port)));
   korvane::GErrorSlot error;
@@ -63,23 +63,23 @@ HttpServer::~HttpServer() {
   if (server_) soup_server_disconnect(server_.get());
 }
 
-void HttpServer::onRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
+void HttpServer::on_request(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
   static_cast<HttpServer*>(self)->handle(msg);
 }
 
 void HttpServer::handle(SoupServerMessage* msg) {
   Request request;
-  if (!readRequest(msg, request)) {
+  if (!read_request(msg, request)) {
     ApiError e(400, "BAD_REQUEST", "Malformed path");
-    writeResponse(msg, Response::json(e.envelope(), e.status));
+    write_response(msg, Response::json(e.envelope(), e.status));
     return;
   }
   if (request.body.size() > kMaxBody) {
     ApiError e(413, "VALIDATION", "The body is too large");
-    writeResponse(msg, Response::json(e.envelope(), e.status));
+    write_response(msg, Response::json(e.envelope(), e.status));
     return;
   }
-  writeResponse(msg, dispatch_(request));
+  write_response(msg, dispatch_(request));
 }
 
 }  // namespace devserver

@@ -1,56 +1,56 @@
-#include "live/socket_endpoint.h"
+#include "live/socket_endpoint.hpp"
 
-#include "domain/now_next_service.h"
-#include "http/api_error.h"
-#include "util/timestamp.h"
+#include "domain/now_next_service.hpp"
+#include "http/api_error.hpp"
+#include "util/timestamp.hpp"
 
 namespace devserver {
 
 struct SocketEndpoint::Connection {
   SocketEndpoint* endpoint = nullptr;
   korvane::GObjectPtr<SoupWebsocketConnection> conn;
-  std::string deviceId;
+  std::string device_id;
   int subscription = 0;
-  korvane::SignalGuard onMessage, onClosed;
+  korvane::SignalGuard on_message, on_closed;
 };
 
 SocketEndpoint::SocketEndpoint(Services& services, SoupServer* server, Authenticate authenticate)
     : s_(services), server_(server), authenticate_(std::move(authenticate)) {
-  soup_server_add_early_handler(server_, kPath, &SocketEndpoint::onEarly, this, nullptr);
-  soup_server_add_websocket_handler(server_, kPath, nullptr, nullptr, &SocketEndpoint::onOpen, this, nullptr);
+  soup_server_add_early_handler(server_, kPath, &SocketEndpoint::on_early, this, nullptr);
+  soup_server_add_websocket_handler(server_, kPath, nullptr, nullptr, &SocketEndpoint::on_open, this, nullptr);
 }
 
 SocketEndpoint::~SocketEndpoint() {
   soup_server_remove_handler(server_, kPath);
   for (auto& [raw, c] : connections_) {
     s_.hub.unsubscribe(c->subscription);
-    c->onMessage.reset();
-    c->onClosed.reset();
+    c->on_message.reset();
+    c->on_closed.reset();
   }
 }
 
-std::optional<Device> SocketEndpoint::deviceOf(SoupServerMessage* msg) {
+std::optional<Device> SocketEndpoint::device_of(SoupServerMessage* msg) {
   const char* header = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Authorization");
   return authenticate_(header ? std::optional<std::string>(header) : std::nullopt);
 }
 
 // Runs once the request's headers are in, before the upgrade: a handshake
 // without a valid device token ends here with 401.
-void SocketEndpoint::onEarly(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
+void SocketEndpoint::on_early(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
   auto* endpoint = static_cast<SocketEndpoint*>(self);
-  if (endpoint->deviceOf(msg)) return;
+  if (endpoint->device_of(msg)) return;
   std::string body = ApiError::unauthorized().envelope().dump();
   soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, body.data(), body.size());
   soup_server_message_set_status(msg, SOUP_STATUS_UNAUTHORIZED, nullptr);
 }
 
-void SocketEndpoint::onOpen(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* conn,
-                            gpointer self) {
+void SocketEndpoint::on_open(SoupServer*, SoupServerMessage* msg, const char*, SoupWebsocketConnection* conn,
+                             gpointer self) {
   static_cast<SocketEndpoint*>(self)->open(msg, conn);
 }
 
 void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn) {
-  auto device = deviceOf(msg);
+  auto device = device_of(msg);
   if (!device) {
     soup_websocket_connection_close(conn, SOUP_WEBSOCKET_CLOSE_POLICY_VIOLATION, "unauthorized");
     return;
@@ -59,17 +59,17 @@ void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn)
   auto c = std::make_unique<Connection>();
   c->endpoint = this;
   c->conn = korvane::retain(conn);
-  c->deviceId = device->id;
-  auto onMessage = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
+  c->device_id = device->id;
+  auto on_message = +[](SoupWebsocketConnection*, gint type, GBytes* message, gpointer data) {
     auto* connection = static_cast<Connection*>(data);
     connection->endpoint->received(*connection, static_cast<SoupWebsocketDataType>(type), message);
   };
-  auto onClosed =
+  auto on_closed =
       +[](SoupWebsocketConnection* closing, gpointer self) { static_cast<SocketEndpoint*>(self)->closed(closing); };
-  c->onMessage = korvane::SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(onMessage), c.get()));
-  c->onClosed = korvane::SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(onClosed), this));
+  c->on_message = korvane::SignalGuard(conn, g_signal_connect(conn, "message", G_CALLBACK(on_message), c.get()));
+  c->on_closed = korvane::SignalGuard(conn, g_signal_connect(conn, "closed", G_CALLBACK(on_closed), this));
   c->subscription =
-      s_.hub.subscribe({device->userId, device->id,
+      s_.hub.subscribe({device->user_id, device->id,
                         [conn](const std::string& text) {
                           if (soup_websocket_connection_get_state(conn) == SOUP_WEBSOCKET_STATE_OPEN) {
                             soup_websocket_connection_send_text(conn, text.c_str());
@@ -86,7 +86,7 @@ void SocketEndpoint::open(SoupServerMessage* msg, SoupWebsocketConnection* conn)
   // The greeting: the summary as it stands when the socket opens.
   Millis now = s_.clock.now();
   soup_websocket_connection_send_text(
-      conn, EventHub::frame("now_next.updated", nowNextFor(s_, device->userId, now), now).c_str());
+      conn, EventHub::frame("now_next.updated", now_next_for(s_, device->user_id, now), now).c_str());
 }
 
 void SocketEndpoint::received(Connection& c, SoupWebsocketDataType type, GBytes* message) {
@@ -95,7 +95,7 @@ void SocketEndpoint::received(Connection& c, SoupWebsocketDataType type, GBytes*
   const char* data = static_cast<const char*>(g_bytes_get_data(message, &size));
   json frame = json::parse(std::string(data ? data : "", size), nullptr, false);
   if (frame.is_object() && frame.value("type", json()) == "ping") {
-    std::string pong = json{{"type", "pong"}, {"at", formatTimestamp(s_.clock.now())}}.dump();
+    std::string pong = json{{"type", "pong"}, {"at", format_timestamp(s_.clock.now())}}.dump();
     soup_websocket_connection_send_text(c.conn.get(), pong.c_str());
   }
 }
@@ -104,7 +104,7 @@ void SocketEndpoint::closed(SoupWebsocketConnection* conn) {
   auto it = connections_.find(conn);
   if (it == connections_.end()) return;
   s_.hub.unsubscribe(it->second->subscription);
-  s_.console.line("live socket closed: device " + it->second->deviceId);
+  s_.console.line("live socket closed: device " + it->second->device_id);
   connections_.erase(it);
 }
 

@@ -1,132 +1,138 @@
-#include "model/records.h"
+#include "model/records.hpp"
 
-#include "util/timestamp.h"
+#include "util/timestamp.hpp"
 
 namespace devserver {
 
-json timeOrNull(const OptMillis& t) { return t ? json(formatTimestamp(*t)) : json(nullptr); }
-json textOrNull(const OptString& s) { return s ? json(*s) : json(nullptr); }
-
-namespace {
-json intOrNull(const std::optional<int>& v) { return v ? json(*v) : json(nullptr); }
-}  // namespace
-
-json toJson(const User& u) {
-  return {{"id", u.id},
-          {"email", u.email},
-          {"name", textOrNull(u.name)},
-          {"locale", u.locale},
-          {"plan", u.plan},
-          {"emailVerified", u.emailVerified},
-          {"createdAt", formatTimestamp(u.createdAt)}};
+json time_or_null(const OptMillis& t) {
+  return t ? json(format_timestamp(*t)) : json(nullptr);
+}
+json text_or_null(const OptString& s) {
+  return s ? json(*s) : json(nullptr);
 }
 
-json toJson(const Task& t) {
+namespace {
+json int_or_null(const std::optional<int>& v) {
+  return v ? json(*v) : json(nullptr);
+}
+}  // namespace
+
+json to_json(const User& u) {
+  return {{"id", u.id},
+          {"email", u.email},
+          {"name", text_or_null(u.name)},
+          {"locale", u.locale},
+          {"plan", u.plan},
+          {"emailVerified", u.email_verified},
+          {"createdAt", format_timestamp(u.created_at)}};
+}
+
+json to_json(const Task& t) {
   return {{"id", t.id},
           {"title", t.title},
-          {"notes", textOrNull(t.notes)},
+          {"notes", text_or_null(t.notes)},
           {"status", t.status},
           {"area", t.area},
           {"priority", t.priority},
           {"energy", t.energy},
-          {"estimateMin", intOrNull(t.estimateMin)},
-          {"activationCost", textOrNull(t.activationCost)},
-          {"dueAt", timeOrNull(t.dueAt)},
-          {"scheduledAt", timeOrNull(t.scheduledAt)},
-          {"snoozedUntil", timeOrNull(t.snoozedUntil)},
-          {"parentId", textOrNull(t.parentId)},
-          {"projectId", textOrNull(t.projectId)},
-          {"rrule", textOrNull(t.rrule)},
-          {"seriesId", textOrNull(t.seriesId)},
-          {"snoozeCount", t.snoozeCount},
-          {"completedAt", timeOrNull(t.completedAt)},
-          {"createdAt", formatTimestamp(t.createdAt)},
-          {"updatedAt", formatTimestamp(t.updatedAt)}};
+          {"estimateMin", int_or_null(t.estimate_min)},
+          {"activationCost", text_or_null(t.activation_cost)},
+          {"dueAt", time_or_null(t.due_at)},
+          {"scheduledAt", time_or_null(t.scheduled_at)},
+          {"snoozedUntil", time_or_null(t.snoozed_until)},
+          {"parentId", text_or_null(t.parent_id)},
+          {"projectId", text_or_null(t.project_id)},
+          {"rrule", text_or_null(t.rrule)},
+          {"seriesId", text_or_null(t.series_id)},
+          {"snoozeCount", t.snooze_count},
+          {"completedAt", time_or_null(t.completed_at)},
+          {"createdAt", format_timestamp(t.created_at)},
+          {"updatedAt", format_timestamp(t.updated_at)}};
 }
 
-json toJson(const Reminder& r) {
+json to_json(const Reminder& r) {
   return {{"id", r.id},
-          {"targetType", r.targetType},
-          {"targetId", textOrNull(r.targetId)},
+          {"targetType", r.target_type},
+          {"targetId", text_or_null(r.target_id)},
           {"message", r.message},
           {"level", r.level},
           {"call", r.call},
-          {"fireAt", formatTimestamp(r.fireAt)},
+          {"fireAt", format_timestamp(r.fire_at)},
           {"state", r.state},
           {"step", r.step},
-          {"nextStepAt", timeOrNull(r.nextStepAt)},
-          {"ackedAt", timeOrNull(r.ackedAt)},
-          {"ackAction", textOrNull(r.ackAction)},
-          {"createdAt", formatTimestamp(r.createdAt)}};
+          {"nextStepAt", time_or_null(r.next_step_at)},
+          {"ackedAt", time_or_null(r.acked_at)},
+          {"ackAction", text_or_null(r.ack_action)},
+          {"createdAt", format_timestamp(r.created_at)}};
 }
 
-json toJson(const Note& n) {
+json to_json(const Note& n) {
   return {{"id", n.id},
-          {"title", textOrNull(n.title)},
+          {"title", text_or_null(n.title)},
           {"body", n.body},
           {"tags", n.tags},
           {"source", n.source},
-          {"projectId", textOrNull(n.projectId)},
-          {"taskId", textOrNull(n.taskId)},
-          {"private", n.isPrivate},
+          {"projectId", text_or_null(n.project_id)},
+          {"taskId", text_or_null(n.task_id)},
+          {"private", n.is_private},
           {"archived", n.archived},
-          {"createdAt", formatTimestamp(n.createdAt)},
-          {"updatedAt", formatTimestamp(n.updatedAt)}};
+          {"createdAt", format_timestamp(n.created_at)},
+          {"updatedAt", format_timestamp(n.updated_at)}};
 }
 
-json toJson(const FocusSession& f) {
+json to_json(const FocusSession& f) {
   return {{"id", f.id},
-          {"taskId", textOrNull(f.taskId)},
-          {"title", textOrNull(f.title)},
-          {"startedAt", formatTimestamp(f.startedAt)},
-          {"plannedEndAt", formatTimestamp(f.plannedEndAt)},
-          {"endedAt", timeOrNull(f.endedAt)},
-          {"outcome", textOrNull(f.outcome)}};
+          {"taskId", text_or_null(f.task_id)},
+          {"title", text_or_null(f.title)},
+          {"startedAt", format_timestamp(f.started_at)},
+          {"plannedEndAt", format_timestamp(f.planned_end_at)},
+          {"endedAt", time_or_null(f.ended_at)},
+          {"outcome", text_or_null(f.outcome)}};
 }
 
-json toJson(const Settings& s) {
+json to_json(const Settings& s) {
   return {{"timezone", s.timezone},
           {"locale", s.locale},
-          {"quietHoursStart", s.quietHoursStart},
-          {"quietHoursEnd", s.quietHoursEnd},
-          {"morningCheckinAt", s.morningCheckinAt},
-          {"eveningCheckinAt", s.eveningCheckinAt},
-          {"weeklyReviewDay", s.weeklyReviewDay},
-          {"weeklyReviewAt", s.weeklyReviewAt},
-          {"proactiveBudgetPerDay", s.proactiveBudgetPerDay},
-          {"importantExpireAfterMin", s.importantExpireAfterMin},
-          {"criticalExpireAfterMin", s.criticalExpireAfterMin},
-          {"callFromLevel", s.callFromLevel},
-          {"callAfterMin", s.callAfterMin},
-          {"snoozeShortMin", s.snoozeShortMin},
-          {"escalationPhone", textOrNull(s.escalationPhone)},
-          {"jobDailyGoal", s.jobDailyGoal},
-          {"projectNudgeAfterDays", s.projectNudgeAfterDays},
-          {"hyperfocusBreakAfterMin", s.hyperfocusBreakAfterMin},
+          {"quietHoursStart", s.quiet_hours_start},
+          {"quietHoursEnd", s.quiet_hours_end},
+          {"morningCheckinAt", s.morning_checkin_at},
+          {"eveningCheckinAt", s.evening_checkin_at},
+          {"weeklyReviewDay", s.weekly_review_day},
+          {"weeklyReviewAt", s.weekly_review_at},
+          {"proactiveBudgetPerDay", s.proactive_budget_per_day},
+          {"importantExpireAfterMin", s.important_expire_after_min},
+          {"criticalExpireAfterMin", s.critical_expire_after_min},
+          {"callFromLevel", s.call_from_level},
+          {"callAfterMin", s.call_after_min},
+          {"snoozeShortMin", s.snooze_short_min},
+          {"escalationPhone", text_or_null(s.escalation_phone)},
+          {"jobDailyGoal", s.job_daily_goal},
+          {"projectNudgeAfterDays", s.project_nudge_after_days},
+          {"hyperfocusBreakAfterMin", s.hyperfocus_break_after_min},
           {"preferences", s.preferences},
-          {"updatedAt", formatTimestamp(s.updatedAt)}};
+          {"updatedAt", format_timestamp(s.updated_at)}};
 }
 
-json toJson(const Checkin& c) {
-  return {{"mood", intOrNull(c.mood)}, {"energy", intOrNull(c.energy)}, {"at", timeOrNull(c.at)}};
+json to_json(const Checkin& c) {
+  return {{"mood", int_or_null(c.mood)}, {"energy", int_or_null(c.energy)}, {"at", time_or_null(c.at)}};
 }
 
-json toJson(const MemoryFact& m) {
-  return {{"id", m.id}, {"fact", m.fact}, {"category", m.category}, {"createdAt", formatTimestamp(m.createdAt)}};
+json to_json(const MemoryFact& m) {
+  return {{"id", m.id}, {"fact", m.fact}, {"category", m.category}, {"createdAt", format_timestamp(m.created_at)}};
 }
 
-json toJson(const ChatMessage& m) {
-  return {{"id", m.id}, {"role", m.role}, {"text", m.text}, {"createdAt", formatTimestamp(m.createdAt)}};
+json to_json(const ChatMessage& m) {
+  return {{"id", m.id}, {"role", m.role}, {"text", m.text}, {"createdAt", format_timestamp(m.created_at)}};
 }
 
-json toJson(const Device& d) {
+json to_json(const Device& d) {
   return {{"id", d.id},
           {"name", d.name},
           {"kind", d.kind},
-          {"lastSeenAt", timeOrNull(d.lastSeenAt)},
-          {"lastInputAt", timeOrNull(d.lastInputAt)},
-          {"revokedAt", timeOrNull(d.revokedAt)},
-          {"createdAt", formatTimestamp(d.createdAt)}};
+          {"lastSeenAt", time_or_null(d.last_seen_at)},
+          {"lastInputAt", time_or_null(d.last_input_at)},
+          {"revokedAt", time_or_null(d.revoked_at)},
+          {"createdAt", format_timestamp(d.created_at)}};
 }
 
 }  // namespace devserver

@@ -2,29 +2,29 @@
 #include <algorithm>
 #include <set>
 
-#include "http/api_error.h"
-#include "model/enums.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "store/events.h"
-#include "store/reminders.h"
-#include "store/tasks.h"
+#include "http/api_error.hpp"
+#include "model/enums.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "store/events.hpp"
+#include "store/reminders.hpp"
+#include "store/tasks.hpp"
 
 namespace devserver {
 namespace {
 
 constexpr Millis kLongestRange = 62 * kDay;
 
-json agendaReminders(const std::vector<Reminder>& reminders) {
+json agenda_reminders(const std::vector<Reminder>& reminders) {
   json out = json::array();
   for (const auto& r : reminders) {
-    out.push_back({{"id", r.id}, {"fireAt", timeOrNull(r.fireAt)}, {"level", r.level}, {"state", r.state}});
+    out.push_back({{"id", r.id}, {"fireAt", time_or_null(r.fire_at)}, {"level", r.level}, {"state", r.state}});
   }
   return out;
 }
 
 // The highest level among the open reminders, or nothing.
-json importanceOf(const std::vector<Reminder>& reminders) {
+json importance_of(const std::vector<Reminder>& reminders) {
   std::optional<std::string> best;
   for (const auto& r : reminders) {
     if (!r.open()) continue;
@@ -43,72 +43,72 @@ Response agenda(Ctx& ctx) {
   Body q = ctx.query("AgendaQuery");
   Work& w = ctx.work();
   TimeZone zone = w.zone();
-  auto from = q.timeInput("from", zone);
-  auto to = q.timeInput("to", zone);
+  auto from = q.time_input("from", zone);
+  auto to = q.time_input("to", zone);
   if (!from || !to) throw ApiError::validation("from and to are required");
   if (*to <= *from || *to - *from > kLongestRange) throw ApiError::validation("to must follow from, within 62 days");
 
   auto& db = ctx.s.db;
-  const std::string& user = ctx.userId();
-  std::vector<Reminder> all = store::listReminders(db, user, false);
-  auto remindersOf = [&](const std::string& targetId) {
+  const std::string& user = ctx.user_id();
+  std::vector<Reminder> all = store::list_reminders(db, user, false);
+  auto reminders_of = [&](const std::string& target_id) {
     std::vector<Reminder> out;
     for (const auto& r : all) {
-      if (r.targetId == targetId && r.state != "cancelled") out.push_back(r);
+      if (r.target_id == target_id && r.state != "cancelled") out.push_back(r);
     }
     return out;
   };
   std::vector<Item> items;
   std::set<std::string> shown;
 
-  for (const auto& e : store::eventsBetween(db, user, *from, *to)) {
-    auto reminders = remindersOf(e.id);
-    items.push_back({e.startsAt,
+  for (const auto& e : store::events_between(db, user, *from, *to)) {
+    auto reminders = reminders_of(e.id);
+    items.push_back({e.starts_at,
                      {{"kind", "event"},
                       {"id", e.id},
                       {"title", e.title},
-                      {"at", timeOrNull(e.startsAt)},
+                      {"at", time_or_null(e.starts_at)},
                       {"timing", "starts"},
-                      {"endsAt", timeOrNull(e.endsAt)},
-                      {"allDay", e.allDay},
+                      {"endsAt", time_or_null(e.ends_at)},
+                      {"allDay", e.all_day},
                       {"rolledOver", false},
                       {"importance", e.importance},
-                      {"reminders", agendaReminders(reminders)}}});
+                      {"reminders", agenda_reminders(reminders)}}});
     shown.insert(e.id);
   }
 
-  bool rangeHoldsNow = *from <= ctx.now && ctx.now < *to;
-  for (const auto& t : store::listTasks(db, user, {}, std::nullopt, 100000)) {
+  bool range_holds_now = *from <= ctx.now && ctx.now < *to;
+  for (const auto& t : store::list_tasks(db, user, {}, std::nullopt, 100000)) {
     if (t.status == "dropped") continue;
-    OptMillis when = t.scheduledAt ? t.scheduledAt : t.dueAt;
+    OptMillis when = t.scheduled_at ? t.scheduled_at : t.due_at;
     if (!when) continue;
-    bool inRange = *when >= *from && *when < *to;
-    bool rolledOver = !inRange && rangeHoldsNow && *when < *from && (t.status == "todo" || t.status == "doing");
-    if (!inRange && !rolledOver) continue;
-    auto reminders = remindersOf(t.id);
+    bool in_range = *when >= *from && *when < *to;
+    bool rolled_over = !in_range && range_holds_now && *when < *from && (t.status == "todo" || t.status == "doing");
+    if (!in_range && !rolled_over) continue;
+    auto reminders = reminders_of(t.id);
     OptMillis ends;
-    if (t.scheduledAt && t.estimateMin) ends = *t.scheduledAt + *t.estimateMin * kMinute;
-    items.push_back({rolledOver ? *from : *when,
+    if (t.scheduled_at && t.estimate_min) ends = *t.scheduled_at + *t.estimate_min * kMinute;
+    items.push_back({rolled_over ? *from : *when,
                      {{"kind", "task"},
                       {"id", t.id},
                       {"title", t.title},
-                      {"at", timeOrNull(*when)},
-                      {"timing", t.scheduledAt ? "scheduled" : "due"},
-                      {"endsAt", timeOrNull(ends)},
+                      {"at", time_or_null(*when)},
+                      {"timing", t.scheduled_at ? "scheduled" : "due"},
+                      {"endsAt", time_or_null(ends)},
                       {"allDay", false},
-                      {"rolledOver", rolledOver},
-                      {"importance", importanceOf(reminders)},
-                      {"reminders", agendaReminders(reminders)}}});
+                      {"rolledOver", rolled_over},
+                      {"importance", importance_of(reminders)},
+                      {"reminders", agenda_reminders(reminders)}}});
     shown.insert(t.id);
   }
 
-  for (const auto& r : store::remindersFiringBetween(db, user, *from, *to)) {
-    if (r.state == "cancelled" || (r.targetId && shown.count(*r.targetId))) continue;
-    items.push_back({r.fireAt,
+  for (const auto& r : store::reminders_firing_between(db, user, *from, *to)) {
+    if (r.state == "cancelled" || (r.target_id && shown.count(*r.target_id))) continue;
+    items.push_back({r.fire_at,
                      {{"kind", "reminder"},
                       {"id", r.id},
                       {"title", r.message},
-                      {"at", timeOrNull(r.fireAt)},
+                      {"at", time_or_null(r.fire_at)},
                       {"timing", "fires"},
                       {"endsAt", nullptr},
                       {"allDay", false},
@@ -125,6 +125,8 @@ Response agenda(Ctx& ctx) {
 
 }  // namespace
 
-void addAgendaRoutes(RouteGroup& api) { api.add("GET", "/agenda", Access::Account, agenda); }
+void add_agenda_routes(RouteGroup& api) {
+  api.add("GET", "/agenda", Access::Account, agenda);
+}
 
 }  // namespace devserver

@@ -1,13 +1,13 @@
 // Sign-up, sign-in, sign-out and the password reset by a code on the console.
-#include "domain/work.h"
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "store/accounts.h"
-#include "store/settings.h"
-#include "util/crypto.h"
-#include "util/local_time.h"
-#include "util/text.h"
+#include "domain/work.hpp"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "store/accounts.hpp"
+#include "store/settings.hpp"
+#include "util/crypto.hpp"
+#include "util/local_time.hpp"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
@@ -20,21 +20,25 @@ constexpr Millis kVerifyLinkLife = 24 * kHour;
 
 const enums::List kSignInDeviceKinds = {"desktop", "ios"};
 
-Response errorReply(const ApiError& e) { return Response::json(e.envelope(), e.status); }
+Response error_reply(const ApiError& e) {
+  return Response::json(e.envelope(), e.status);
+}
 
 // The contract trims and lower-cases addresses; done here too, so that
 // accounts are found by address even without the schema folder.
-std::string emailOf(const Body& b) { return foldCase(trim(b.requireText("email"))); }
+std::string email_of(const Body& b) {
+  return fold_case(trim(b.require_text("email")));
+}
 
-void requireEmailForm(const std::string& email) {
+void require_email_form(const std::string& email) {
   auto at = email.find('@');
   if (at == std::string::npos || at == 0 || email.find('.', at) == std::string::npos) {
     throw ApiError::validation("Invalid email", {{"issues", {{{"path", "email"}, {"message", "Invalid email"}}}}});
   }
 }
 
-void requireNewPassword(const std::string& password) {
-  size_t n = codePoints(password);
+void require_new_password(const std::string& password) {
+  size_t n = code_points(password);
   if (n < 8) {
     throw ApiError::validation("At least 8 characters",
                                {{"issues", {{{"path", "password"}, {"message", "At least 8 characters"}}}}});
@@ -42,129 +46,129 @@ void requireNewPassword(const std::string& password) {
   if (n > 200) throw ApiError::validation("At most 200 characters");
 }
 
-std::string requireDeviceName(const Body& b) {
-  auto name = b.textWithin("deviceName", 1, 60);
+std::string require_device_name(const Body& b) {
+  auto name = b.text_within("deviceName", 1, 60);
   if (!name) throw ApiError::validation("Required: deviceName");
   return *name;
 }
 
 // A new device for the user, with its token; the token is only ever sent
 // back here and the database keeps its digest.
-json openSession(Ctx& ctx, const User& user, const std::string& deviceName, const std::string& deviceKind) {
-  std::string token = randomToken();
-  Device d{ctx.s.ids.next(ctx.now), user.id, deviceName, deviceKind, ctx.now, std::nullopt, std::nullopt, ctx.now};
-  store::insertDevice(ctx.s.db, d, tokenDigest(token));
-  return {{"user", toJson(user)}, {"deviceId", d.id}, {"token", token}};
+json open_session(Ctx& ctx, const User& user, const std::string& device_name, const std::string& device_kind) {
+  std::string token = random_token();
+  Device d{ctx.s.ids.next(ctx.now), user.id, device_name, device_kind, ctx.now, std::nullopt, std::nullopt, ctx.now};
+  store::insert_device(ctx.s.db, d, token_digest(token));
+  return {{"user", to_json(user)}, {"deviceId", d.id}, {"token", token}};
 }
 
-Response signUp(Ctx& ctx) {
+Response sign_up(Ctx& ctx) {
   Body b = ctx.body("SignUpRequest");
-  std::string email = emailOf(b);
-  requireEmailForm(email);
-  std::string password = b.requireText("password");
-  requireNewPassword(password);
-  std::string deviceName = requireDeviceName(b);
-  std::string deviceKind = b.requireOneOf("deviceKind", kSignInDeviceKinds);
-  auto name = b.textWithin("name", 1, 80);
-  std::string locale = b.oneOf("locale", enums::kLocale).value_or("he");
+  std::string email = email_of(b);
+  require_email_form(email);
+  std::string password = b.require_text("password");
+  require_new_password(password);
+  std::string device_name = require_device_name(b);
+  std::string device_kind = b.require_one_of("deviceKind", kSignInDeviceKinds);
+  auto name = b.text_within("name", 1, 80);
+  std::string locale = b.one_of("locale", enums::kLocale).value_or("he");
   auto& db = ctx.s.db;
-  if (store::findUserByEmail(db, email)) {
-    return errorReply(ApiError(409, "EMAIL_TAKEN", "There is an account with this email already"));
+  if (store::find_user_by_email(db, email)) {
+    return error_reply(ApiError(409, "EMAIL_TAKEN", "There is an account with this email already"));
   }
   User user{ctx.s.ids.next(ctx.now), email, name, locale, "free", false, ctx.now};
-  store::insertUser(db, user, hashPassword(password, ctx.s.config.passwordCost));
+  store::insert_user(db, user, hash_password(password, ctx.s.config.password_cost));
   Settings settings;
-  settings.timezone = ctx.s.config.timeZone.empty() ? TimeZone::localIdentifier() : ctx.s.config.timeZone;
+  settings.timezone = ctx.s.config.time_zone.empty() ? TimeZone::local_identifier() : ctx.s.config.time_zone;
   settings.locale = locale;
-  settings.updatedAt = ctx.now;
-  store::insertSettings(db, user.id, settings);
-  return Response::json(openSession(ctx, user, deviceName, deviceKind), 201);
+  settings.updated_at = ctx.now;
+  store::insert_settings(db, user.id, settings);
+  return Response::json(open_session(ctx, user, device_name, device_kind), 201);
 }
 
-Response signIn(Ctx& ctx) {
+Response sign_in(Ctx& ctx) {
   Body b = ctx.body("SignInRequest");
-  std::string email = emailOf(b);
-  std::string password = b.requireText("password");
-  std::string deviceName = requireDeviceName(b);
-  std::string deviceKind = b.requireOneOf("deviceKind", kSignInDeviceKinds);
+  std::string email = email_of(b);
+  std::string password = b.require_text("password");
+  std::string device_name = require_device_name(b);
+  std::string device_kind = b.require_one_of("deviceKind", kSignInDeviceKinds);
   auto& db = ctx.s.db;
-  if (store::countSignInFailures(db, email, ctx.now - kSignInWindow) >= kMaxSignInFailures) {
-    return errorReply(ApiError(429, "TOO_MANY_ATTEMPTS", "Too many attempts; try again in 15 minutes"));
+  if (store::count_sign_in_failures(db, email, ctx.now - kSignInWindow) >= kMaxSignInFailures) {
+    return error_reply(ApiError(429, "TOO_MANY_ATTEMPTS", "Too many attempts; try again in 15 minutes"));
   }
-  auto user = store::findUserByEmail(db, email);
-  if (!user || !verifyPassword(password, store::passwordHash(db, user->id))) {
+  auto user = store::find_user_by_email(db, email);
+  if (!user || !verify_password(password, store::password_hash(db, user->id))) {
     // Returned, not thrown: the failure must be kept for the attempt limit.
-    store::addSignInFailure(db, email, ctx.now);
-    return errorReply(ApiError(401, "INVALID_CREDENTIALS", "The email or password is wrong"));
+    store::add_sign_in_failure(db, email, ctx.now);
+    return error_reply(ApiError(401, "INVALID_CREDENTIALS", "The email or password is wrong"));
   }
-  store::clearSignInFailures(db, email);
-  return Response::json(openSession(ctx, *user, deviceName, deviceKind));
+  store::clear_sign_in_failures(db, email);
+  return Response::json(open_session(ctx, *user, device_name, device_kind));
 }
 
-Response signOut(Ctx& ctx) {
+Response sign_out(Ctx& ctx) {
   Device d = ctx.device();
-  d.revokedAt = ctx.now;
-  store::saveDevice(ctx.s.db, d);
-  ctx.s.hub.closeDevice(d.id);
-  return Response::noContent();
+  d.revoked_at = ctx.now;
+  store::save_device(ctx.s.db, d);
+  ctx.s.hub.close_device(d.id);
+  return Response::no_content();
 }
 
-Response forgotPassword(Ctx& ctx) {
+Response forgot_password(Ctx& ctx) {
   Body b = ctx.body("ForgotPasswordRequest");
-  std::string email = emailOf(b);
+  std::string email = email_of(b);
   // The same answer whether or not the account exists.
-  if (auto user = store::findUserByEmail(ctx.s.db, email)) {
-    std::string code = randomDigits(6);
-    store::insertSecret(ctx.s.db, {ctx.s.ids.next(ctx.now), user->id, "reset", ctx.now + kResetCodeLife},
-                        tokenDigest(code));
+  if (auto user = store::find_user_by_email(ctx.s.db, email)) {
+    std::string code = random_digits(6);
+    store::insert_secret(ctx.s.db, {ctx.s.ids.next(ctx.now), user->id, "reset", ctx.now + kResetCodeLife},
+                         token_digest(code));
     ctx.s.console.line("password reset code for " + email + ": " + code + " (valid 15 minutes)");
   }
-  return Response::noContent();
+  return Response::no_content();
 }
 
-Response resetPassword(Ctx& ctx) {
+Response reset_password(Ctx& ctx) {
   Body b = ctx.body("ResetPasswordRequest");
-  std::string email = emailOf(b);
-  std::string code = b.requireText("code");
-  std::string password = b.requireText("password");
-  requireNewPassword(password);
+  std::string email = email_of(b);
+  std::string code = b.require_text("code");
+  std::string password = b.require_text("password");
+  require_new_password(password);
   auto& db = ctx.s.db;
   const ApiError invalid(400, "INVALID_CODE", "The code is wrong or expired");
-  auto user = store::findUserByEmail(db, email);
-  if (!user) return errorReply(invalid);
-  auto secret = store::latestSecret(db, user->id, "reset");
-  if (!secret || secret->expiresAt <= ctx.now || secret->attempts >= kResetCodeTries) return errorReply(invalid);
-  if (!store::secretMatches(db, secret->id, tokenDigest(code))) {
-    store::countSecretAttempt(db, secret->id);
-    return errorReply(invalid);
+  auto user = store::find_user_by_email(db, email);
+  if (!user) return error_reply(invalid);
+  auto secret = store::latest_secret(db, user->id, "reset");
+  if (!secret || secret->expires_at <= ctx.now || secret->attempts >= kResetCodeTries) return error_reply(invalid);
+  if (!store::secret_matches(db, secret->id, token_digest(code))) {
+    store::count_secret_attempt(db, secret->id);
+    return error_reply(invalid);
   }
-  store::useSecret(db, secret->id);
-  store::setPasswordHash(db, user->id, hashPassword(password, ctx.s.config.passwordCost));
-  store::clearSignInFailures(db, email);
+  store::use_secret(db, secret->id);
+  store::set_password_hash(db, user->id, hash_password(password, ctx.s.config.password_cost));
+  store::clear_sign_in_failures(db, email);
   // A new password signs every device out.
-  for (const auto& deviceId : store::revokeAllDevices(db, user->id, ctx.now)) ctx.s.hub.closeDevice(deviceId);
-  return Response::noContent();
+  for (const auto& device_id : store::revoke_all_devices(db, user->id, ctx.now)) ctx.s.hub.close_device(device_id);
+  return Response::no_content();
 }
 
-Response resendVerification(Ctx& ctx) {
-  auto user = store::findUser(ctx.s.db, ctx.userId());
-  if (!user || user->emailVerified) return Response::noContent();
-  std::string token = randomToken();
-  store::insertSecret(ctx.s.db, {ctx.s.ids.next(ctx.now), user->id, "verify", ctx.now + kVerifyLinkLife},
-                      tokenDigest(token));
+Response resend_verification(Ctx& ctx) {
+  auto user = store::find_user(ctx.s.db, ctx.user_id());
+  if (!user || user->email_verified) return Response::no_content();
+  std::string token = random_token();
+  store::insert_secret(ctx.s.db, {ctx.s.ids.next(ctx.now), user->id, "verify", ctx.now + kVerifyLinkLife},
+                       token_digest(token));
   ctx.s.console.line("verification link for " + user->email + ": " + ctx.s.origin + "/verify/" + token);
-  return Response::noContent();
+  return Response::no_content();
 }
 
 }  // namespace
 
-void addAuthRoutes(RouteGroup& api) {
-  api.add("POST", "/auth/sign-up", Access::Public, signUp);
-  api.add("POST", "/auth/sign-in", Access::Public, signIn);
-  api.add("POST", "/auth/sign-out", Access::Account, signOut);
-  api.add("POST", "/auth/forgot-password", Access::Public, forgotPassword);
-  api.add("POST", "/auth/reset-password", Access::Public, resetPassword);
-  api.add("POST", "/auth/resend-verification", Access::Account, resendVerification);
+void add_auth_routes(RouteGroup& api) {
+  api.add("POST", "/auth/sign-up", Access::Public, sign_up);
+  api.add("POST", "/auth/sign-in", Access::Public, sign_in);
+  api.add("POST", "/auth/sign-out", Access::Account, sign_out);
+  api.add("POST", "/auth/forgot-password", Access::Public, forgot_password);
+  api.add("POST", "/auth/reset-password", Access::Public, reset_password);
+  api.add("POST", "/auth/resend-verification", Access::Account, resend_verification);
 }
 
 }  // namespace devserver

@@ -1,20 +1,20 @@
-#include "routes/context.h"
+#include "routes/context.hpp"
 
-#include "http/api_error.h"
-#include "util/ulid.h"
+#include "http/api_error.hpp"
+#include "util/ulid.hpp"
 
 namespace devserver {
 
 Ctx::Ctx(Services& services, const Request& request, std::vector<std::string> p, bool undoable)
     : s(services), req(request), now(services.clock.now()), params(std::move(p)), undoable_(undoable) {}
 
-void Ctx::signedIn(const Device& device) {
+void Ctx::signed_in(const Device& device) {
   device_ = device;
-  beginWork(device.userId);
+  begin_work(device.user_id);
 }
 
-Work& Ctx::beginWork(const std::string& userId) {
-  work_ = std::make_unique<Work>(s, userId, now, undoable_);
+Work& Ctx::begin_work(const std::string& user_id) {
+  work_ = std::make_unique<Work>(s, user_id, now, undoable_);
   return *work_;
 }
 
@@ -39,7 +39,7 @@ Body Ctx::query(const std::string& contract) {
 
 const std::string& Ctx::id(size_t index, const std::string& what) const {
   const std::string& value = params.at(index);
-  if (!isUlid(value)) throw ApiError::notFound(what);
+  if (!is_ulid(value)) throw ApiError::not_found(what);
   return value;
 }
 

@@ -1,9 +1,9 @@
 // Signed-in devices: the heartbeat, the list and revocation.
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "routes/paging.h"
-#include "store/accounts.h"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "routes/paging.hpp"
+#include "store/accounts.hpp"
 
 namespace devserver {
 namespace {
@@ -11,34 +11,34 @@ namespace {
 Response heartbeat(Ctx& ctx) {
   Body b = ctx.body("HeartbeatRequest");
   Device d = ctx.device();
-  d.lastSeenAt = ctx.now;
-  if (auto input = b.timestamp("lastInputAt")) d.lastInputAt = input;
-  store::saveDevice(ctx.s.db, d);
-  return Response::noContent();
+  d.last_seen_at = ctx.now;
+  if (auto input = b.timestamp("lastInputAt")) d.last_input_at = input;
+  store::save_device(ctx.s.db, d);
+  return Response::no_content();
 }
 
-Response listDevices(Ctx& ctx) {
-  PageRequest page = pageRequest(ctx.query("PageQuery"));
-  return Response::json(pageOf(store::listDevices(ctx.s.db, ctx.userId(), page.after, page.fetch()), page));
+Response list_devices(Ctx& ctx) {
+  PageRequest page = page_request(ctx.query("PageQuery"));
+  return Response::json(page_of(store::list_devices(ctx.s.db, ctx.user_id(), page.after, page.fetch()), page));
 }
 
-Response revokeDevice(Ctx& ctx) {
-  auto device = store::findDevice(ctx.s.db, ctx.userId(), ctx.id(0, "Device"));
-  if (!device) throw ApiError::notFound("Device");
-  if (!device->revokedAt) {
-    device->revokedAt = ctx.now;
-    store::saveDevice(ctx.s.db, *device);
+Response revoke_device(Ctx& ctx) {
+  auto device = store::find_device(ctx.s.db, ctx.user_id(), ctx.id(0, "Device"));
+  if (!device) throw ApiError::not_found("Device");
+  if (!device->revoked_at) {
+    device->revoked_at = ctx.now;
+    store::save_device(ctx.s.db, *device);
   }
-  ctx.s.hub.closeDevice(device->id);
-  return Response::noContent();
+  ctx.s.hub.close_device(device->id);
+  return Response::no_content();
 }
 
 }  // namespace
 
-void addDeviceRoutes(RouteGroup& api) {
+void add_device_routes(RouteGroup& api) {
   api.add("POST", "/devices/heartbeat", Access::Account, heartbeat);
-  api.add("GET", "/devices", Access::Account, listDevices);
-  api.add("DELETE", "/devices/{id}", Access::Account, revokeDevice);
+  api.add("GET", "/devices", Access::Account, list_devices);
+  api.add("DELETE", "/devices/{id}", Access::Account, revoke_device);
 }
 
 }  // namespace devserver

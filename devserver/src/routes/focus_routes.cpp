@@ -1,43 +1,43 @@
 // Focus sessions.
-#include "domain/focus_ops.h"
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "store/focus.h"
+#include "domain/focus_ops.hpp"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "store/focus.hpp"
 
 namespace devserver {
 namespace {
 
-Response startFocus(Ctx& ctx) {
+Response start_focus(Ctx& ctx) {
   Body b = ctx.body("StartFocusRequest");
   std::optional<int> minutes;
-  if (auto m = b.integerIn("minutes", 1, 240)) minutes = static_cast<int>(*m);
-  return Response::json(toJson(startFocusSession(ctx.work(), b.ulid("taskId"), minutes)), 201);
+  if (auto m = b.integer_in("minutes", 1, 240)) minutes = static_cast<int>(*m);
+  return Response::json(to_json(start_focus_session(ctx.work(), b.ulid("taskId"), minutes)), 201);
 }
 
-Response focusCurrent(Ctx& ctx) {
-  auto latest = store::latestFocus(ctx.s.db, ctx.userId());
-  bool awaiting = latest && latest->awaitingOutcome();
+Response focus_current(Ctx& ctx) {
+  auto latest = store::latest_focus(ctx.s.db, ctx.user_id());
+  bool awaiting = latest && latest->awaiting_outcome();
   bool show = latest && (latest->running() || awaiting);
-  return Response::json({{"session", show ? toJson(*latest) : json(nullptr)}, {"awaitingOutcome", awaiting}});
+  return Response::json({{"session", show ? to_json(*latest) : json(nullptr)}, {"awaitingOutcome", awaiting}});
 }
 
-Response endFocus(Ctx& ctx) {
+Response end_focus(Ctx& ctx) {
   Body b = ctx.body("EndFocusRequest");
-  std::string outcome = b.requireOneOf("outcome", enums::kFocusOutcome);
-  auto session = store::findFocus(ctx.s.db, ctx.userId(), ctx.id(0, "Focus session"));
-  if (!session) throw ApiError::notFound("Focus session");
-  EndedFocus ended = endFocusSession(ctx.work(), *session, outcome);
+  std::string outcome = b.require_one_of("outcome", enums::kFocusOutcome);
+  auto session = store::find_focus(ctx.s.db, ctx.user_id(), ctx.id(0, "Focus session"));
+  if (!session) throw ApiError::not_found("Focus session");
+  EndedFocus ended = end_focus_session(ctx.work(), *session, outcome);
   return Response::json(
-      {{"session", toJson(ended.session)}, {"next", ended.next ? toJson(*ended.next) : json(nullptr)}});
+      {{"session", to_json(ended.session)}, {"next", ended.next ? to_json(*ended.next) : json(nullptr)}});
 }
 
 }  // namespace
 
-void addFocusRoutes(RouteGroup& api) {
-  api.change("POST", "/focus", startFocus);
-  api.add("GET", "/focus/current", Access::Account, focusCurrent);
-  api.change("POST", "/focus/{id}/end", endFocus);
+void add_focus_routes(RouteGroup& api) {
+  api.change("POST", "/focus", start_focus);
+  api.add("GET", "/focus/current", Access::Account, focus_current);
+  api.change("POST", "/focus/{id}/end", end_focus);
 }
 
 }  // namespace devserver

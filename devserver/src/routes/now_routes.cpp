@@ -1,12 +1,12 @@
 // What matters now, and the quick actions on it.
-#include "domain/focus_ops.h"
-#include "domain/now_next_service.h"
-#include "domain/task_ops.h"
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "rules/snooze.h"
-#include "store/focus.h"
+#include "domain/focus_ops.hpp"
+#include "domain/now_next_service.hpp"
+#include "domain/task_ops.hpp"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "rules/snooze.hpp"
+#include "store/focus.hpp"
 
 namespace devserver {
 namespace {
@@ -14,22 +14,24 @@ namespace {
 // How long "not now" keeps a task out of the now slot.
 constexpr Millis kSkipFor = kHour;
 
-Response now(Ctx& ctx) { return Response::json(nowNextFor(ctx.s, ctx.userId(), ctx.now)); }
-
-// The task in the now slot; 404 when the slot holds no task.
-Task nowTask(Ctx& ctx) {
-  json summary = nowNextFor(ctx.s, ctx.userId(), ctx.now);
-  const json& item = summary["now"];
-  if (!item.is_object() || item["kind"] != "task") throw ApiError::notFound("A task to act on");
-  return requireTask(ctx.work(), item["id"].get<std::string>());
+Response now(Ctx& ctx) {
+  return Response::json(now_next_for(ctx.s, ctx.user_id(), ctx.now));
 }
 
-Response nowAction(Ctx& ctx) {
+// The task in the now slot; 404 when the slot holds no task.
+Task now_task(Ctx& ctx) {
+  json summary = now_next_for(ctx.s, ctx.user_id(), ctx.now);
+  const json& item = summary["now"];
+  if (!item.is_object() || item["kind"] != "task") throw ApiError::not_found("A task to act on");
+  return require_task(ctx.work(), item["id"].get<std::string>());
+}
+
+Response now_action(Ctx& ctx) {
   Body b = ctx.body("NowActionRequest");
-  std::string action = b.requireOneOf("action", enums::kNowAction);
-  auto minutes = b.integerIn("minutes", 1, 10080);
+  std::string action = b.require_one_of("action", enums::kNowAction);
+  auto minutes = b.integer_in("minutes", 1, 10080);
   Work& w = ctx.work();
-  auto running = store::runningFocus(ctx.s.db, ctx.userId());
+  auto running = store::running_focus(ctx.s.db, ctx.user_id());
   if (action == "start_focus") {
     if (running) throw ApiError::conflict("A focus session is running already");
     std::optional<int> length;
@@ -37,34 +39,34 @@ Response nowAction(Ctx& ctx) {
       if (*minutes > 240) throw ApiError::validation("minutes must be 1 to 240");
       length = static_cast<int>(*minutes);
     }
-    startFocusSession(w, nowTask(ctx).id, length);
+    start_focus_session(w, now_task(ctx).id, length);
   } else if (action == "stop_focus") {
-    if (!running) throw ApiError::notFound("A running focus session");
-    endFocusSession(w, *running, "interrupted");
+    if (!running) throw ApiError::not_found("A running focus session");
+    end_focus_session(w, *running, "interrupted");
   } else if (action == "done" && running) {
-    endFocusSession(w, *running, "done");
+    end_focus_session(w, *running, "done");
   } else if (action == "done") {
-    completeTask(w, nowTask(ctx));
+    complete_task(w, now_task(ctx));
   } else if (action == "snooze") {
-    Task task = nowTask(ctx);
-    if (running && running->taskId == task.id) endFocusSession(w, *running, "interrupted");
-    snoozeTaskUntil(w, task,
-                    snoozeUntil(ctx.now, b.oneOf("preset", enums::kSnoozePreset), minutes, w.settings(), w.zone()));
+    Task task = now_task(ctx);
+    if (running && running->task_id == task.id) end_focus_session(w, *running, "interrupted");
+    snooze_task_until(w, task,
+                      snooze_until(ctx.now, b.one_of("preset", enums::kSnoozePreset), minutes, w.settings(), w.zone()));
   } else {  // skip
-    Task task = nowTask(ctx);
+    Task task = now_task(ctx);
     Task skipped = task;
-    skipped.skippedUntil = ctx.now + kSkipFor;
-    updateTask(w, task, skipped);
+    skipped.skipped_until = ctx.now + kSkipFor;
+    update_task(w, task, skipped);
   }
-  w.refreshNowNext();
-  return Response::json(nowNextFor(ctx.s, ctx.userId(), ctx.now));
+  w.refresh_now_next();
+  return Response::json(now_next_for(ctx.s, ctx.user_id(), ctx.now));
 }
 
 }  // namespace
 
-void addNowRoutes(RouteGroup& api) {
+void add_now_routes(RouteGroup& api) {
   api.add("GET", "/now", Access::Account, now);
-  api.change("POST", "/now/actions", nowAction);
+  api.change("POST", "/now/actions", now_action);
 }
 
 }  // namespace devserver

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <set>
 
-#include "domain/task_ops.h"
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "rules/day_planner.h"
-#include "store/checkins.h"
-#include "store/events.h"
-#include "store/tasks.h"
+#include "domain/task_ops.hpp"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "rules/day_planner.hpp"
+#include "store/checkins.hpp"
+#include "store/events.hpp"
+#include "store/tasks.hpp"
 
 namespace devserver {
 namespace {
@@ -21,65 +21,65 @@ constexpr int kMaxChosenTasks = 8;
 constexpr Millis kSlot = 15 * kMinute;
 
 // Open tasks without a time, best first: due time (none last), priority, age.
-std::vector<Task> unscheduledTasks(Work& w) {
-  auto open = store::openTasks(w.db, w.userId);
+std::vector<Task> unscheduled_tasks(Work& w) {
+  auto open = store::open_tasks(w.db, w.user_id);
   std::set<std::string> parents;
   for (const auto& t : open) {
-    if (t.parentId) parents.insert(*t.parentId);
+    if (t.parent_id) parents.insert(*t.parent_id);
   }
   std::vector<Task> out;
   for (const auto& t : open) {
-    if ((t.status == "todo" || t.status == "doing") && !t.scheduledAt && !parents.count(t.id)) out.push_back(t);
+    if ((t.status == "todo" || t.status == "doing") && !t.scheduled_at && !parents.count(t.id)) out.push_back(t);
   }
   std::stable_sort(out.begin(), out.end(), [](const Task& a, const Task& b) {
-    return std::make_tuple(a.dueAt ? 0 : 1, a.dueAt.value_or(0), a.priority, a.id) <
-           std::make_tuple(b.dueAt ? 0 : 1, b.dueAt.value_or(0), b.priority, b.id);
+    return std::make_tuple(a.due_at ? 0 : 1, a.due_at.value_or(0), a.priority, a.id) <
+           std::make_tuple(b.due_at ? 0 : 1, b.due_at.value_or(0), b.priority, b.id);
   });
   if (out.size() > kMaxChosenTasks) out.resize(kMaxChosenTasks);
   return out;
 }
 
-std::vector<Interval> busyTimes(Work& w, Millis dayStart, Millis dayEnd) {
+std::vector<Interval> busy_times(Work& w, Millis day_start, Millis day_end) {
   std::vector<Interval> busy;
-  for (const auto& e : store::eventsBetween(w.db, w.userId, dayStart, dayEnd)) {
-    if (!e.allDay) busy.emplace_back(e.startsAt - static_cast<Millis>(e.prepMinutes) * kMinute, e.endsAt);
+  for (const auto& e : store::events_between(w.db, w.user_id, day_start, day_end)) {
+    if (!e.all_day) busy.emplace_back(e.starts_at - static_cast<Millis>(e.prep_minutes) * kMinute, e.ends_at);
   }
-  for (const auto& t : store::openTasks(w.db, w.userId)) {
-    if (t.scheduledAt && *t.scheduledAt >= dayStart && *t.scheduledAt < dayEnd) {
-      busy.emplace_back(*t.scheduledAt, *t.scheduledAt + t.estimateMin.value_or(kDefaultTaskMinutes) * kMinute);
+  for (const auto& t : store::open_tasks(w.db, w.user_id)) {
+    if (t.scheduled_at && *t.scheduled_at >= day_start && *t.scheduled_at < day_end) {
+      busy.emplace_back(*t.scheduled_at, *t.scheduled_at + t.estimate_min.value_or(kDefaultTaskMinutes) * kMinute);
     }
   }
   return busy;
 }
 
-Response dayPlan(Ctx& ctx) {
+Response day_plan(Ctx& ctx) {
   Body b = ctx.body("DayPlanRequest");
   Work& w = ctx.work();
   std::vector<Task> tasks;
   if (auto ids = b.texts("taskIds")) {
     if (ids->empty() || ids->size() > 20) throw ApiError::validation("taskIds must hold 1 to 20 ids");
-    for (const auto& id : *ids) tasks.push_back(requireTask(w, id));
+    for (const auto& id : *ids) tasks.push_back(require_task(w, id));
   } else {
-    tasks = unscheduledTasks(w);
+    tasks = unscheduled_tasks(w);
   }
   TimeZone zone = w.zone();
-  Millis dayStart = zone.startOfDay(ctx.now);
-  Millis dayEnd = zone.addDays(dayStart, 1);
-  Millis from = std::max((ctx.now + kSlot - 1) / kSlot * kSlot, zone.atMinutes(dayStart, kDayStartMinutes));
-  Millis to = zone.atMinutes(dayStart, kDayEndMinutes);
-  auto checkin = store::latestCheckin(ctx.s.db, ctx.userId(), dayStart);
-  std::string energy = energyFromCheckin(checkin ? checkin->energy : std::nullopt);
+  Millis day_start = zone.start_of_day(ctx.now);
+  Millis day_end = zone.add_days(day_start, 1);
+  Millis from = std::max((ctx.now + kSlot - 1) / kSlot * kSlot, zone.at_minutes(day_start, kDayStartMinutes));
+  Millis to = zone.at_minutes(day_start, kDayEndMinutes);
+  auto checkin = store::latest_checkin(ctx.s.db, ctx.user_id(), day_start);
+  std::string energy = energy_from_checkin(checkin ? checkin->energy : std::nullopt);
   json blocks = json::array();
-  for (const auto& block : planDay(tasks, from, std::max(from, to), busyTimes(w, dayStart, dayEnd), energy)) {
-    blocks.push_back({{"taskId", block.taskId},
+  for (const auto& block : plan_day(tasks, from, std::max(from, to), busy_times(w, day_start, day_end), energy)) {
+    blocks.push_back({{"taskId", block.task_id},
                       {"title", block.title},
-                      {"estimateMin", block.estimateMin ? json(*block.estimateMin) : json(nullptr)},
-                      {"startAt", timeOrNull(block.startAt)}});
+                      {"estimateMin", block.estimate_min ? json(*block.estimate_min) : json(nullptr)},
+                      {"startAt", time_or_null(block.start_at)}});
   }
   return Response::json({{"energy", energy}, {"blocks", blocks}});
 }
 
-Response applyDayPlan(Ctx& ctx) {
+Response apply_day_plan(Ctx& ctx) {
   Body b = ctx.body("ApplyDayPlanRequest");
   Work& w = ctx.work();
   auto blocks = b.array("blocks");
@@ -89,25 +89,25 @@ Response applyDayPlan(Ctx& ctx) {
   for (const auto& item : *blocks) {
     Body block(item.is_object() ? item : json::object());
     auto id = block.ulid("taskId");
-    auto startAt = block.timeInput("startAt", zone);
-    if (!id || !startAt) throw ApiError::validation("Each block needs taskId and startAt");
-    Task before = requireTask(w, *id);
+    auto start_at = block.time_input("startAt", zone);
+    if (!id || !start_at) throw ApiError::validation("Each block needs taskId and startAt");
+    Task before = require_task(w, *id);
     Task after = before;
-    after.scheduledAt = startAt;
+    after.scheduled_at = start_at;
     if (after.status == "snoozed" || after.status == "inbox") after.status = "todo";
-    after.snoozedUntil = std::nullopt;
-    updateTask(w, before, after);
-    after.updatedAt = ctx.now;
-    tasks.push_back(toJson(after));
+    after.snoozed_until = std::nullopt;
+    update_task(w, before, after);
+    after.updated_at = ctx.now;
+    tasks.push_back(to_json(after));
   }
-  return Response::json({{"tasks", tasks}, {"groupId", w.changes.requireGroup()}});
+  return Response::json({{"tasks", tasks}, {"groupId", w.changes.require_group()}});
 }
 
 }  // namespace
 
-void addPlanRoutes(RouteGroup& api) {
-  api.add("POST", "/plan/day", Access::Account, dayPlan);
-  api.change("POST", "/plan/day/apply", applyDayPlan);
+void add_plan_routes(RouteGroup& api) {
+  api.add("POST", "/plan/day", Access::Account, day_plan);
+  api.change("POST", "/plan/day/apply", apply_day_plan);
 }
 
 }  // namespace devserver

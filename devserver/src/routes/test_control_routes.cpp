@@ -1,58 +1,58 @@
 // Controls for end-to-end tests, on only with --test-controls: make a
 // reminder fire now, push a system notice, run a focus session out.
-#include "domain/focus_ops.h"
-#include "domain/reminder_ops.h"
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "store/focus.h"
+#include "domain/focus_ops.hpp"
+#include "domain/reminder_ops.hpp"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "store/focus.hpp"
 
 namespace devserver {
 namespace {
 
-Response fireReminder(Ctx& ctx) {
+Response fire_reminder(Ctx& ctx) {
   Body b = ctx.body("TestFireReminderRequest");
   Work& w = ctx.work();
   Reminder r;
   if (auto id = b.ulid("reminderId")) {
-    r = requireReminder(w, *id);
+    r = require_reminder(w, *id);
   } else {
-    r.id = w.newId();
-    r.targetType = "free";
+    r.id = w.new_id();
+    r.target_type = "free";
     r.message = b.text("message").value_or("Test reminder");
-    r.level = b.oneOf("level", enums::kReminderLevel).value_or("normal");
-    r.fireAt = ctx.now;
-    r.createdAt = ctx.now;
-    addReminder(w, r);
+    r.level = b.one_of("level", enums::kReminderLevel).value_or("normal");
+    r.fire_at = ctx.now;
+    r.created_at = ctx.now;
+    add_reminder(w, r);
   }
-  return Response::json(toJson(fireReminderNow(w, r)));
+  return Response::json(to_json(fire_reminder_now(w, r)));
 }
 
 Response notice(Ctx& ctx) {
   Body b = ctx.body("TestNoticeRequest");
-  std::string level = b.oneOf("level", {"info", "warning"}).value_or("info");
-  ctx.work().emit("system.notice", {{"level", level}, {"message", b.requireText("message")}});
-  return Response::noContent();
+  std::string level = b.one_of("level", {"info", "warning"}).value_or("info");
+  ctx.work().emit("system.notice", {{"level", level}, {"message", b.require_text("message")}});
+  return Response::no_content();
 }
 
-Response endFocus(Ctx& ctx) {
+Response end_focus(Ctx& ctx) {
   Body b = ctx.body("TestEndFocusRequest");
   std::optional<FocusSession> session;
   if (auto id = b.ulid("sessionId")) {
-    session = store::findFocus(ctx.s.db, ctx.userId(), *id);
+    session = store::find_focus(ctx.s.db, ctx.user_id(), *id);
   } else {
-    session = store::runningFocus(ctx.s.db, ctx.userId());
+    session = store::running_focus(ctx.s.db, ctx.user_id());
   }
-  if (!session || !session->running()) throw ApiError::notFound("A running focus session");
-  return Response::json(toJson(runOutFocusSession(ctx.work(), *session)));
+  if (!session || !session->running()) throw ApiError::not_found("A running focus session");
+  return Response::json(to_json(run_out_focus_session(ctx.work(), *session)));
 }
 
 }  // namespace
 
-void addTestControlRoutes(RouteGroup& test) {
-  test.add("POST", "/reminders/fire", Access::Account, fireReminder);
+void add_test_control_routes(RouteGroup& test) {
+  test.add("POST", "/reminders/fire", Access::Account, fire_reminder);
   test.add("POST", "/notice", Access::Account, notice);
-  test.add("POST", "/focus/end", Access::Account, endFocus);
+  test.add("POST", "/focus/end", Access::Account, end_focus);
 }
 
 }  // namespace devserver

@@ -1,8 +1,8 @@
 // Undo: the latest change, or a named change group.
-#include "http/api_error.h"
-#include "routes/all_routes.h"
-#include "routes/context.h"
-#include "store/changes.h"
+#include "http/api_error.hpp"
+#include "routes/all_routes.hpp"
+#include "routes/context.hpp"
+#include "store/changes.hpp"
 
 namespace devserver {
 namespace {
@@ -12,24 +12,26 @@ Response undo(Ctx& ctx) {
   Work& w = ctx.work();
   std::optional<std::string> group = b.ulid("groupId");
   if (group) {
-    auto state = undoGroupState(ctx.s.db, ctx.userId(), *group);
-    if (state == GroupState::Missing) throw ApiError::notFound("Change group");
+    auto state = undo_group_state(ctx.s.db, ctx.user_id(), *group);
+    if (state == GroupState::Missing) throw ApiError::not_found("Change group");
     if (state == GroupState::Undone) group.reset();
   } else {
-    group = latestUndoGroup(ctx.s.db, ctx.userId());
+    group = latest_undo_group(ctx.s.db, ctx.user_id());
   }
   json reverted = json::array();
   if (group) {
-    for (const auto& r : revertUndoGroup(ctx.s.db, w.changes, *group)) {
-      reverted.push_back({{"action", r.action}, {"entityType", r.entityType}, {"entityId", r.entityId}});
+    for (const auto& r : revert_undo_group(ctx.s.db, w.changes, *group)) {
+      reverted.push_back({{"action", r.action}, {"entityType", r.entity_type}, {"entityId", r.entity_id}});
     }
-    w.settingsChanged();
+    w.settings_changed();
   }
   return Response::json({{"undone", !reverted.empty()}, {"reverted", reverted}});
 }
 
 }  // namespace
 
-void addUndoRoutes(RouteGroup& api) { api.add("POST", "/undo", Access::Account, undo); }
+void add_undo_routes(RouteGroup& api) {
+  api.add("POST", "/undo", Access::Account, undo);
+}
 
 }  // namespace devserver

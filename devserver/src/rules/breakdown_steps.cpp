@@ -1,13 +1,13 @@
-#include "rules/breakdown_steps.h"
+#include "rules/breakdown_steps.hpp"
 
 #include <algorithm>
 
-#include "util/text.h"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
 
-std::vector<std::string> splitParts(const std::string& title) {
+std::vector<std::string> split_parts(const std::string& title) {
   std::vector<std::string> parts{title};
   for (const char* sep : {", ", " and then ", " then ", " and ", " וגם ", " ואז "}) {
     std::vector<std::string> next;
@@ -28,8 +28,8 @@ std::vector<std::string> splitParts(const std::string& title) {
 
 }  // namespace
 
-std::vector<ProposedStep> proposeSteps(const Task& task, const std::string& locale) {
-  std::vector<std::string> titles = splitParts(task.title);
+std::vector<ProposedStep> propose_steps(const Task& task, const std::string& locale) {
+  std::vector<std::string> titles = split_parts(task.title);
   if (titles.size() < 2 || titles.size() > 8) {
     const std::string& t = task.title;
     if (locale == "en") {
@@ -40,10 +40,10 @@ std::vector<ProposedStep> proposeSteps(const Task& task, const std::string& loca
                 "לסיים ולבדוק את \u201e" + t + "\u201c"};
     }
   }
-  int total = task.estimateMin.value_or(45);
+  int total = task.estimate_min.value_or(45);
   int each = std::max(5, (total / static_cast<int>(titles.size()) + 2) / 5 * 5);
   std::vector<ProposedStep> out;
-  for (auto& title : titles) out.push_back({truncateCodePoints(title, 200), each});
+  for (auto& title : titles) out.push_back({truncate_code_points(title, 200), each});
   return out;
 }
 

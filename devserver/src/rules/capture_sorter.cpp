@@ -1,7 +1,7 @@
-#include "rules/capture_sorter.h"
+#include "rules/capture_sorter.hpp"
 
-#include "rules/when_parser.h"
-#include "util/text.h"
+#include "rules/when_parser.hpp"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
@@ -9,10 +9,10 @@ namespace {
 constexpr size_t kLongLine = 200;
 constexpr size_t kTitleLimit = 300;
 
-std::string dropBullet(const std::string& line) {
+std::string drop_bullet(const std::string& line) {
   std::string s = trim(line);
   for (const char* bullet : {"- ", "* ", "• ", "– "}) {
-    if (startsWith(s, bullet)) return trim(s.substr(std::string(bullet).size()));
+    if (starts_with(s, bullet)) return trim(s.substr(std::string(bullet).size()));
   }
   size_t digits = 0;
   while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') ++digits;
@@ -22,7 +22,7 @@ std::string dropBullet(const std::string& line) {
   return s;
 }
 
-bool hasAny(const std::string& folded, std::initializer_list<const char*> words) {
+bool has_any(const std::string& folded, std::initializer_list<const char*> words) {
   for (const char* w : words) {
     if (contains(folded, w)) return true;
   }
@@ -30,8 +30,8 @@ bool hasAny(const std::string& folded, std::initializer_list<const char*> words)
 }
 
 // Removes the first of the phrases from the text (matched without case).
-std::string removePhrase(const std::string& text, std::initializer_list<const char*> phrases) {
-  std::string folded = foldCase(text);
+std::string remove_phrase(const std::string& text, std::initializer_list<const char*> phrases) {
+  std::string folded = fold_case(text);
   for (const char* p : phrases) {
     auto pos = folded.find(p);
     // Folding keeps byte offsets for the scripts used here (ASCII and Hebrew).
@@ -43,70 +43,70 @@ std::string removePhrase(const std::string& text, std::initializer_list<const ch
   return text;
 }
 
-std::string levelOf(const std::string& folded) {
-  if (hasAny(folded, {"urgent", "critical", "דחוף"})) return "critical";
-  if (hasAny(folded, {"important", "חשוב"})) return "important";
+std::string level_of(const std::string& folded) {
+  if (has_any(folded, {"urgent", "critical", "דחוף"})) return "critical";
+  if (has_any(folded, {"important", "חשוב"})) return "important";
   return "normal";
 }
 
 // The text after a note prefix ("note:", "idea:"), when the line has one.
-std::optional<std::string> notePrefixed(const std::string& line, const std::string& folded) {
+std::optional<std::string> note_prefixed(const std::string& line, const std::string& folded) {
   for (const char* prefix : {"note:", "idea:", "פתק:", "רעיון:"}) {
-    if (startsWith(folded, prefix) && folded.size() == line.size()) {
+    if (starts_with(folded, prefix) && folded.size() == line.size()) {
       return trim(line.substr(std::string(prefix).size()));
     }
   }
   return std::nullopt;
 }
 
-std::string titleOf(const std::string& text, const std::string& fallback) {
+std::string title_of(const std::string& text, const std::string& fallback) {
   std::string t = trim(text);
   if (t.empty()) t = fallback;
-  return truncateCodePoints(t, kTitleLimit);
+  return truncate_code_points(t, kTitleLimit);
 }
 
 }  // namespace
 
-std::vector<SortedItem> sortCapture(const std::string& text, Millis now, const TimeZone& zone) {
+std::vector<SortedItem> sort_capture(const std::string& text, Millis now, const TimeZone& zone) {
   std::vector<SortedItem> out;
-  for (const auto& raw : splitLines(text)) {
-    std::string line = dropBullet(raw);
+  for (const auto& raw : split_lines(text)) {
+    std::string line = drop_bullet(raw);
     if (line.empty()) continue;
-    std::string folded = foldCase(line);
+    std::string folded = fold_case(line);
 
-    if (auto body = notePrefixed(line, folded)) {
+    if (auto body = note_prefixed(line, folded)) {
       if (!body->empty()) out.push_back({SortedKind::Note, *body});
       continue;
     }
-    if (codePoints(line) > kLongLine) {
+    if (code_points(line) > kLongLine) {
       out.push_back({SortedKind::Note, line});
       continue;
     }
-    When when = findWhen(line, now, zone);
-    if (hasAny(folded, {"remind me", "reminder", "תזכיר לי", "תזכורת", "להזכיר"})) {
-      std::string message = removePhrase(when.rest, {"remind me to ", "remind me ", "reminder: ", "reminder ",
-                                                     "תזכיר לי ", "תזכורת: ", "תזכורת ", "להזכיר "});
-      message = removePhrase(message, {"urgent ", "important ", "דחוף ", "חשוב "});
-      SortedItem item{SortedKind::Reminder, titleOf(message, line)};
+    When when = find_when(line, now, zone);
+    if (has_any(folded, {"remind me", "reminder", "תזכיר לי", "תזכורת", "להזכיר"})) {
+      std::string message = remove_phrase(when.rest, {"remind me to ", "remind me ", "reminder: ", "reminder ",
+                                                      "תזכיר לי ", "תזכורת: ", "תזכורת ", "להזכיר "});
+      message = remove_phrase(message, {"urgent ", "important ", "דחוף ", "חשוב "});
+      SortedItem item{SortedKind::Reminder, title_of(message, line)};
       item.at = when.at.value_or(now + kHour);
-      item.timeOfDay = true;
-      item.level = levelOf(folded);
+      item.time_of_day = true;
+      item.level = level_of(folded);
       out.push_back(item);
       continue;
     }
     if (when.at &&
-        hasAny(folded, {"meeting", "appointment", "call with", "lunch", "dinner", "פגישה", "תור ", "ארוחת"})) {
-      SortedItem item{SortedKind::Event, titleOf(when.rest, line)};
+        has_any(folded, {"meeting", "appointment", "call with", "lunch", "dinner", "פגישה", "תור ", "ארוחת"})) {
+      SortedItem item{SortedKind::Event, title_of(when.rest, line)};
       item.at = when.at;
-      item.timeOfDay = true;
-      item.level = levelOf(folded);
+      item.time_of_day = true;
+      item.level = level_of(folded);
       out.push_back(item);
       continue;
     }
-    bool later = hasAny(folded, {"maybe", "someday", "some day", "אולי", "מתישהו"});
-    SortedItem item{later ? SortedKind::LaterTask : SortedKind::Task, titleOf(when.rest, line)};
+    bool later = has_any(folded, {"maybe", "someday", "some day", "אולי", "מתישהו"});
+    SortedItem item{later ? SortedKind::LaterTask : SortedKind::Task, title_of(when.rest, line)};
     item.at = when.at;
-    item.timeOfDay = when.hasTimeOfDay;
+    item.time_of_day = when.has_time_of_day;
     item.repeat = when.repeat;
     out.push_back(item);
   }

@@ -1,8 +1,8 @@
-#include "rules/coach_intent.h"
+#include "rules/coach_intent.hpp"
 
 #include <initializer_list>
 
-#include "util/text.h"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
@@ -12,7 +12,7 @@ bool after(const std::string& text, const std::string& folded, std::initializer_
            std::string& rest) {
   for (const char* p : prefixes) {
     std::string prefix(p);
-    if (startsWith(folded, prefix) && folded.size() == text.size()) {
+    if (starts_with(folded, prefix) && folded.size() == text.size()) {
       rest = trim(text.substr(prefix.size()));
       while (!rest.empty() && (rest.back() == '.' || rest.back() == '!')) rest.pop_back();
       return !rest.empty();
@@ -21,7 +21,7 @@ bool after(const std::string& text, const std::string& folded, std::initializer_
   return false;
 }
 
-bool hasAny(const std::string& folded, std::initializer_list<const char*> words) {
+bool has_any(const std::string& folded, std::initializer_list<const char*> words) {
   for (const char* w : words) {
     if (contains(folded, w)) return true;
   }
@@ -30,9 +30,9 @@ bool hasAny(const std::string& folded, std::initializer_list<const char*> words)
 
 }  // namespace
 
-CoachRequest readCoachRequest(const std::string& raw) {
+CoachRequest read_coach_request(const std::string& raw) {
   std::string text = trim(raw);
-  std::string folded = foldCase(text);
+  std::string folded = fold_case(text);
   std::string rest;
   if (after(text, folded, {"add task ", "add a task ", "new task ", "add ", "משימה חדשה ", "הוסף ", "תוסיף "}, rest)) {
     return {CoachIntent::AddTask, rest};
@@ -46,26 +46,26 @@ CoachRequest readCoachRequest(const std::string& raw) {
   if (after(text, folded, {"delete task ", "delete ", "remove ", "תמחק ", "מחק "}, rest)) {
     return {CoachIntent::DeleteTask, rest};
   }
-  if (hasAny(folded, {"urgent", "דחוף"})) return {CoachIntent::Urgent, ""};
-  if (hasAny(folded, {"what next", "what now", "what should i do", "know what to do", "מה לעשות", "מה עכשיו"})) {
+  if (has_any(folded, {"urgent", "דחוף"})) return {CoachIntent::Urgent, ""};
+  if (has_any(folded, {"what next", "what now", "what should i do", "know what to do", "מה לעשות", "מה עכשיו"})) {
     return {CoachIntent::WhatNext, ""};
   }
-  if (hasAny(folded, {"today", "היום"})) return {CoachIntent::Today, ""};
+  if (has_any(folded, {"today", "היום"})) return {CoachIntent::Today, ""};
   return {CoachIntent::Help, ""};
 }
 
-std::string memoryCategoryOf(const std::string& fact) {
-  std::string f = foldCase(fact);
-  if (hasAny(f, {"allerg", "doctor", "medic", "health", "רופא", "תרופ", "בריאות", "אלרג"})) return "health";
-  if (hasAny(f, {"wife", "husband", "friend", "mom", "dad", "mother", "father", "son", "daughter", "אשתי", "בעלי",
-                 "חבר", "אמא", "אבא", "ילד"})) {
+std::string memory_category_of(const std::string& fact) {
+  std::string f = fold_case(fact);
+  if (has_any(f, {"allerg", "doctor", "medic", "health", "רופא", "תרופ", "בריאות", "אלרג"})) return "health";
+  if (has_any(f, {"wife", "husband", "friend", "mom", "dad", "mother", "father", "son", "daughter", "אשתי", "בעלי",
+                  "חבר", "אמא", "אבא", "ילד"})) {
     return "people";
   }
-  if (hasAny(f, {"work", "job", "office", "boss", "עבודה", "משרד", "בוס"})) return "work";
-  if (hasAny(f, {"every morning", "every evening", "usually", "always", "בכל בוקר", "בבוקר", "בערב", "תמיד"})) {
+  if (has_any(f, {"work", "job", "office", "boss", "עבודה", "משרד", "בוס"})) return "work";
+  if (has_any(f, {"every morning", "every evening", "usually", "always", "בכל בוקר", "בבוקר", "בערב", "תמיד"})) {
     return "routine";
   }
-  if (hasAny(f, {"like", "prefer", "love", "hate", "אוהב", "מעדיף", "שונא"})) return "preference";
+  if (has_any(f, {"like", "prefer", "love", "hate", "אוהב", "מעדיף", "שונא"})) return "preference";
   return "other";
 }
 

@@ -1,16 +1,16 @@
-#include "rules/repeat_rule.h"
+#include "rules/repeat_rule.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 
-#include "util/text.h"
-#include "util/timestamp.h"
+#include "util/text.hpp"
+#include "util/timestamp.hpp"
 
 namespace devserver {
 namespace {
 
-std::optional<int> toInt(const std::string& s) {
+std::optional<int> to_int(const std::string& s) {
   if (s.empty() || s.size() > 9) return std::nullopt;
   bool negative = s[0] == '-';
   int v = 0;
@@ -33,7 +33,7 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return out;
 }
 
-bool parseRuleParts(const std::string& rrule, RepeatRule& rule) {
+bool parse_rule_parts(const std::string& rrule, RepeatRule& rule) {
   std::map<std::string, std::string> parts;
   for (const auto& part : split(rrule, ';')) {
     auto eq = part.find('=');
@@ -43,7 +43,7 @@ bool parseRuleParts(const std::string& rrule, RepeatRule& rule) {
   rule.freq = parts["FREQ"];
   if (rule.freq != "DAILY" && rule.freq != "WEEKLY" && rule.freq != "MONTHLY") return false;
   if (parts.count("INTERVAL")) {
-    auto n = toInt(parts["INTERVAL"]);
+    auto n = to_int(parts["INTERVAL"]);
     if (!n || *n < 1 || *n > 99) return false;
     rule.interval = *n;
   }
@@ -53,14 +53,14 @@ bool parseRuleParts(const std::string& rrule, RepeatRule& rule) {
       if (item.size() < 2) return false;
       auto it = std::find(std::begin(kDays), std::end(kDays), item.substr(item.size() - 2));
       if (it == std::end(kDays)) return false;
-      rule.byDay.push_back(static_cast<int>(it - std::begin(kDays)));
+      rule.by_day.push_back(static_cast<int>(it - std::begin(kDays)));
     }
   }
   if (parts.count("BYMONTHDAY")) {
     for (const auto& item : split(parts["BYMONTHDAY"], ',')) {
-      auto n = toInt(item);
+      auto n = to_int(item);
       if (!n || *n < 1 || *n > 31) return false;
-      rule.byMonthDay.push_back(*n);
+      rule.by_month_day.push_back(*n);
     }
   }
   if (parts.count("UNTIL")) {
@@ -68,54 +68,57 @@ bool parseRuleParts(const std::string& rrule, RepeatRule& rule) {
     if (u.size() != 16 || u[8] != 'T' || u[15] != 'Z') return false;
     std::string iso = u.substr(0, 4) + "-" + u.substr(4, 2) + "-" + u.substr(6, 2) + "T" + u.substr(9, 2) + ":" +
                       u.substr(11, 2) + ":" + u.substr(13, 2) + "Z";
-    rule.until = parseTimestamp(iso);
+    rule.until = parse_timestamp(iso);
     if (!rule.until) return false;
   }
   return true;
 }
 
-long long monthIndex(int y, int m) { return static_cast<long long>(y) * 12 + (m - 1); }
+long long month_index(int y, int m) {
+  return static_cast<long long>(y) * 12 + (m - 1);
+}
 
 bool matches(const RepeatRule& r, const LocalParts& d) {
-  long long days = daysFromCivil(d.year, d.month, d.day) - daysFromCivil(r.year, r.month, r.day);
+  long long days = days_from_civil(d.year, d.month, d.day) - days_from_civil(r.year, r.month, r.day);
   if (days < 0) return false;
   if (r.freq == "DAILY") return days % r.interval == 0;
   if (r.freq == "WEEKLY") {
     // Weeks counted from the Sunday of the first occurrence's week.
-    int startWeekday = static_cast<int>(((daysFromCivil(r.year, r.month, r.day) % 7) + 11) % 7);
-    long long weeks = (days + startWeekday) / 7;
+    int start_weekday = static_cast<int>(((days_from_civil(r.year, r.month, r.day) % 7) + 11) % 7);
+    long long weeks = (days + start_weekday) / 7;
     if (weeks % r.interval != 0) return false;
-    if (r.byDay.empty()) return d.weekday == startWeekday;
-    return std::find(r.byDay.begin(), r.byDay.end(), d.weekday) != r.byDay.end();
+    if (r.by_day.empty()) return d.weekday == start_weekday;
+    return std::find(r.by_day.begin(), r.by_day.end(), d.weekday) != r.by_day.end();
   }
-  long long months = monthIndex(d.year, d.month) - monthIndex(r.year, r.month);
+  long long months = month_index(d.year, d.month) - month_index(r.year, r.month);
   if (months % r.interval != 0) return false;
-  if (!r.byMonthDay.empty()) return std::find(r.byMonthDay.begin(), r.byMonthDay.end(), d.day) != r.byMonthDay.end();
-  if (!r.byDay.empty()) return std::find(r.byDay.begin(), r.byDay.end(), d.weekday) != r.byDay.end();
+  if (!r.by_month_day.empty())
+    return std::find(r.by_month_day.begin(), r.by_month_day.end(), d.day) != r.by_month_day.end();
+  if (!r.by_day.empty()) return std::find(r.by_day.begin(), r.by_day.end(), d.weekday) != r.by_day.end();
   return d.day == r.day;
 }
 
 }  // namespace
 
-std::optional<RepeatRule> parseRepeatRule(const std::string& text) {
+std::optional<RepeatRule> parse_repeat_rule(const std::string& text) {
   std::vector<std::string> lines;
-  for (auto& line : splitLines(text)) {
+  for (auto& line : split_lines(text)) {
     std::string t = trim(line);
     if (!t.empty()) lines.push_back(t);
   }
-  if (lines.size() != 2 || !startsWith(lines[0], "DTSTART;TZID=") || !startsWith(lines[1], "RRULE:")) {
+  if (lines.size() != 2 || !starts_with(lines[0], "DTSTART;TZID=") || !starts_with(lines[1], "RRULE:")) {
     return std::nullopt;
   }
   RepeatRule rule;
   std::string head = lines[0].substr(13);
   auto colon = head.rfind(':');
   if (colon == std::string::npos || colon == 0) return std::nullopt;
-  rule.timeZone = head.substr(0, colon);
+  rule.time_zone = head.substr(0, colon);
   std::string stamp = head.substr(colon + 1);
   if (stamp.size() != 15 || stamp[8] != 'T') return std::nullopt;
-  auto y = toInt(stamp.substr(0, 4)), mo = toInt(stamp.substr(4, 2)), d = toInt(stamp.substr(6, 2));
-  auto h = toInt(stamp.substr(9, 2)), mi = toInt(stamp.substr(11, 2)), s = toInt(stamp.substr(13, 2));
-  if (!y || !mo || !d || !h || !mi || !s || !isValidDate(*y, *mo, *d) || *h > 23 || *mi > 59 || *s > 59) {
+  auto y = to_int(stamp.substr(0, 4)), mo = to_int(stamp.substr(4, 2)), d = to_int(stamp.substr(6, 2));
+  auto h = to_int(stamp.substr(9, 2)), mi = to_int(stamp.substr(11, 2)), s = to_int(stamp.substr(13, 2));
+  if (!y || !mo || !d || !h || !mi || !s || !is_valid_date(*y, *mo, *d) || *h > 23 || *mi > 59 || *s > 59) {
     return std::nullopt;
   }
   rule.year = *y;
@@ -124,30 +127,30 @@ std::optional<RepeatRule> parseRepeatRule(const std::string& text) {
   rule.hour = *h;
   rule.minute = *mi;
   rule.second = *s;
-  if (!parseRuleParts(lines[1].substr(6), rule)) return std::nullopt;
+  if (!parse_rule_parts(lines[1].substr(6), rule)) return std::nullopt;
   return rule;
 }
 
-std::optional<std::string> normaliseRepeatRule(const std::string& text, Millis start, const TimeZone& zone) {
+std::optional<std::string> normalise_repeat_rule(const std::string& text, Millis start, const TimeZone& zone) {
   std::string t = trim(text);
-  if (parseRepeatRule(t)) return t;
-  std::string rrule = startsWith(t, "RRULE:") ? t.substr(6) : t;
+  if (parse_repeat_rule(t)) return t;
+  std::string rrule = starts_with(t, "RRULE:") ? t.substr(6) : t;
   RepeatRule probe;
-  if (!parseRuleParts(rrule, probe)) return std::nullopt;
-  LocalParts p = zone.toLocal(start);
+  if (!parse_rule_parts(rrule, probe)) return std::nullopt;
+  LocalParts p = zone.to_local(start);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
   return "DTSTART;TZID=" + zone.identifier() + ":" + stamp + "\nRRULE:" + rrule;
 }
 
-std::optional<Millis> nextOccurrence(const RepeatRule& rule, Millis after) {
-  TimeZone zone = TimeZone::named(rule.timeZone);
-  Millis day = zone.startOfDay(after);
+std::optional<Millis> next_occurrence(const RepeatRule& rule, Millis after) {
+  TimeZone zone = TimeZone::named(rule.time_zone);
+  Millis day = zone.start_of_day(after);
   // Two years of days is far more than any rule here needs to find one.
-  for (int i = 0; i < 800; ++i, day = zone.addDays(day, 1)) {
-    LocalParts d = zone.toLocal(day);
+  for (int i = 0; i < 800; ++i, day = zone.add_days(day, 1)) {
+    LocalParts d = zone.to_local(day);
     if (!matches(rule, d)) continue;
-    Millis at = zone.fromLocal(d.year, d.month, d.day, rule.hour, rule.minute, rule.second);
+    Millis at = zone.from_local(d.year, d.month, d.day, rule.hour, rule.minute, rule.second);
     if (at <= after) continue;
     if (rule.until && at > *rule.until) return std::nullopt;
     return at;

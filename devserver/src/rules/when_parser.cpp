@@ -1,8 +1,8 @@
-#include "rules/when_parser.h"
+#include "rules/when_parser.hpp"
 
 #include <vector>
 
-#include "util/text.h"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
@@ -21,7 +21,7 @@ std::vector<Word> words(const std::string& line) {
     if (end == std::string::npos) end = line.size();
     if (end > pos) {
       std::string w = line.substr(pos, end - pos);
-      std::string key = foldCase(w);
+      std::string key = fold_case(w);
       while (!key.empty() && (key.back() == ',' || key.back() == '.' || key.back() == '!' || key.back() == '?')) {
         key.pop_back();
       }
@@ -43,7 +43,7 @@ std::optional<int> number(const std::string& s) {
 }
 
 // "11", "11:30", "5pm", "5:30pm", "9am" -> minutes after midnight
-std::optional<int> clockTime(std::string s) {
+std::optional<int> clock_time(std::string s) {
   bool pm = false, am = false;
   if (s.size() > 2 && (s.compare(s.size() - 2, 2, "pm") == 0 || s.compare(s.size() - 2, 2, "am") == 0)) {
     pm = s[s.size() - 2] == 'p';
@@ -70,7 +70,7 @@ std::optional<int> clockTime(std::string s) {
   return h * 60 + m;
 }
 
-int weekdayOf(const std::string& w) {
+int weekday_of(const std::string& w) {
   static const char* kNames[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
   for (int i = 0; i < 7; ++i) {
     if (w == kNames[i]) return i;
@@ -78,7 +78,7 @@ int weekdayOf(const std::string& w) {
   return -1;
 }
 
-bool oneOf(const std::string& w, std::initializer_list<const char*> options) {
+bool one_of(const std::string& w, std::initializer_list<const char*> options) {
   for (const char* o : options) {
     if (w == o) return true;
   }
@@ -87,10 +87,10 @@ bool oneOf(const std::string& w, std::initializer_list<const char*> options) {
 
 }  // namespace
 
-When findWhen(const std::string& line, Millis now, const TimeZone& zone) {
+When find_when(const std::string& line, Millis now, const TimeZone& zone) {
   auto ws = words(line);
   std::optional<Millis> delay;
-  std::optional<int> dayOffset, timeOfDay;
+  std::optional<int> day_offset, time_of_day;
   bool tonight = false;
   std::optional<std::string> repeat;
   auto key = [&](size_t i) -> const std::string& {
@@ -107,18 +107,18 @@ When findWhen(const std::string& line, Millis now, const TimeZone& zone) {
     if ((w == "in" || w == "בעוד") && i + 1 < ws.size()) {
       if (auto n = number(key(i + 1))) {
         const std::string& unit = key(i + 2);
-        if (oneOf(unit, {"minutes", "minute", "min", "mins", "דקות", "דק'", "דקה"})) {
+        if (one_of(unit, {"minutes", "minute", "min", "mins", "דקות", "דק'", "דקה"})) {
           delay = *n * kMinute;
           use(i, 3);
           continue;
         }
-        if (oneOf(unit, {"hours", "hour", "h", "שעות", "שעה"})) {
+        if (one_of(unit, {"hours", "hour", "h", "שעות", "שעה"})) {
           delay = *n * kHour;
           use(i, 3);
           continue;
         }
       }
-      if (w == "in" && oneOf(key(i + 1), {"an", "one"}) && key(i + 2) == "hour") {
+      if (w == "in" && one_of(key(i + 1), {"an", "one"}) && key(i + 2) == "hour") {
         delay = kHour;
         use(i, 3);
         continue;
@@ -140,53 +140,53 @@ When findWhen(const std::string& line, Millis now, const TimeZone& zone) {
       }
     }
     // Days.
-    if (oneOf(w, {"today", "היום"})) {
-      dayOffset = 0;
+    if (one_of(w, {"today", "היום"})) {
+      day_offset = 0;
       use(i, 1);
       continue;
     }
-    if (oneOf(w, {"tonight", "הערב"})) {
-      dayOffset = 0;
+    if (one_of(w, {"tonight", "הערב"})) {
+      day_offset = 0;
       tonight = true;
       use(i, 1);
       continue;
     }
-    if (oneOf(w, {"tomorrow", "מחר"})) {
-      dayOffset = 1;
+    if (one_of(w, {"tomorrow", "מחר"})) {
+      day_offset = 1;
       use(i, 1);
       continue;
     }
-    if (int wd = weekdayOf(w); wd >= 0) {
-      int today = zone.toLocal(now).weekday;
-      dayOffset = (wd - today + 7) % 7;
-      if (*dayOffset == 0) dayOffset = 7;
+    if (int wd = weekday_of(w); wd >= 0) {
+      int today = zone.to_local(now).weekday;
+      day_offset = (wd - today + 7) % 7;
+      if (*day_offset == 0) day_offset = 7;
       bool on = i > 0 && ws[i - 1].key == "on" && !ws[i - 1].used;
       use(on ? i - 1 : i, on ? 2 : 1);
       continue;
     }
     // Repeats.
-    if ((w == "every" && oneOf(key(i + 1), {"day", "week"})) || (w == "כל" && oneOf(key(i + 1), {"יום", "שבוע"}))) {
-      repeat = oneOf(key(i + 1), {"day", "יום"}) ? "DAILY" : "WEEKLY";
+    if ((w == "every" && one_of(key(i + 1), {"day", "week"})) || (w == "כל" && one_of(key(i + 1), {"יום", "שבוע"}))) {
+      repeat = one_of(key(i + 1), {"day", "יום"}) ? "DAILY" : "WEEKLY";
       use(i, 2);
       continue;
     }
-    if (oneOf(w, {"daily", "weekly"})) {
+    if (one_of(w, {"daily", "weekly"})) {
       repeat = w == "daily" ? "DAILY" : "WEEKLY";
       use(i, 1);
       continue;
     }
     // Times of day.
     if ((w == "at" || w == "בשעה") && i + 1 < ws.size()) {
-      if (auto t = clockTime(key(i + 1))) {
-        timeOfDay = t;
+      if (auto t = clock_time(key(i + 1))) {
+        time_of_day = t;
         use(i, 2);
         continue;
       }
     }
     for (const char* prefix : {"ב-", "ב־", "ב"}) {
-      if (startsWith(w, prefix)) {
-        if (auto t = clockTime(w.substr(std::string(prefix).size()))) {
-          timeOfDay = t;
+      if (starts_with(w, prefix)) {
+        if (auto t = clock_time(w.substr(std::string(prefix).size()))) {
+          time_of_day = t;
           use(i, 1);
           break;
         }
@@ -194,8 +194,8 @@ When findWhen(const std::string& line, Millis now, const TimeZone& zone) {
     }
     if (ws[i].used) continue;
     if (w.find(':') != std::string::npos) {
-      if (auto t = clockTime(w)) {
-        timeOfDay = t;
+      if (auto t = clock_time(w)) {
+        time_of_day = t;
         use(i, 1);
       }
     }
@@ -214,16 +214,16 @@ When findWhen(const std::string& line, Millis now, const TimeZone& zone) {
 
   if (delay) {
     out.at = now + *delay;
-    out.hasTimeOfDay = true;
+    out.has_time_of_day = true;
     return out;
   }
-  if (!dayOffset && !timeOfDay) return out;
-  Millis day = zone.addDays(now, dayOffset.value_or(0));
-  int minutes = timeOfDay.value_or(tonight ? 20 * 60 : 9 * 60);
-  Millis at = zone.atMinutes(day, minutes);
-  if (!dayOffset && at <= now) at = zone.atMinutes(zone.addDays(now, 1), minutes);
+  if (!day_offset && !time_of_day) return out;
+  Millis day = zone.add_days(now, day_offset.value_or(0));
+  int minutes = time_of_day.value_or(tonight ? 20 * 60 : 9 * 60);
+  Millis at = zone.at_minutes(day, minutes);
+  if (!day_offset && at <= now) at = zone.at_minutes(zone.add_days(now, 1), minutes);
   out.at = at;
-  out.hasTimeOfDay = timeOfDay.has_value();
+  out.has_time_of_day = time_of_day.has_value();
   return out;
 }
 

@@ -1,16 +1,16 @@
-#include "scheduler/scheduler.h"
+#include "scheduler/scheduler.hpp"
 
 #include <memory>
 
-#include "domain/focus_ops.h"
-#include "domain/now_next_service.h"
-#include "domain/reminder_ops.h"
-#include "domain/task_ops.h"
-#include "domain/work.h"
-#include "rules/escalation.h"
-#include "store/focus.h"
-#include "store/reminders.h"
-#include "store/tasks.h"
+#include "domain/focus_ops.hpp"
+#include "domain/now_next_service.hpp"
+#include "domain/reminder_ops.hpp"
+#include "domain/task_ops.hpp"
+#include "domain/work.hpp"
+#include "rules/escalation.hpp"
+#include "store/focus.hpp"
+#include "store/reminders.hpp"
+#include "store/tasks.hpp"
 
 namespace devserver {
 namespace {
@@ -19,9 +19,9 @@ namespace {
 class Works {
  public:
   Works(Services& s, Millis now) : s_(s), now_(now) {}
-  Work& of(const std::string& userId) {
-    auto& w = works_[userId];
-    if (!w) w = std::make_unique<Work>(s_, userId, now_, false);
+  Work& of(const std::string& user_id) {
+    auto& w = works_[user_id];
+    if (!w) w = std::make_unique<Work>(s_, user_id, now_, false);
     return *w;
   }
   void publish() {
@@ -34,27 +34,29 @@ class Works {
   std::map<std::string, std::unique_ptr<Work>> works_;
 };
 
-void advanceReminders(Services& s, Works& works, Millis now) {
-  for (auto& [user, r] : store::remindersToProcess(s.db, now)) {
+void advance_reminders(Services& s, Works& works, Millis now) {
+  for (auto& [user, r] : store::reminders_to_process(s.db, now)) {
     Work& w = works.of(user);
     const Settings& settings = w.settings();
-    ReminderStep step = advanceReminder(r, now, settings, isQuiet(settings, now));
+    ReminderStep step = advance_reminder(r, now, settings, is_quiet(settings, now));
     if (!step.move && !step.call) continue;
-    updateReminder(w, r, step.after);
+    update_reminder(w, r, step.after);
     if (step.call) {
-      s.console.line("calling " + settings.escalationPhone.value_or("") + " about reminder " + r.id);
+      s.console.line("calling " + settings.escalation_phone.value_or("") + " about reminder " + r.id);
       w.emit("system.notice",
              {{"level", "warning"},
               {"message", (w.locale() == "he" ? "מתקשר בגלל תזכורת: " : "Calling about: ") + r.message}});
     }
     if (!step.move) continue;
     switch (*step.move) {
-      case ReminderMove::Fire: w.emit("reminder.fired", firedPayload(step.after)); break;
+      case ReminderMove::Fire:
+        w.emit("reminder.fired", fired_payload(step.after));
+        break;
       case ReminderMove::Escalate:
         w.emit("reminder.escalated", {{"reminderId", r.id},
                                       {"step", step.after.step},
                                       {"level", step.after.level},
-                                      {"reminder", toJson(step.after)}});
+                                      {"reminder", to_json(step.after)}});
         break;
       case ReminderMove::Expire:
         w.emit("reminder.resolved", {{"reminderId", r.id}, {"action", "expired"}, {"channel", nullptr}});
@@ -63,26 +65,26 @@ void advanceReminders(Services& s, Works& works, Millis now) {
   }
 }
 
-void advanceFocus(Services& s, Works& works, Millis now) {
-  for (auto& [user, f] : store::allRunningFocus(s.db)) {
+void advance_focus(Services& s, Works& works, Millis now) {
+  for (auto& [user, f] : store::all_running_focus(s.db)) {
     Work& w = works.of(user);
-    if (f.plannedEndAt <= now) {
-      runOutFocusSession(w, f);
-    } else if (!f.lastTickAt || now - *f.lastTickAt >= kFocusTickSeconds * kSecond) {
+    if (f.planned_end_at <= now) {
+      run_out_focus_session(w, f);
+    } else if (!f.last_tick_at || now - *f.last_tick_at >= kFocusTickSeconds * kSecond) {
       FocusSession ticked = f;
-      ticked.lastTickAt = now;
-      store::saveFocus(s.db, user, ticked);
-      w.emit("focus.tick", {{"sessionId", f.id}, {"remainingSec", (f.plannedEndAt - now) / kSecond}});
+      ticked.last_tick_at = now;
+      store::save_focus(s.db, user, ticked);
+      w.emit("focus.tick", {{"sessionId", f.id}, {"remainingSec", (f.planned_end_at - now) / kSecond}});
     }
   }
 }
 
-void wakeTasks(Services& s, Works& works, Millis now) {
-  for (auto& [user, t] : store::tasksToWake(s.db, now)) {
+void wake_tasks(Services& s, Works& works, Millis now) {
+  for (auto& [user, t] : store::tasks_to_wake(s.db, now)) {
     Task awake = t;
     awake.status = "todo";
-    awake.snoozedUntil = std::nullopt;
-    updateTask(works.of(user), t, awake);
+    awake.snoozed_until = std::nullopt;
+    update_task(works.of(user), t, awake);
   }
 }
 
@@ -93,20 +95,20 @@ void Scheduler::tick() {
   Works works(s_, now);
   {
     Transaction tx(s_.db);
-    advanceReminders(s_, works, now);
-    advanceFocus(s_, works, now);
-    wakeTasks(s_, works, now);
+    advance_reminders(s_, works, now);
+    advance_focus(s_, works, now);
+    wake_tasks(s_, works, now);
     tx.commit();
   }
   works.publish();
-  refreshSummaries(now);
+  refresh_summaries(now);
 }
 
-void Scheduler::refreshSummaries(Millis now) {
+void Scheduler::refresh_summaries(Millis now) {
   if (now - lastSummaryCheck_ < kNowNextCheckSeconds * kSecond) return;
   lastSummaryCheck_ = now;
-  for (const auto& user : s_.hub.connectedUsers()) {
-    json summary = nowNextFor(s_, user, now);
+  for (const auto& user : s_.hub.connected_users()) {
+    json summary = now_next_for(s_, user, now);
     json compared = summary;
     compared.erase("computedAt");
     if (compared["focus"].is_object()) compared["focus"].erase("remainingSec");

@@ -1,168 +1,168 @@
-#include "store/accounts.h"
+#include "store/accounts.hpp"
 
 namespace devserver::store {
 namespace {
 
 constexpr const char* kUserColumns = "id, email, name, locale, plan, email_verified, created_at";
 
-User readUser(const Statement& s) {
-  return {s.text(0), s.text(1), s.optText(2), s.text(3), s.text(4), s.integer(5) != 0, s.integer(6)};
+User read_user(const Statement& s) {
+  return {s.text(0), s.text(1), s.opt_text(2), s.text(3), s.text(4), s.integer(5) != 0, s.integer(6)};
 }
 
 constexpr const char* kDeviceColumns = "id, user_id, name, kind, last_seen_at, last_input_at, revoked_at, created_at";
 
-Device readDevice(const Statement& s) {
-  return {s.text(0), s.text(1), s.text(2), s.text(3), s.optInt(4), s.optInt(5), s.optInt(6), s.integer(7)};
+Device read_device(const Statement& s) {
+  return {s.text(0), s.text(1), s.text(2), s.text(3), s.opt_int(4), s.opt_int(5), s.opt_int(6), s.integer(7)};
 }
 
 constexpr const char* kSecretColumns = "id, user_id, purpose, expires_at, attempts, used";
 
-Secret readSecret(const Statement& s) {
+Secret read_secret(const Statement& s) {
   return {s.text(0), s.text(1), s.text(2), s.integer(3), static_cast<int>(s.integer(4)), s.integer(5) != 0};
 }
 
 }  // namespace
 
-std::optional<User> findUser(Database& db, const std::string& id) {
+std::optional<User> find_user(Database& db, const std::string& id) {
   auto s = db.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
-  s.bindAll(id);
+  s.bind_all(id);
   if (!s.step()) return std::nullopt;
-  return readUser(s);
+  return read_user(s);
 }
 
-std::optional<User> findUserByEmail(Database& db, const std::string& email) {
+std::optional<User> find_user_by_email(Database& db, const std::string& email) {
   auto s = db.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE email = ?");
-  s.bindAll(email);
+  s.bind_all(email);
   if (!s.step()) return std::nullopt;
-  return readUser(s);
+  return read_user(s);
 }
 
-std::string passwordHash(Database& db, const std::string& userId) {
+std::string password_hash(Database& db, const std::string& user_id) {
   auto s = db.prepare("SELECT password_hash FROM users WHERE id = ?");
-  s.bindAll(userId);
+  s.bind_all(user_id);
   return s.step() ? s.text(0) : std::string();
 }
 
-void insertUser(Database& db, const User& u, const std::string& hash) {
+void insert_user(Database& db, const User& u, const std::string& hash) {
   db.prepare(
         "INSERT INTO users (id, email, password_hash, name, locale, plan, email_verified, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-      .bindAll(u.id, u.email, hash, u.name, u.locale, u.plan, u.emailVerified, u.createdAt)
+      .bind_all(u.id, u.email, hash, u.name, u.locale, u.plan, u.email_verified, u.created_at)
       .run();
 }
 
-void saveUser(Database& db, const User& u) {
+void save_user(Database& db, const User& u) {
   db.prepare("UPDATE users SET name = ?, locale = ?, plan = ?, email_verified = ? WHERE id = ?")
-      .bindAll(u.name, u.locale, u.plan, u.emailVerified, u.id)
+      .bind_all(u.name, u.locale, u.plan, u.email_verified, u.id)
       .run();
 }
 
-void setPasswordHash(Database& db, const std::string& userId, const std::string& hash) {
-  db.prepare("UPDATE users SET password_hash = ? WHERE id = ?").bindAll(hash, userId).run();
+void set_password_hash(Database& db, const std::string& user_id, const std::string& hash) {
+  db.prepare("UPDATE users SET password_hash = ? WHERE id = ?").bind_all(hash, user_id).run();
 }
 
-void deleteUser(Database& db, const std::string& userId) {
-  db.prepare("DELETE FROM users WHERE id = ?").bindAll(userId).run();
+void delete_user(Database& db, const std::string& user_id) {
+  db.prepare("DELETE FROM users WHERE id = ?").bind_all(user_id).run();
 }
 
-void insertDevice(Database& db, const Device& d, const std::string& digest) {
+void insert_device(Database& db, const Device& d, const std::string& digest) {
   db.prepare(
         "INSERT INTO devices (id, user_id, name, kind, token_hash, last_seen_at, last_input_at, revoked_at, "
         "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .bindAll(d.id, d.userId, d.name, d.kind, digest, d.lastSeenAt, d.lastInputAt, d.revokedAt, d.createdAt)
+      .bind_all(d.id, d.user_id, d.name, d.kind, digest, d.last_seen_at, d.last_input_at, d.revoked_at, d.created_at)
       .run();
 }
 
-std::optional<Device> findActiveDevice(Database& db, const std::string& digest) {
+std::optional<Device> find_active_device(Database& db, const std::string& digest) {
   auto s =
       db.prepare(std::string("SELECT ") + kDeviceColumns + " FROM devices WHERE token_hash = ? AND revoked_at IS NULL");
-  s.bindAll(digest);
+  s.bind_all(digest);
   if (!s.step()) return std::nullopt;
-  return readDevice(s);
+  return read_device(s);
 }
 
-std::optional<Device> findDevice(Database& db, const std::string& userId, const std::string& id) {
+std::optional<Device> find_device(Database& db, const std::string& user_id, const std::string& id) {
   auto s = db.prepare(std::string("SELECT ") + kDeviceColumns + " FROM devices WHERE user_id = ? AND id = ?");
-  s.bindAll(userId, id);
+  s.bind_all(user_id, id);
   if (!s.step()) return std::nullopt;
-  return readDevice(s);
+  return read_device(s);
 }
 
-std::vector<Device> listDevices(Database& db, const std::string& userId, const std::optional<std::string>& after,
-                                int limit) {
+std::vector<Device> list_devices(Database& db, const std::string& user_id, const std::optional<std::string>& after,
+                                 int limit) {
   auto s = db.prepare(std::string("SELECT ") + kDeviceColumns +
                       " FROM devices WHERE user_id = ? AND id > ? ORDER BY id LIMIT ?");
-  s.bindAll(userId, after.value_or(""), limit);
+  s.bind_all(user_id, after.value_or(""), limit);
   std::vector<Device> out;
-  while (s.step()) out.push_back(readDevice(s));
+  while (s.step()) out.push_back(read_device(s));
   return out;
 }
 
-void saveDevice(Database& db, const Device& d) {
+void save_device(Database& db, const Device& d) {
   db.prepare("UPDATE devices SET name = ?, last_seen_at = ?, last_input_at = ?, revoked_at = ? WHERE id = ?")
-      .bindAll(d.name, d.lastSeenAt, d.lastInputAt, d.revokedAt, d.id)
+      .bind_all(d.name, d.last_seen_at, d.last_input_at, d.revoked_at, d.id)
       .run();
 }
 
-std::vector<std::string> revokeAllDevices(Database& db, const std::string& userId, Millis at) {
+std::vector<std::string> revoke_all_devices(Database& db, const std::string& user_id, Millis at) {
   std::vector<std::string> ids;
   auto s = db.prepare("SELECT id FROM devices WHERE user_id = ? AND revoked_at IS NULL");
-  s.bindAll(userId);
+  s.bind_all(user_id);
   while (s.step()) ids.push_back(s.text(0));
-  db.prepare("UPDATE devices SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL").bindAll(at, userId).run();
+  db.prepare("UPDATE devices SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL").bind_all(at, user_id).run();
   return ids;
 }
 
-int countSignInFailures(Database& db, const std::string& email, Millis since) {
+int count_sign_in_failures(Database& db, const std::string& email, Millis since) {
   auto s = db.prepare("SELECT COUNT(*) FROM sign_in_failures WHERE email = ? AND at > ?");
-  s.bindAll(email, since);
+  s.bind_all(email, since);
   s.step();
   return static_cast<int>(s.integer(0));
 }
 
-void addSignInFailure(Database& db, const std::string& email, Millis at) {
-  db.prepare("INSERT INTO sign_in_failures (email, at) VALUES (?, ?)").bindAll(email, at).run();
+void add_sign_in_failure(Database& db, const std::string& email, Millis at) {
+  db.prepare("INSERT INTO sign_in_failures (email, at) VALUES (?, ?)").bind_all(email, at).run();
 }
 
-void clearSignInFailures(Database& db, const std::string& email) {
-  db.prepare("DELETE FROM sign_in_failures WHERE email = ?").bindAll(email).run();
+void clear_sign_in_failures(Database& db, const std::string& email) {
+  db.prepare("DELETE FROM sign_in_failures WHERE email = ?").bind_all(email).run();
 }
 
-void insertSecret(Database& db, const Secret& secret, const std::string& digest) {
+void insert_secret(Database& db, const Secret& secret, const std::string& digest) {
   db.prepare(
         "INSERT INTO secrets (id, user_id, purpose, digest, expires_at, attempts, used) VALUES (?, ?, ?, ?, ?, 0, 0)")
-      .bindAll(secret.id, secret.userId, secret.purpose, digest, secret.expiresAt)
+      .bind_all(secret.id, secret.user_id, secret.purpose, digest, secret.expires_at)
       .run();
 }
 
-std::optional<Secret> findSecret(Database& db, const std::string& purpose, const std::string& digest) {
+std::optional<Secret> find_secret(Database& db, const std::string& purpose, const std::string& digest) {
   auto s = db.prepare(std::string("SELECT ") + kSecretColumns +
                       " FROM secrets WHERE purpose = ? AND digest = ? AND used = 0");
-  s.bindAll(purpose, digest);
+  s.bind_all(purpose, digest);
   if (!s.step()) return std::nullopt;
-  return readSecret(s);
+  return read_secret(s);
 }
 
-std::optional<Secret> latestSecret(Database& db, const std::string& userId, const std::string& purpose) {
+std::optional<Secret> latest_secret(Database& db, const std::string& user_id, const std::string& purpose) {
   auto s = db.prepare(std::string("SELECT ") + kSecretColumns +
                       " FROM secrets WHERE user_id = ? AND purpose = ? AND used = 0 ORDER BY id DESC LIMIT 1");
-  s.bindAll(userId, purpose);
+  s.bind_all(user_id, purpose);
   if (!s.step()) return std::nullopt;
-  return readSecret(s);
+  return read_secret(s);
 }
 
-bool secretMatches(Database& db, const std::string& secretId, const std::string& digest) {
+bool secret_matches(Database& db, const std::string& secret_id, const std::string& digest) {
   auto s = db.prepare("SELECT 1 FROM secrets WHERE id = ? AND digest = ?");
-  s.bindAll(secretId, digest);
+  s.bind_all(secret_id, digest);
   return s.step();
 }
 
-void countSecretAttempt(Database& db, const std::string& secretId) {
-  db.prepare("UPDATE secrets SET attempts = attempts + 1 WHERE id = ?").bindAll(secretId).run();
+void count_secret_attempt(Database& db, const std::string& secret_id) {
+  db.prepare("UPDATE secrets SET attempts = attempts + 1 WHERE id = ?").bind_all(secret_id).run();
 }
 
-void useSecret(Database& db, const std::string& secretId) {
-  db.prepare("UPDATE secrets SET used = 1 WHERE id = ?").bindAll(secretId).run();
+void use_secret(Database& db, const std::string& secret_id) {
+  db.prepare("UPDATE secrets SET used = 1 WHERE id = ?").bind_all(secret_id).run();
 }
 
 }  // namespace devserver::store

@@ -1,4 +1,4 @@
-#include "store/focus.h"
+#include "store/focus.hpp"
 
 namespace devserver::store {
 namespace {
@@ -13,14 +13,14 @@ std::string select(const char* where) {
 FocusSession read(const Statement& s) {
   FocusSession f;
   f.id = s.text(0);
-  f.taskId = s.optText(1);
-  f.title = s.optText(2);
+  f.task_id = s.opt_text(1);
+  f.title = s.opt_text(2);
   f.minutes = static_cast<int>(s.integer(3));
-  f.startedAt = s.integer(4);
-  f.plannedEndAt = s.integer(5);
-  f.endedAt = s.optInt(6);
-  f.outcome = s.optText(7);
-  f.lastTickAt = s.optInt(8);
+  f.started_at = s.integer(4);
+  f.planned_end_at = s.integer(5);
+  f.ended_at = s.opt_int(6);
+  f.outcome = s.opt_text(7);
+  f.last_tick_at = s.opt_int(8);
   return f;
 }
 
@@ -31,47 +31,47 @@ std::optional<FocusSession> one(Statement& s) {
 
 }  // namespace
 
-std::optional<FocusSession> findFocus(Database& db, const std::string& userId, const std::string& id) {
+std::optional<FocusSession> find_focus(Database& db, const std::string& user_id, const std::string& id) {
   auto s = db.prepare(select("user_id = ? AND id = ?"));
-  s.bindAll(userId, id);
+  s.bind_all(user_id, id);
   return one(s);
 }
 
-std::optional<FocusSession> runningFocus(Database& db, const std::string& userId) {
+std::optional<FocusSession> running_focus(Database& db, const std::string& user_id) {
   auto s = db.prepare(select("user_id = ? AND ended_at IS NULL ORDER BY id DESC LIMIT 1"));
-  s.bindAll(userId);
+  s.bind_all(user_id);
   return one(s);
 }
 
-std::optional<FocusSession> latestFocus(Database& db, const std::string& userId) {
+std::optional<FocusSession> latest_focus(Database& db, const std::string& user_id) {
   auto s = db.prepare(select("user_id = ? ORDER BY id DESC LIMIT 1"));
-  s.bindAll(userId);
+  s.bind_all(user_id);
   return one(s);
 }
 
-void insertFocus(Database& db, const std::string& userId, const FocusSession& f) {
+void insert_focus(Database& db, const std::string& user_id, const FocusSession& f) {
   db.prepare(std::string("INSERT INTO focus_sessions (user_id, ") + kColumns +
              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .bindAll(userId, f.id, f.taskId, f.title, f.minutes, f.startedAt, f.plannedEndAt, f.endedAt, f.outcome,
-               f.lastTickAt)
+      .bind_all(user_id, f.id, f.task_id, f.title, f.minutes, f.started_at, f.planned_end_at, f.ended_at, f.outcome,
+                f.last_tick_at)
       .run();
 }
 
-void saveFocus(Database& db, const std::string& userId, const FocusSession& f) {
+void save_focus(Database& db, const std::string& user_id, const FocusSession& f) {
   db.prepare(
         "UPDATE focus_sessions SET task_id = ?, title = ?, minutes = ?, started_at = ?, planned_end_at = ?, "
         "ended_at = ?, outcome = ?, last_tick_at = ? WHERE user_id = ? AND id = ?")
-      .bindAll(f.taskId, f.title, f.minutes, f.startedAt, f.plannedEndAt, f.endedAt, f.outcome, f.lastTickAt, userId,
-               f.id)
+      .bind_all(f.task_id, f.title, f.minutes, f.started_at, f.planned_end_at, f.ended_at, f.outcome, f.last_tick_at,
+                user_id, f.id)
       .run();
 }
 
-std::vector<std::pair<std::string, FocusSession>> allRunningFocus(Database& db) {
+std::vector<std::pair<std::string, FocusSession>> all_running_focus(Database& db) {
   auto s = db.prepare("SELECT user_id, id FROM focus_sessions WHERE ended_at IS NULL");
   std::vector<std::pair<std::string, std::string>> keys;
   while (s.step()) keys.emplace_back(s.text(0), s.text(1));
   std::vector<std::pair<std::string, FocusSession>> out;
-  for (auto& [user, id] : keys) out.emplace_back(user, *findFocus(db, user, id));
+  for (auto& [user, id] : keys) out.emplace_back(user, *find_focus(db, user, id));
   return out;
 }
 

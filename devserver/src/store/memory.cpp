@@ -1,30 +1,30 @@
-#include "store/memory.h"
+#include "store/memory.hpp"
 
 namespace devserver::store {
 
-std::vector<MemoryFact> listMemoryFacts(Database& db, const std::string& userId) {
+std::vector<MemoryFact> list_memory_facts(Database& db, const std::string& user_id) {
   auto s = db.prepare("SELECT id, fact, category, created_at FROM memory_facts WHERE user_id = ? ORDER BY id");
-  s.bindAll(userId);
+  s.bind_all(user_id);
   std::vector<MemoryFact> out;
   while (s.step()) out.push_back({s.text(0), s.text(1), s.text(2), s.integer(3)});
   return out;
 }
 
-std::optional<MemoryFact> findMemoryFact(Database& db, const std::string& userId, const std::string& id) {
+std::optional<MemoryFact> find_memory_fact(Database& db, const std::string& user_id, const std::string& id) {
   auto s = db.prepare("SELECT id, fact, category, created_at FROM memory_facts WHERE user_id = ? AND id = ?");
-  s.bindAll(userId, id);
+  s.bind_all(user_id, id);
   if (!s.step()) return std::nullopt;
   return MemoryFact{s.text(0), s.text(1), s.text(2), s.integer(3)};
 }
 
-void insertMemoryFact(Database& db, const std::string& userId, const MemoryFact& f) {
+void insert_memory_fact(Database& db, const std::string& user_id, const MemoryFact& f) {
   db.prepare("INSERT INTO memory_facts (id, user_id, fact, category, created_at) VALUES (?, ?, ?, ?, ?)")
-      .bindAll(f.id, userId, f.fact, f.category, f.createdAt)
+      .bind_all(f.id, user_id, f.fact, f.category, f.created_at)
       .run();
 }
 
-void deleteMemoryFact(Database& db, const std::string& userId, const std::string& id) {
-  db.prepare("DELETE FROM memory_facts WHERE user_id = ? AND id = ?").bindAll(userId, id).run();
+void delete_memory_fact(Database& db, const std::string& user_id, const std::string& id) {
+  db.prepare("DELETE FROM memory_facts WHERE user_id = ? AND id = ?").bind_all(user_id, id).run();
 }
 
 }  // namespace devserver::store

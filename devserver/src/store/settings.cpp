@@ -1,4 +1,4 @@
-#include "store/settings.h"
+#include "store/settings.hpp"
 
 namespace devserver::store {
 namespace {
@@ -10,25 +10,26 @@ constexpr const char* kColumns =
     "job_daily_goal, project_nudge_after_days, hyperfocus_break_after_min, preferences, quiet_until, updated_at";
 
 template <typename Fn>
-void withValues(const Settings& s, Fn&& fn) {
-  fn(s.timezone, s.locale, s.quietHoursStart, s.quietHoursEnd, s.morningCheckinAt, s.eveningCheckinAt,
-     s.weeklyReviewDay, s.weeklyReviewAt, s.proactiveBudgetPerDay, s.importantExpireAfterMin, s.criticalExpireAfterMin,
-     s.callFromLevel, s.callAfterMin, s.snoozeShortMin, s.escalationPhone, s.jobDailyGoal, s.projectNudgeAfterDays,
-     s.hyperfocusBreakAfterMin, s.preferences.dump(), s.quietUntil, s.updatedAt);
+void with_values(const Settings& s, Fn&& fn) {
+  fn(s.timezone, s.locale, s.quiet_hours_start, s.quiet_hours_end, s.morning_checkin_at, s.evening_checkin_at,
+     s.weekly_review_day, s.weekly_review_at, s.proactive_budget_per_day, s.important_expire_after_min,
+     s.critical_expire_after_min, s.call_from_level, s.call_after_min, s.snooze_short_min, s.escalation_phone,
+     s.job_daily_goal, s.project_nudge_after_days, s.hyperfocus_break_after_min, s.preferences.dump(), s.quiet_until,
+     s.updated_at);
 }
 
 }  // namespace
 
-void insertSettings(Database& db, const std::string& userId, const Settings& s) {
+void insert_settings(Database& db, const std::string& user_id, const Settings& s) {
   auto st = db.prepare(std::string("INSERT INTO settings (") + kColumns +
                        ", user_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  withValues(s, [&](const auto&... v) { st.bindAll(v..., userId); });
+  with_values(s, [&](const auto&... v) { st.bind_all(v..., user_id); });
   st.run();
 }
 
-Settings loadSettings(Database& db, const std::string& userId) {
+Settings load_settings(Database& db, const std::string& user_id) {
   auto st = db.prepare(std::string("SELECT ") + kColumns + " FROM settings WHERE user_id = ?");
-  st.bindAll(userId);
+  st.bind_all(user_id);
   Settings s;
   if (!st.step()) return s;
   int i = 0;
@@ -36,31 +37,31 @@ Settings loadSettings(Database& db, const std::string& userId) {
   auto num = [&] { return static_cast<int>(st.integer(i++)); };
   s.timezone = txt();
   s.locale = txt();
-  s.quietHoursStart = txt();
-  s.quietHoursEnd = txt();
-  s.morningCheckinAt = txt();
-  s.eveningCheckinAt = txt();
-  s.weeklyReviewDay = num();
-  s.weeklyReviewAt = txt();
-  s.proactiveBudgetPerDay = num();
-  s.importantExpireAfterMin = num();
-  s.criticalExpireAfterMin = num();
-  s.callFromLevel = txt();
-  s.callAfterMin = num();
-  s.snoozeShortMin = num();
-  s.escalationPhone = st.optText(i++);
-  s.jobDailyGoal = num();
-  s.projectNudgeAfterDays = num();
-  s.hyperfocusBreakAfterMin = num();
+  s.quiet_hours_start = txt();
+  s.quiet_hours_end = txt();
+  s.morning_checkin_at = txt();
+  s.evening_checkin_at = txt();
+  s.weekly_review_day = num();
+  s.weekly_review_at = txt();
+  s.proactive_budget_per_day = num();
+  s.important_expire_after_min = num();
+  s.critical_expire_after_min = num();
+  s.call_from_level = txt();
+  s.call_after_min = num();
+  s.snooze_short_min = num();
+  s.escalation_phone = st.opt_text(i++);
+  s.job_daily_goal = num();
+  s.project_nudge_after_days = num();
+  s.hyperfocus_break_after_min = num();
   s.preferences = json::parse(txt());
-  s.quietUntil = st.optInt(i++);
-  s.updatedAt = st.integer(i++);
+  s.quiet_until = st.opt_int(i++);
+  s.updated_at = st.integer(i++);
   return s;
 }
 
-void saveSettings(Database& db, const std::string& userId, const Settings& s) {
-  db.prepare("DELETE FROM settings WHERE user_id = ?").bindAll(userId).run();
-  insertSettings(db, userId, s);
+void save_settings(Database& db, const std::string& user_id, const Settings& s) {
+  db.prepare("DELETE FROM settings WHERE user_id = ?").bind_all(user_id).run();
+  insert_settings(db, user_id, s);
 }
 
 }  // namespace devserver::store

@@ -1,4 +1,4 @@
-#include "util/crypto.h"
+#include "util/crypto.hpp"
 
 #include <sodium.h>
 
@@ -7,11 +7,11 @@
 
 namespace devserver {
 
-void cryptoInit() {
+void crypto_init() {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
 }
 
-std::string randomToken() {
+std::string random_token() {
   std::array<unsigned char, 32> bytes{};
   randombytes_buf(bytes.data(), bytes.size());
   std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
@@ -20,20 +20,20 @@ std::string randomToken() {
   return out;
 }
 
-std::string randomDigits(int digits) {
+std::string random_digits(int digits) {
   std::string out;
   for (int i = 0; i < digits; ++i) out.push_back(static_cast<char>('0' + randombytes_uniform(10)));
   return out;
 }
 
-std::string randomCode(int length) {
+std::string random_code(int length) {
   static constexpr char kAlphabet[] = "ABCDEFGHJKMNPQRSTVWXYZ23456789";
   std::string out;
   for (int i = 0; i < length; ++i) out.push_back(kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)]);
   return out;
 }
 
-std::string tokenDigest(std::string_view token) {
+std::string token_digest(std::string_view token) {
   std::array<unsigned char, crypto_generichash_BYTES> digest{};
   crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(token.data()), token.size(),
                      nullptr, 0);
@@ -43,7 +43,7 @@ std::string tokenDigest(std::string_view token) {
   return hex;
 }
 
-std::string hashPassword(std::string_view password, PasswordCost cost) {
+std::string hash_password(std::string_view password, PasswordCost cost) {
   bool minimal = cost == PasswordCost::Minimal;
   std::array<char, crypto_pwhash_STRBYTES> out{};
   if (crypto_pwhash_str(out.data(), password.data(), password.size(),
@@ -54,7 +54,7 @@ std::string hashPassword(std::string_view password, PasswordCost cost) {
   return out.data();
 }
 
-bool verifyPassword(std::string_view password, const std::string& hash) {
+bool verify_password(std::string_view password, const std::string& hash) {
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -1,4 +1,4 @@
-#include "util/local_time.h"
+#include "util/local_time.hpp"
 
 #include <glib.h>
 
@@ -12,9 +12,11 @@ TimeZone TimeZone::named(const std::string& identifier) {
   return utc();
 }
 
-TimeZone TimeZone::utc() { return TimeZone(g_time_zone_new_utc(), "UTC"); }
+TimeZone TimeZone::utc() {
+  return TimeZone(g_time_zone_new_utc(), "UTC");
+}
 
-std::string TimeZone::localIdentifier() {
+std::string TimeZone::local_identifier() {
   if (const char* tz = std::getenv("TZ"); tz && *tz && *tz != ':') {
     if (GTimeZone* z = g_time_zone_new_identifier(tz)) {
       g_time_zone_unref(z);
@@ -42,13 +44,13 @@ TimeZone& TimeZone::operator=(const TimeZone& o) {
   return *this;
 }
 
-Millis TimeZone::fromLocal(int y, int mo, int d, int h, int mi, int s) const {
+Millis TimeZone::from_local(int y, int mo, int d, int h, int mi, int s) const {
   korvane::GDateTimePtr dt(g_date_time_new(zone_.get(), y, mo, d, h, mi, s));
   if (!dt) return 0;
   return g_date_time_to_unix(dt.get()) * kSecond;
 }
 
-LocalParts TimeZone::toLocal(Millis t) const {
+LocalParts TimeZone::to_local(Millis t) const {
   Millis secs = t >= 0 ? t / kSecond : -((-t + kSecond - 1) / kSecond);
   korvane::GDateTimePtr dt(g_date_time_new_from_unix_utc(secs));
   korvane::GDateTimePtr local(g_date_time_to_timezone(dt.get(), zone_.get()));
@@ -61,18 +63,18 @@ LocalParts TimeZone::toLocal(Millis t) const {
   return p;
 }
 
-Millis TimeZone::startOfDay(Millis t) const {
-  LocalParts p = toLocal(t);
-  return fromLocal(p.year, p.month, p.day, 0, 0, 0);
+Millis TimeZone::start_of_day(Millis t) const {
+  LocalParts p = to_local(t);
+  return from_local(p.year, p.month, p.day, 0, 0, 0);
 }
 
-Millis TimeZone::atMinutes(Millis dayStart, int minutes) const {
-  LocalParts p = toLocal(dayStart);
-  return fromLocal(p.year, p.month, p.day, minutes / 60, minutes % 60, 0);
+Millis TimeZone::at_minutes(Millis day_start, int minutes) const {
+  LocalParts p = to_local(day_start);
+  return from_local(p.year, p.month, p.day, minutes / 60, minutes % 60, 0);
 }
 
-Millis TimeZone::addDays(Millis t, int days) const {
-  LocalParts p = toLocal(t);
+Millis TimeZone::add_days(Millis t, int days) const {
+  LocalParts p = to_local(t);
   korvane::GDateTimePtr base(g_date_time_new(zone_.get(), p.year, p.month, p.day, 0, 0, 0));
   korvane::GDateTimePtr moved(g_date_time_add_days(base.get(), days));
   return g_date_time_to_unix(moved.get()) * kSecond;

@@ -1,4 +1,4 @@
-#include "util/text.h"
+#include "util/text.hpp"
 
 #include <glib.h>
 
@@ -6,7 +6,7 @@
 
 namespace devserver {
 
-size_t codePoints(std::string_view utf8) {
+size_t code_points(std::string_view utf8) {
   size_t n = 0;
   for (unsigned char c : utf8) {
     if ((c & 0xC0) != 0x80) ++n;
@@ -33,7 +33,7 @@ std::string trim(std::string_view s) {
   return std::string(begin, end);
 }
 
-std::string asciiLower(std::string_view s) {
+std::string ascii_lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -41,13 +41,13 @@ std::string asciiLower(std::string_view s) {
   return out;
 }
 
-std::string foldCase(std::string_view s) {
-  if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return asciiLower(s);
+std::string fold_case(std::string_view s) {
+  if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return ascii_lower(s);
   korvane::GCharPtr lower(g_utf8_strdown(s.data(), static_cast<gssize>(s.size())));
   return lower.get();
 }
 
-bool containsHebrew(std::string_view s) {
+bool contains_hebrew(std::string_view s) {
   // Hebrew letters are U+05D0..U+05EA: UTF-8 0xD7 0x90..0xAA.
   for (size_t i = 0; i + 1 < s.size(); ++i) {
     auto a = static_cast<unsigned char>(s[i]);
@@ -57,7 +57,7 @@ bool containsHebrew(std::string_view s) {
   return false;
 }
 
-std::vector<std::string> splitLines(std::string_view s) {
+std::vector<std::string> split_lines(std::string_view s) {
   std::vector<std::string> out;
   size_t start = 0;
   while (start <= s.size()) {
@@ -70,11 +70,15 @@ std::vector<std::string> splitLines(std::string_view s) {
   return out;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool contains(std::string_view s, std::string_view part) {
+  return s.find(part) != std::string_view::npos;
+}
 
-std::string truncateCodePoints(std::string_view s, size_t n) {
+std::string truncate_code_points(std::string_view s, size_t n) {
   size_t count = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {

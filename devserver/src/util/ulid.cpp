@@ -1,4 +1,4 @@
-#include "util/ulid.h"
+#include "util/ulid.hpp"
 
 #include <sodium.h>
 
@@ -49,7 +49,7 @@ std::string UlidGenerator::next(Millis now) {
   return out;
 }
 
-bool isUlid(std::string_view text) {
+bool is_ulid(std::string_view text) {
   if (text.size() != 26) return false;
   for (char c : text) {
     bool digit = c >= '0' && c <= '9';

@@ -1,9 +1,9 @@
-#include "util/url_codec.h"
+#include "util/url_codec.hpp"
 
 namespace devserver {
 namespace {
 
-int hexValue(char c) {
+int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -12,18 +12,18 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::optional<std::string> percentDecode(std::string_view s, bool plusIsSpace) {
+std::optional<std::string> percent_decode(std::string_view s, bool plus_is_space) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
     if (c == '%') {
       if (i + 2 >= s.size()) return std::nullopt;
-      int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+      int hi = hex_value(s[i + 1]), lo = hex_value(s[i + 2]);
       if (hi < 0 || lo < 0) return std::nullopt;
       out.push_back(static_cast<char>(hi * 16 + lo));
       i += 2;
-    } else if (c == '+' && plusIsSpace) {
+    } else if (c == '+' && plus_is_space) {
       out.push_back(' ');
     } else {
       out.push_back(c);
@@ -32,17 +32,17 @@ std::optional<std::string> percentDecode(std::string_view s, bool plusIsSpace) {
   return out;
 }
 
-std::optional<std::vector<std::string>> splitPath(std::string_view encodedPath) {
+std::optional<std::vector<std::string>> split_path(std::string_view encoded_path) {
   std::vector<std::string> segments;
   size_t pos = 0;
-  while (pos < encodedPath.size()) {
-    if (encodedPath[pos] == '/') {
+  while (pos < encoded_path.size()) {
+    if (encoded_path[pos] == '/') {
       ++pos;
       continue;
     }
-    size_t end = encodedPath.find('/', pos);
-    if (end == std::string_view::npos) end = encodedPath.size();
-    auto decoded = percentDecode(encodedPath.substr(pos, end - pos), false);
+    size_t end = encoded_path.find('/', pos);
+    if (end == std::string_view::npos) end = encoded_path.size();
+    auto decoded = percent_decode(encoded_path.substr(pos, end - pos), false);
     if (!decoded) return std::nullopt;
     segments.push_back(std::move(*decoded));
     pos = end;
@@ -50,7 +50,7 @@ std::optional<std::vector<std::string>> splitPath(std::string_view encodedPath) 
   return segments;
 }
 
-std::map<std::string, std::string> parseQuery(std::string_view q) {
+std::map<std::string, std::string> parse_query(std::string_view q) {
   std::map<std::string, std::string> out;
   size_t pos = 0;
   while (pos <= q.size() && !q.empty()) {
@@ -59,8 +59,8 @@ std::map<std::string, std::string> parseQuery(std::string_view q) {
     std::string_view pair = q.substr(pos, amp - pos);
     if (!pair.empty()) {
       size_t eq = pair.find('=');
-      auto name = percentDecode(pair.substr(0, eq), true);
-      auto value = percentDecode(eq == std::string_view::npos ? "" : pair.substr(eq + 1), true);
+      auto name = percent_decode(pair.substr(0, eq), true);
+      auto value = percent_decode(eq == std::string_view::npos ? "" : pair.substr(eq + 1), true);
       if (name && value) out.emplace(std::move(*name), std::move(*value));
     }
     pos = amp + 1;
@@ -69,7 +69,7 @@ std::map<std::string, std::string> parseQuery(std::string_view q) {
   return out;
 }
 
-std::string percentEncode(std::string_view s) {
+std::string percent_encode(std::string_view s) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : s) {

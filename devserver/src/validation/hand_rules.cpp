@@ -1,11 +1,11 @@
-#include "validation/hand_rules.h"
+#include "validation/hand_rules.hpp"
 
 #include <glib.h>
 
 #include <cmath>
 #include <functional>
 
-#include "util/text.h"
+#include "util/text.hpp"
 
 namespace devserver {
 namespace {
@@ -38,17 +38,17 @@ void visit(Json& value, const std::vector<std::string>& path, size_t at, const s
   }
 }
 
-std::string trimSet(const std::string& s, const std::set<char32_t>& ws) {
+std::string trim_set(const std::string& s, const std::set<char32_t>& ws) {
   const char* begin = s.data();
   const char* end = s.data() + s.size();
-  auto isSpace = [&](const char* p, const char* limit) {
+  auto is_space = [&](const char* p, const char* limit) {
     gunichar c = g_utf8_get_char_validated(p, limit - p);
     return c != static_cast<gunichar>(-1) && c != static_cast<gunichar>(-2) && ws.count(c);
   };
-  while (begin < end && isSpace(begin, end)) begin = g_utf8_next_char(begin);
+  while (begin < end && is_space(begin, end)) begin = g_utf8_next_char(begin);
   while (end > begin) {
     const char* prev = g_utf8_find_prev_char(begin, end);
-    if (!prev || !isSpace(prev, end)) break;
+    if (!prev || !is_space(prev, end)) break;
     end = prev;
   }
   return std::string(begin, end);
@@ -56,7 +56,7 @@ std::string trimSet(const std::string& s, const std::set<char32_t>& ws) {
 
 }  // namespace
 
-std::vector<HandRule> readHandRules(const nlohmann::json& list, std::vector<std::string>& unknown) {
+std::vector<HandRule> read_hand_rules(const nlohmann::json& list, std::vector<std::string>& unknown) {
   std::vector<HandRule> out;
   if (!list.is_array()) return out;
   for (const auto& entry : list) {
@@ -70,7 +70,7 @@ std::vector<HandRule> readHandRules(const nlohmann::json& list, std::vector<std:
         (key == "trim" ? rule.trim : key == "lowercase" ? rule.lowercase : rule.decimal) = it.value() == true;
         understood = true;
       } else if (key == "atLeastOneOf" && it.value().is_object()) {
-        rule.atLeastOneOf = it.value().value("fields", std::vector<std::string>{});
+        rule.at_least_one_of = it.value().value("fields", std::vector<std::string>{});
         rule.message = it.value().value("message", "");
         understood = true;
       } else {
@@ -87,7 +87,7 @@ std::vector<HandRule> readHandRules(const nlohmann::json& list, std::vector<std:
   return out;
 }
 
-std::set<char32_t> readWhiteSpace(const nlohmann::json& list) {
+std::set<char32_t> read_white_space(const nlohmann::json& list) {
   std::set<char32_t> out;
   if (!list.is_array()) return out;
   for (const auto& item : list) {
@@ -98,14 +98,14 @@ std::set<char32_t> readWhiteSpace(const nlohmann::json& list) {
   return out;
 }
 
-void prepare(const std::vector<HandRule>& rules, const std::set<char32_t>& whiteSpace, nlohmann::json& value) {
+void prepare(const std::vector<HandRule>& rules, const std::set<char32_t>& white_space, nlohmann::json& value) {
   for (const auto& rule : rules) {
     if (!rule.trim && !rule.lowercase && !rule.decimal) continue;
     visit<nlohmann::json>(value, rule.path, 0, [&](nlohmann::json& v) {
       if (!v.is_string()) return;
       std::string text = v.get<std::string>();
-      if (rule.trim) text = whiteSpace.empty() ? trim(text) : trimSet(text, whiteSpace);
-      if (rule.lowercase) text = foldCase(text);
+      if (rule.trim) text = white_space.empty() ? trim(text) : trim_set(text, white_space);
+      if (rule.lowercase) text = fold_case(text);
       v = text;
       if (!rule.decimal) return;
       std::string number = trim(text);
@@ -115,20 +115,19 @@ void prepare(const std::vector<HandRule>& rules, const std::set<char32_t>& white
         double d = std::stod(number, &used);
         // Text that is not a number stays text, and its type refuses it.
         if (used == number.size() && std::isfinite(d)) v = d;
-      } catch (const std::exception&) {
-      }
+      } catch (const std::exception&) {}
     });
   }
-  wholeNumbers(value);
+  whole_numbers(value);
 }
 
-std::optional<Issue> checkAfter(const std::vector<HandRule>& rules, const nlohmann::json& value) {
+std::optional<Issue> check_after(const std::vector<HandRule>& rules, const nlohmann::json& value) {
   for (const auto& rule : rules) {
-    if (rule.atLeastOneOf.empty()) continue;
+    if (rule.at_least_one_of.empty()) continue;
     std::optional<Issue> issue;
     visit<const nlohmann::json>(value, rule.path, 0, [&](const nlohmann::json& v) {
       if (!v.is_object()) return;
-      for (const auto& field : rule.atLeastOneOf) {
+      for (const auto& field : rule.at_least_one_of) {
         if (v.contains(field)) return;
       }
       std::string path;
@@ -140,14 +139,14 @@ std::optional<Issue> checkAfter(const std::vector<HandRule>& rules, const nlohma
   return std::nullopt;
 }
 
-void wholeNumbers(nlohmann::json& value) {
+void whole_numbers(nlohmann::json& value) {
   if (value.is_number_float()) {
     double d = value.get<double>();
     if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9007199254740992.0) {
       value = static_cast<std::int64_t>(d);
     }
   } else if (value.is_structured()) {
-    for (auto& element : value) wholeNumbers(element);
+    for (auto& element : value) whole_numbers(element);
   }
 }
 

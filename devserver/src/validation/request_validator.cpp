@@ -1,4 +1,4 @@
-#include "validation/request_validator.h"
+#include "validation/request_validator.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +9,8 @@
 #include <valijson/validation_results.hpp>
 #include <valijson/validator.hpp>
 
-#include "http/api_error.h"
-#include "validation/schema_messages.h"
+#include "http/api_error.hpp"
+#include "validation/schema_messages.hpp"
 
 namespace devserver {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json readJsonFile(const fs::path& path) {
+json read_json_file(const fs::path& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path.string());
   try {
@@ -29,7 +29,7 @@ json readJsonFile(const fs::path& path) {
 }
 
 // The part of a "Missing required property 'x'." finding that names the field.
-std::string missingField(const std::string& description) {
+std::string missing_field(const std::string& description) {
   auto open = description.find('\'');
   auto close = description.rfind('\'');
   if (open == std::string::npos || close <= open) return "";
@@ -44,22 +44,22 @@ RequestValidator::RequestValidator(RequestValidator&&) noexcept = default;
 RequestValidator& RequestValidator::operator=(RequestValidator&&) noexcept = default;
 
 std::string RequestValidator::load(const std::string& dir, bool required) {
-  fs::path manifestPath = fs::path(dir) / "manifest.json";
-  if (!fs::exists(manifestPath)) {
+  fs::path manifest_path = fs::path(dir) / "manifest.json";
+  if (!fs::exists(manifest_path)) {
     if (required) {
-      throw std::runtime_error("no request schemas: " + manifestPath.string() +
+      throw std::runtime_error("no request schemas: " + manifest_path.string() +
                                " is missing (make exports them: npm run export-schemas -- DIR)");
     }
     return "request schemas not found at " + dir + "; bodies are checked by type only";
   }
-  json manifest = readJsonFile(manifestPath);
-  whiteSpace_ = readWhiteSpace(manifest.value("trimmedWhiteSpace", json::array()));
-  auto readAll = [&](const char* listName, std::map<std::string, Entry>& into) {
-    if (!manifest.contains(listName)) return;
-    for (const auto& item : manifest[listName]) {
+  json manifest = read_json_file(manifest_path);
+  whiteSpace_ = read_white_space(manifest.value("trimmedWhiteSpace", json::array()));
+  auto read_all = [&](const char* list_name, std::map<std::string, Entry>& into) {
+    if (!manifest.contains(list_name)) return;
+    for (const auto& item : manifest[list_name]) {
       std::string name = item.at("name").get<std::string>();
       Entry entry;
-      entry.document = readJsonFile(fs::path(dir) / item.at("file").get<std::string>());
+      entry.document = read_json_file(fs::path(dir) / item.at("file").get<std::string>());
       // The export names draft 7, which is what this library reads.
       if (entry.document.is_object()) entry.document.erase("$schema");
       entry.schema = std::make_unique<valijson::Schema>();
@@ -71,7 +71,7 @@ std::string RequestValidator::load(const std::string& dir, bool required) {
         throw std::runtime_error("the schema of " + name + " cannot be read: " + e.what());
       }
       std::vector<std::string> unknown;
-      entry.rules = readHandRules(item.value("handRules", json::array()), unknown);
+      entry.rules = read_hand_rules(item.value("handRules", json::array()), unknown);
       // Rules of records (such as a URL check) are the client's; only a
       // contract's rules change what the server accepts.
       if (&into == &contracts_) {
@@ -80,9 +80,9 @@ std::string RequestValidator::load(const std::string& dir, bool required) {
       into[name] = std::move(entry);
     }
   };
-  readAll("contracts", contracts_);
-  readAll("records", records_);
-  if (contracts_.empty()) throw std::runtime_error(manifestPath.string() + " lists no contracts");
+  read_all("contracts", contracts_);
+  read_all("records", records_);
+  if (contracts_.empty()) throw std::runtime_error(manifest_path.string() + " lists no contracts");
   std::string line = "request schemas: " + std::to_string(contracts_.size()) + " contracts from " + dir;
   for (const auto& rule : unknownRules_) line += "\nrequest schemas: a hand rule this server does not apply: " + rule;
   return line;
@@ -100,16 +100,16 @@ std::vector<Issue> RequestValidator::validate(const Entry& entry, const json& va
   std::vector<Finding> found;
   valijson::ValidationResults::Error error;
   while (results.popError(error)) {
-    std::string path = issuePath(error.context);
-    std::string keyword = failedKeyword(error.description);
-    if (keyword == "required") path += (path.empty() ? "" : ".") + missingField(error.description);
-    std::string message = schemaMessage(entry.document, path, keyword);
+    std::string path = issue_path(error.context);
+    std::string keyword = failed_keyword(error.description);
+    if (keyword == "required") path += (path.empty() ? "" : ".") + missing_field(error.description);
+    std::string message = schema_message(entry.document, path, keyword);
     found.push_back({{path, message.empty() ? error.description : message}, !message.empty()});
   }
   // The library also reports every enclosing node of a failing field, and
   // each branch of an anyOf: keep one issue per field, preferring the one
   // that carries the schema's own message.
-  auto enclosesAnother = [&](const std::string& path) {
+  auto encloses_another = [&](const std::string& path) {
     for (const auto& other : found) {
       const std::string& p = other.issue.path;
       if (p.size() > path.size() && (path.empty() || p.compare(0, path.size() + 1, path + ".") == 0)) return true;
@@ -118,7 +118,7 @@ std::vector<Issue> RequestValidator::validate(const Entry& entry, const json& va
   };
   std::vector<Finding> kept;
   for (const auto& f : found) {
-    if (enclosesAnother(f.issue.path)) continue;
+    if (encloses_another(f.issue.path)) continue;
     auto same = std::find_if(kept.begin(), kept.end(), [&](const Finding& k) { return k.issue.path == f.issue.path; });
     if (same == kept.end()) {
       kept.push_back(f);
@@ -134,25 +134,25 @@ std::vector<Issue> RequestValidator::validate(const Entry& entry, const json& va
 json RequestValidator::check(const std::string& contract, json value) const {
   auto it = contracts_.find(contract);
   if (it == contracts_.end()) {
-    wholeNumbers(value);
+    whole_numbers(value);
     return value;
   }
   const Entry& entry = it->second;
   prepare(entry.rules, whiteSpace_, value);
   std::vector<Issue> issues = validate(entry, value);
   if (issues.empty()) {
-    if (auto issue = checkAfter(entry.rules, value)) issues.push_back(*issue);
+    if (auto issue = check_after(entry.rules, value)) issues.push_back(*issue);
   }
   if (!issues.empty()) {
     json list = json::array();
     for (const auto& i : issues) list.push_back({{"path", i.path}, {"message", i.message}});
     throw ApiError::validation(issues.front().message, {{"issues", list}});
   }
-  fillDefaults(entry.document, value);
+  fill_defaults(entry.document, value);
   return value;
 }
 
-std::vector<Issue> RequestValidator::recordIssues(const std::string& record, const json& value) const {
+std::vector<Issue> RequestValidator::record_issues(const std::string& record, const json& value) const {
   auto it = records_.find(record);
   if (it == records_.end()) return {{"", "no record named " + record}};
   return validate(it->second, value);

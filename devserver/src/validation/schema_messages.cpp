@@ -1,4 +1,4 @@
-#include "validation/schema_messages.h"
+#include "validation/schema_messages.hpp"
 
 #include <utility>
 
@@ -7,7 +7,9 @@ namespace {
 
 using nlohmann::json;
 
-bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool has(const std::string& s, const char* part) {
+  return s.find(part) != std::string::npos;
+}
 
 std::vector<std::string> split(const std::string& path) {
   std::vector<std::string> out;
@@ -22,25 +24,25 @@ std::vector<std::string> split(const std::string& path) {
 }
 
 // The schema nodes that describe the value at `path` (anyOf branches included).
-void nodesAt(const json& node, const std::vector<std::string>& path, size_t at, std::vector<const json*>& out) {
+void nodes_at(const json& node, const std::vector<std::string>& path, size_t at, std::vector<const json*>& out) {
   if (!node.is_object()) return;
   if (node.contains("anyOf")) {
-    for (const auto& branch : node["anyOf"]) nodesAt(branch, path, at, out);
+    for (const auto& branch : node["anyOf"]) nodes_at(branch, path, at, out);
   }
   if (at == path.size()) {
     out.push_back(&node);
     return;
   }
   if (node.contains("properties") && node["properties"].contains(path[at])) {
-    nodesAt(node["properties"][path[at]], path, at + 1, out);
+    nodes_at(node["properties"][path[at]], path, at + 1, out);
   } else if (node.contains("items")) {
-    nodesAt(node["items"], path, at + 1, out);
+    nodes_at(node["items"], path, at + 1, out);
   }
 }
 
 }  // namespace
 
-std::string issuePath(const std::vector<std::string>& context) {
+std::string issue_path(const std::vector<std::string>& context) {
   std::string path;
   for (const auto& part : context) {
     if (part.size() < 2 || part.front() != '[' || part.back() != ']') continue;
@@ -52,7 +54,7 @@ std::string issuePath(const std::vector<std::string>& context) {
   return path;
 }
 
-std::string failedKeyword(const std::string& d) {
+std::string failed_keyword(const std::string& d) {
   static const std::pair<const char*, const char*> kKeywords[] = {
       {"'pattern'", "pattern"},
       {"String should be no fewer", "minLength"},
@@ -74,9 +76,9 @@ std::string failedKeyword(const std::string& d) {
   return "";
 }
 
-std::string schemaMessage(const json& schema, const std::string& path, const std::string& keyword) {
+std::string schema_message(const json& schema, const std::string& path, const std::string& keyword) {
   std::vector<const json*> nodes;
-  nodesAt(schema, split(path), 0, nodes);
+  nodes_at(schema, split(path), 0, nodes);
   for (const json* node : nodes) {
     if (node->contains("errorMessage") && (*node)["errorMessage"].is_object()) {
       const json& messages = (*node)["errorMessage"];
@@ -86,18 +88,18 @@ std::string schemaMessage(const json& schema, const std::string& path, const std
   return "";
 }
 
-void fillDefaults(const json& schema, json& value) {
+void fill_defaults(const json& schema, json& value) {
   if (!schema.is_object()) return;
   if (value.is_object() && schema.contains("properties")) {
     for (auto it = schema["properties"].begin(); it != schema["properties"].end(); ++it) {
       if (!value.contains(it.key())) {
         if (it.value().contains("default")) value[it.key()] = it.value()["default"];
       } else {
-        fillDefaults(it.value(), value[it.key()]);
+        fill_defaults(it.value(), value[it.key()]);
       }
     }
   } else if (value.is_array() && schema.contains("items")) {
-    for (auto& element : value) fillDefaults(schema["items"], element);
+    for (auto& element : value) fill_defaults(schema["items"], element);
   }
 }
 

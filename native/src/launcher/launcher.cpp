@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/link_opener.hpp"
-#include "platform/linux/executables.hpp"
-#include "platform/linux/instance_socket.hpp"
+#include "handover/executables.hpp"
+#include "handover/instance_socket.hpp"
+#include "handover/system_error.hpp"
 
 #ifndef KORVANE_APP_IDENTIFIER
 #error "KORVANE_APP_IDENTIFIER is the application identifier of app.config.json"

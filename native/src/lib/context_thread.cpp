@@ -7,7 +7,7 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/link_opener.hpp"
+#include "handover/system_error.hpp"
 
 namespace korvane {
 namespace {

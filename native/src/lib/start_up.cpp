@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "handover/executables.hpp"
+#include "handover/instance_socket.hpp"
 #include "lib/callbacks.hpp"
 #include "lib/context_thread.hpp"
 #include "lib/generated_context.hpp"
 #include "lib/native_commands.hpp"
-#include "platform/linux/executables.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
-#include "platform/linux/instance_socket.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
 #include "platform/linux/secret_service_store.hpp"
 #include "platform/linux/unix_instance_lock.hpp"

@@ -14,7 +14,4 @@ class LinkOpener {
   virtual Result<void> open(const std::string& url) = 0;
 };
 
-// "No such file or directory (os error 2)": how system errors read.
-std::string system_error_text(int error_number);
-
 }  // namespace korvane::platform

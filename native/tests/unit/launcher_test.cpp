@@ -19,9 +19,9 @@
 #include <optional>
 #include <thread>
 
+#include "handover/executables.hpp"
+#include "handover/instance_socket.hpp"
 #include "lib/generated_context.hpp"
-#include "platform/linux/executables.hpp"
-#include "platform/linux/instance_socket.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
 
 #ifndef KORVANE_LAUNCHER

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/link_opener.hpp"
+#include "handover/system_error.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {

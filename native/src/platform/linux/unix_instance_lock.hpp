@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
+#include "handover/instance_socket.hpp"
 #include "korvane/glib_owners.hpp"
-#include "platform/linux/instance_socket.hpp"
 #include "shell/services/single_instance/single_instance_service.hpp"
 
 namespace korvane::platform::linux_desktop {

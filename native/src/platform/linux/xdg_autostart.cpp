@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
+#include "handover/system_error.hpp"
 #include "korvane/glib_owners.hpp"
-#include "platform/link_opener.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {

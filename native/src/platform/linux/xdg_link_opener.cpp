@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "handover/system_error.hpp"
 #include "korvane/glib_owners.hpp"
 
 namespace korvane::platform::linux_desktop {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "handover/message.hpp"
 #include "shell/service.hpp"
-#include "shell/services/single_instance/handover.hpp"
 
 namespace korvane::shell::services {
 

@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "core/config.hpp"
+
+namespace devserver {
+
+struct Options {
+  Config config;
+  bool help = false;
+};
+
+// Reads the command line; an error text when it cannot.
+std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+const char* usage_text();
+
+}  // namespace devserver

@@ -1,0 +1,11 @@
+#include "handover/system_error.hpp"
+
+#include <cstring>
+
+namespace korvane::platform {
+
+std::string system_error_text(int error_number) {
+  return std::string(std::strerror(error_number)) + " (os error " + std::to_string(error_number) + ")";
+}
+
+}  // namespace korvane::platform
