@@ -91,7 +91,8 @@ export function CommandBox({ hub, inputRef, onDone, onEscape, className }: Comma
           ref={field}
           className="command-input"
           type="text"
-          dir="auto"
+          // The typed text's own direction; an empty field keeps the page's, so the caret starts where the page reads from.
+          dir={text === "" ? undefined : "auto"}
           autoComplete="off"
           spellCheck={false}
           aria-label={strings.commandPlaceholder}

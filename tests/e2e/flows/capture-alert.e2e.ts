@@ -107,7 +107,9 @@ describe("quick capture and the reminder alert", () => {
     const { app, standIn, user } = korvane;
     await connected();
     const reminder = await standIn.fireReminder(user, {
-      message: "Leave for the dentist now, the appointment is at 16:30 across town",
+      // Longer than three lines of the alert: the rest is cut off, the buttons stay in view.
+      message:
+        "Leave for the dentist now: the appointment is at 16:30 across town, bring the referral letter, the insurance card and the list of questions about the crown",
       level: "critical",
     });
     await app.waitShown("alert");
