@@ -80,6 +80,20 @@ describe("ReminderBell and ReminderPanel", () => {
     await vi.waitFor(() => expect(select.value).toBe("normal"));
   });
 
+  it("shows the chosen level until the next load, which then holds even when an undo came first", async () => {
+    const api = fakeApi();
+    const loaded = reminder({ fireAt });
+    const { rerender } = renderWithActions(<ReminderPanel reminder={loaded} now={now} />, api);
+    const select = screen.getByRole("combobox", { name: "Reminder level" }) as HTMLSelectElement;
+    await userEvent.selectOptions(select, "critical");
+    await vi.waitFor(() => expect(select.disabled).toBe(false));
+    rerender(<ReminderPanel reminder={loaded} now={now} />);
+    expect(select.value).toBe("critical");
+    // Undone before the list reloaded: the next load still says "normal".
+    rerender(<ReminderPanel reminder={reminder({ fireAt })} now={now} />);
+    expect(select.value).toBe("normal");
+  });
+
   it("changes the time: starts from the reminder's time, saves it as UTC and returns to the view", async () => {
     const api = fakeApi();
     renderWithActions(<ReminderPanel reminder={reminder({ fireAt })} now={now} />, api);

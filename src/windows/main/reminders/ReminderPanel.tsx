@@ -17,14 +17,10 @@ export interface ReminderPanelProps {
 const levelOrder: readonly ReminderLevel[] = ["normal", "important", "critical"];
 const callOrder: readonly CallMode[] = ["auto", "always", "never"];
 
-/** A value the user chose over the stored one. */
+/** A value the user chose on the record as it was loaded then. */
 interface Chosen<T> {
   value: T;
-  over: T;
-}
-
-function shown<T>(chosen: Chosen<T> | null, stored: T): T {
-  return chosen !== null && chosen.over === stored ? chosen.value : stored;
+  on: Reminder;
 }
 
 /** Changes one reminder's time, level and phone-call mode, or cancels it. */
@@ -34,19 +30,21 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
   const [editing, setEditing] = useState(false);
   // Taken once, when the bell opens the panel: later loads do not replace what is being typed.
   const [timeText, setTimeText] = useState(() => toLocalInput(reminder.fireAt));
-  // A choice stays shown while it is sent and until a load brings another stored value;
-  // a failure shows the stored value again.
+  // A choice stays shown while it is sent and until the next load of the reminder
+  // (a new record) says what is stored; a failure shows the stored value again.
   const [chosenLevel, setChosenLevel] = useState<Chosen<ReminderLevel> | null>(null);
   const [chosenCall, setChosenCall] = useState<Chosen<CallMode> | null>(null);
+  if (chosenLevel !== null && chosenLevel.on !== reminder) setChosenLevel(null);
+  if (chosenCall !== null && chosenCall.on !== reminder) setChosenCall(null);
 
   const change = (task: Change) => run(() => performAction(task));
 
   const changeLevel = async (level: ReminderLevel) => {
-    setChosenLevel({ value: level, over: reminder.level });
+    setChosenLevel({ value: level, on: reminder });
     if (!(await change((api) => api.updateReminder(reminder.id, { level })))) setChosenLevel(null);
   };
   const changeCall = async (call: CallMode) => {
-    setChosenCall({ value: call, over: reminder.call });
+    setChosenCall({ value: call, on: reminder });
     if (!(await change((api) => api.updateReminder(reminder.id, { call })))) setChosenCall(null);
   };
   const fireAt = fromLocalInput(timeText);
@@ -107,7 +105,7 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
             aria-label={strings.levelLabel}
             title={strings.levelLabel}
             disabled={busy}
-            value={shown(chosenLevel, reminder.level)}
+            value={chosenLevel?.value ?? reminder.level}
             onChange={(event) => void changeLevel(event.target.value as ReminderLevel)}
           >
             {levelOrder.map((level) => (
@@ -120,7 +118,7 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
             aria-label={strings.callLabel}
             title={strings.callLabel}
             disabled={busy}
-            value={shown(chosenCall, reminder.call)}
+            value={chosenCall?.value ?? reminder.call}
             onChange={(event) => void changeCall(event.target.value as CallMode)}
           >
             {callOrder.map((call) => (

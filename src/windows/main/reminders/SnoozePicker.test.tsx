@@ -42,7 +42,8 @@ describe("SnoozePicker", () => {
     expect(document.activeElement).toBe(button("15 min"));
     await user.click(button("1 hour"));
     expect(onSnooze).toHaveBeenCalledWith({ preset: "1h" });
-    expect(document.activeElement).toBe(button("Snooze"));
+    // Back on its button once the snooze has run.
+    await vi.waitFor(() => expect(document.activeElement).toBe(button("Snooze")));
   });
 
   it.each([

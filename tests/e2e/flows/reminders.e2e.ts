@@ -1,0 +1,234 @@
+// The reminder controls against the stand-in server: the top bar's bell follows
+// fired reminders and answers them; a reminder's panel in the tasks view stores
+// its time, level and call mode, and undo puts each back; and their gallery.
+import { describe, expect, test } from "vitest";
+import { eventually, galleryShots, useKorvane } from "../harness";
+import type { Korvane } from "../harness/korvane";
+import type { SignedUpUser, StandIn } from "../harness/stand-in";
+
+interface ServerReminder {
+  id: string;
+  message: string;
+  state: string;
+  level: string;
+  call: string;
+  fireAt: string;
+}
+
+const inMinutes = (minutes: number) => new Date(Date.now() + minutes * 60_000).toISOString();
+
+function server(standIn: StandIn, user: SignedUpUser) {
+  const call = async <T>(method: string, path: string, body?: unknown): Promise<T> => {
+    const reply = await fetch(`${standIn.url}/api/v1${path}`, {
+      method,
+      headers: { authorization: `Bearer ${user.token}`, "content-type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(10_000),
+    });
+    const text = await reply.text();
+    if (!reply.ok) throw new Error(`${method} ${path}: HTTP ${reply.status} ${text}`);
+    return (text ? JSON.parse(text) : null) as T;
+  };
+  return {
+    addTask: (title: string) => call<{ id: string }>("POST", "/tasks", { title, area: "personal" }),
+    addReminder: (fields: Record<string, unknown>) => call<ServerReminder>("POST", "/reminders", fields),
+    fire: (reminderId: string) => call<ServerReminder>("POST", "/test/reminders/fire", { reminderId }),
+    async reminder(id: string): Promise<ServerReminder> {
+      const { items } = await call<{ items: ServerReminder[] }>("GET", "/reminders?state=all");
+      const found = items.find((r) => r.id === id);
+      if (!found) throw new Error(`no reminder ${id}`);
+      return found;
+    },
+  };
+}
+
+// Page-side helpers: controls are found by their accessible name inside a scope.
+const helpers = `
+const nameOf = (el) => (el.getAttribute("aria-label") ?? el.textContent ?? "").trim();
+const scopeOf = (selector, name) => [...document.querySelectorAll(selector)].find((el) => name === null || nameOf(el) === name || el.textContent.includes(name));
+const press = (root, name) => {
+  const button = root && [...root.querySelectorAll("button")].find((b) => nameOf(b) === name);
+  if (!button || button.disabled) return false;
+  button.click();
+  return true;
+};
+`;
+
+const page = {
+  /** The bell's accessible name and its badge. */
+  bell: (app: Korvane) =>
+    app.execute<{ name: string; badge: string | null } | null>(`
+      const bell = document.querySelector(".notif-bell");
+      return bell && { name: bell.getAttribute("aria-label"), badge: bell.querySelector(".notif-badge")?.textContent ?? null };`),
+  /** Opens the bell's list (when closed) and gives the messages listed. */
+  openList: (app: Korvane) =>
+    app.execute<string[] | null>(`
+      const bell = document.querySelector(".notif-bell");
+      if (!bell) return null;
+      if (bell.getAttribute("aria-expanded") !== "true") bell.click();
+      const dialog = document.querySelector(".notif-panel");
+      return dialog && [...dialog.querySelectorAll(".notif-item")].map((item) => item.getAttribute("aria-label"));`),
+  /** Presses a control by name in the element of `selector` named (or containing) `scope`, or anywhere. */
+  press: (app: Korvane, selector: string, scope: string | null, name: string) =>
+    app.execute<boolean>(
+      `${helpers}
+      const [selector, scope, name] = arguments;
+      return press(scopeOf(selector, scope), name);`,
+      selector,
+      scope,
+      name,
+    ),
+  /** Sets a labelled select or input of the open reminder panel the way typing does. */
+  set: (app: Korvane, label: string, value: string) =>
+    app.execute<boolean>(
+      `const [label, value] = arguments;
+      const field = document.querySelector('.reminder-panel [aria-label="' + label + '"]');
+      if (!field || field.disabled) return false;
+      const proto = field instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
+      Object.getOwnPropertyDescriptor(proto, "value").set.call(field, value);
+      field.dispatchEvent(new Event(field instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+      return true;`,
+      label,
+      value,
+    ),
+  /** Opens the panel of the first bell in the task row `title`; true once it is shown. */
+  openPanel: (app: Korvane, title: string) =>
+    app.execute<boolean>(
+      `${helpers}
+      if (document.querySelector(".reminder-panel")) return true;
+      const row = scopeOf(".tasks-view .row", arguments[0]);
+      row?.querySelector("button.bell")?.click();
+      return false;`,
+      title,
+    ),
+  /** What the open panel's selectors show. */
+  panelValues: (app: Korvane) =>
+    app.execute<string[]>(
+      `return [...document.querySelectorAll(".reminder-panel select")].map((s) => s.value);`,
+    ),
+};
+
+async function openMain(app: Korvane, view: string, ready: string) {
+  await app.switchTo("main");
+  await app.hubCall("openMain", { view });
+  await app.waitShown("main");
+  await app.switchTo("main");
+  await eventually(`the ${view} view`, () =>
+    app.execute<boolean>(`return !!document.querySelector(${JSON.stringify(ready)});`),
+  );
+}
+
+describe("the reminder controls against the stand-in server", () => {
+  const korvane = useKorvane({ signedIn: true });
+
+  test("a fired reminder raises the bell's badge; Done from the list reaches the server and the badge falls", async () => {
+    const { app, standIn, user } = korvane;
+    await openMain(app, "home", ".notif-bell");
+    expect(await page.bell(app)).toEqual({ name: "Reminders", badge: null });
+    await app.hubCall("setLocale", "en");
+    const fired = await standIn.fireReminder(user, { message: "Water the plants", level: "normal" });
+    await eventually("the badge", async () => (await page.bell(app))?.badge === "1");
+    expect((await page.bell(app))?.name).toBe("1 reminder waiting");
+
+    expect(await eventually("the list", () => page.openList(app))).toEqual(["Water the plants"]);
+    expect(await page.press(app, ".notif-item", "Water the plants", "Done")).toBe(true);
+    await eventually("the answer at the server", async () => {
+      const stored = await server(standIn, user).reminder(fired.id);
+      return stored.state === "acked" && stored;
+    });
+    await eventually("the badge gone", async () => (await page.bell(app))?.badge === null);
+  });
+
+  test("a snooze from the list reaches the server and the badge falls", async () => {
+    const { app, standIn, user } = korvane;
+    const fired = await standIn.fireReminder(user, { message: "Send the invoice", level: "important" });
+    await eventually("the badge", async () => (await page.bell(app))?.badge === "1");
+    await eventually("the item", async () => (await page.openList(app))?.includes("Send the invoice"));
+    expect(await page.press(app, ".notif-item", "Send the invoice", "Snooze")).toBe(true);
+    expect(await page.press(app, ".notif-item", "Send the invoice", "1 hour")).toBe(true);
+    const snoozed = await eventually("the snooze at the server", async () => {
+      const stored = await server(standIn, user).reminder(fired.id);
+      return stored.state === "pending" && stored;
+    });
+    expect(Date.parse(snoozed.fireAt)).toBeGreaterThan(Date.now() + 55 * 60_000);
+    await eventually("the badge gone", async () => (await page.bell(app))?.badge === null);
+    await app.execute(
+      "document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));",
+    );
+  });
+
+  test("the panel stores a reminder's level, call mode and time; undo puts each back", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    const task = await s.addTask("Book the car service");
+    const fireAt = inMinutes(180);
+    const reminder = await s.addReminder({
+      targetType: "task",
+      targetId: task.id,
+      message: "Book the car service",
+      fireAt,
+      level: "normal",
+    });
+    await openMain(app, "tasks", ".tasks-view");
+    await eventually("the row's panel", () => page.openPanel(app, "Book the car service"));
+
+    const undo = async () => {
+      expect(await eventually("the undo bar", () => page.press(app, ".undo-bar", null, "↩️ Undo"))).toBe(true);
+    };
+    const stored = (what: string, check: (r: ServerReminder) => boolean) =>
+      eventually(what, async () => check(await s.reminder(reminder.id)));
+
+    expect(await page.set(app, "Reminder level", "critical")).toBe(true);
+    await stored("the level stored", (r) => r.level === "critical");
+    await undo();
+    await stored("the level back", (r) => r.level === "normal");
+    await eventually(
+      "the panel shows the level back",
+      async () => (await page.panelValues(app))[0] === "normal",
+    );
+
+    expect(await page.set(app, "Phone call", "never")).toBe(true);
+    await stored("the call mode stored", (r) => r.call === "never");
+    await undo();
+    await stored("the call mode back", (r) => r.call === "auto");
+
+    expect(await page.press(app, ".reminder-panel", null, "🕒 Change time")).toBe(true);
+    expect(await page.set(app, "When", "2031-03-04T10:30")).toBe(true);
+    expect(await page.press(app, ".reminder-panel", null, "Save")).toBe(true);
+    await stored("the time stored", (r) => Date.parse(r.fireAt) === new Date(2031, 2, 4, 10, 30).getTime());
+    await undo();
+    await stored("the time back", (r) => Date.parse(r.fireAt) === Date.parse(fireAt));
+  });
+
+  test("gallery: the open bell list", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    const task = await s.addTask("Write the report");
+    const onTask = await s.addReminder({
+      targetType: "task",
+      targetId: task.id,
+      message: "Write the report",
+      fireAt: inMinutes(5),
+      level: "important",
+    });
+    await s.fire(onTask.id);
+    await standIn.fireReminder(user, { message: "Call Dana back about the weekend", level: "normal" });
+
+    await openMain(app, "home", ".notif-bell");
+    await galleryShots(app, "main", "bell-open", {
+      prepare: async () => {
+        await eventually("the list of two", async () => (await page.openList(app))?.length === 2);
+      },
+    });
+  });
+
+  test("gallery: an open reminder panel", async () => {
+    const { app } = korvane;
+    await openMain(app, "tasks", ".tasks-view");
+    await galleryShots(app, "main", "reminder-panel", {
+      prepare: async () => {
+        await eventually("the open panel", () => page.openPanel(app, "Book the car service"));
+      },
+    });
+  });
+});
