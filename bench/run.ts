@@ -19,6 +19,7 @@ import { benchWidgets, settledMemory, webProcessCount } from "./memory";
 import { measureSize } from "./size";
 import { measureStartup, type StartupResult } from "./startup";
 import { renderTable } from "./table";
+import { measureTasksView } from "./tasks-view";
 
 const { values: options } = parseArgs({
   options: {
@@ -34,6 +35,8 @@ const plan = {
   broadcasts: quick ? 2 : 10,
   settleMs: quick ? 300 : 3000,
   secondLaunches: quick ? 2 : 10,
+  openTasks: quick ? 20 : 500,
+  tasksViewRepeats: quick ? 1 : 5,
 };
 const root = mkdtempSync(join(process.env.KORVANE_TEST_ROOT ?? tmpdir(), "bench-"));
 const log = (text: string) => process.stderr.write(`bench: ${text}\n`);
@@ -114,12 +117,16 @@ async function main(): Promise<void> {
     const peerResult = peer ? await measurePeer(root, plan.settleMs) : null;
     runs.push({ driven, handover, peer: peerResult });
   }
+  // Last: it signs a user in for its own starts.
+  log(`tasks view with ${plan.openTasks} open tasks`);
+  const tasksView = await measureTasksView(root, plan.openTasks, plan.tasksViewRepeats);
   const size = measureSize(root);
   const summary = summarise(runs);
-  const table = renderTable(summary, size, {
+  const table = renderTable(summary, size, tasksView, {
     runs: plan.runs,
     calls: plan.calls,
     broadcasts: plan.broadcasts,
+    tasksViewRepeats: plan.tasksViewRepeats,
   });
   process.stdout.write(`${table}\n`);
 
@@ -132,6 +139,7 @@ async function main(): Promise<void> {
     plan,
     summary,
     size,
+    tasksView,
     runs,
   };
   writeFileSync(join(out, "latest.json"), `${JSON.stringify(results, null, 2)}\n`);

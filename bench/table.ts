@@ -1,6 +1,7 @@
 // The one Markdown table that `make bench` prints and the README shows.
 import type { Summary } from "./run";
 import type { SizeResult } from "./size";
+import type { TasksViewResult } from "./tasks-view";
 
 const num = (value: number | null, digits = 1) => (value === null ? "–" : value.toFixed(digits));
 const ratio = (value: number | null) => (value === null ? "–" : `${value.toFixed(2)}×`);
@@ -8,7 +9,8 @@ const ratio = (value: number | null) => (value === null ? "–" : `${value.toFix
 export function renderTable(
   s: Summary,
   size: SizeResult,
-  plan: { runs: number; calls: number; broadcasts: number },
+  tasksView: TasksViewResult,
+  plan: { runs: number; calls: number; broadcasts: number; tasksViewRepeats: number },
 ): string {
   const m = s.memory;
   const rows: string[][] = [
@@ -43,6 +45,15 @@ export function renderTable(
     ["event fan-out, 4 windows (ms)", num(s.fanout.fourWindowsMs), "", "", ""],
     ["event fan-out, 11 windows (ms)", num(s.fanout.elevenWindowsMs), "", "", "≤ 16"],
     [
+      `tasks view, ${tasksView.tasks} open tasks: chosen → list shown (ms)`,
+      num(tasksView.viewShownMs, 0),
+      "",
+      "",
+      "",
+    ],
+    ["tasks view: area filter → list shown (ms)", num(tasksView.filterNarrowMs, 0), "", "", ""],
+    ["tasks view: back to all → list shown (ms)", num(tasksView.filterWidenMs, 0), "", "", ""],
+    [
       "full program, as built / stripped (MiB)",
       `${num(size.executableMiB)} / ${num(size.strippedMiB)}`,
       "",
@@ -71,6 +82,6 @@ export function renderTable(
     line(head.map(() => "---")),
     ...rows.map(line),
     "",
-    `Medians of ${plan.runs} runs; ratios are taken within each run. Fan-out: median of ${plan.broadcasts} broadcasts per run.`,
+    `Medians of ${plan.runs} runs; ratios are taken within each run. Fan-out: median of ${plan.broadcasts} broadcasts per run. Tasks view: median of ${plan.tasksViewRepeats} tries in one start, at the stand-in server.`,
   ].join("\n");
 }

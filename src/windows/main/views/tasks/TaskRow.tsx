@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { memo, useState } from "react";
 import { relativeWhen, rowReminders, type TaskListRow } from "../../../../shared/lists";
 import { parseRepeatRule } from "../../../../shared/repeat-rule";
 import { strings } from "../../../../shared/strings";
@@ -21,13 +21,13 @@ export interface TaskRowProps {
   onSelect(taskId: string | null): void;
 }
 
-/** One task or reminder of the list with its actions. */
-export function TaskRow(props: TaskRowProps) {
+/** One task or reminder of the list with its actions; drawn again only when its own props change. */
+export const TaskRow = memo(function TaskRow(props: TaskRowProps) {
   const [editing, setEditing] = useState(false);
   if (editing && props.row.kind === "task")
     return <TaskRowEditor task={props.row.task} onClose={() => setEditing(false)} />;
   return <ShownRow {...props} onEdit={() => setEditing(true)} />;
-}
+});
 
 function ShownRow({
   row,
