@@ -95,7 +95,11 @@ const page = {
   openPanel: (app: Korvane, title: string) =>
     app.execute<boolean>(
       `${helpers}
-      if (document.querySelector(".reminder-panel")) return true;
+      const open = document.querySelector(".reminder-panel");
+      if (open) {
+        open.scrollIntoView({ block: "center" });
+        return true;
+      }
       const row = scopeOf(".tasks-view .row", arguments[0]);
       row?.querySelector("button.bell")?.click();
       return false;`,
