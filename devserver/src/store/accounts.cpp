@@ -1,40 +1,46 @@
 #include "store/accounts.hpp"
 
+#include "store/row_map.hpp"
+
 namespace devserver::store {
 namespace {
 
-constexpr const char* kUserColumns = "id, email, name, locale, plan, email_verified, created_at";
+// Read through these; written by hand, since the digests and hashes are not in the records.
+const Table kUsers{"users",
+                   Column{"id", &User::id},
+                   Column{"email", &User::email},
+                   Column{"name", &User::name},
+                   Column{"locale", &User::locale},
+                   Column{"plan", &User::plan},
+                   Column{"email_verified", &User::email_verified},
+                   Column{"created_at", &User::created_at}};
 
-User read_user(const Statement& s) {
-  return {s.text(0), s.text(1), s.opt_text(2), s.text(3), s.text(4), s.integer(5) != 0, s.integer(6)};
-}
+const Table kDevices{"devices",
+                     Column{"id", &Device::id},
+                     Column{"user_id", &Device::user_id},
+                     Column{"name", &Device::name},
+                     Column{"kind", &Device::kind},
+                     Column{"last_seen_at", &Device::last_seen_at},
+                     Column{"last_input_at", &Device::last_input_at},
+                     Column{"revoked_at", &Device::revoked_at},
+                     Column{"created_at", &Device::created_at}};
 
-constexpr const char* kDeviceColumns = "id, user_id, name, kind, last_seen_at, last_input_at, revoked_at, created_at";
-
-Device read_device(const Statement& s) {
-  return {s.text(0), s.text(1), s.text(2), s.text(3), s.opt_int(4), s.opt_int(5), s.opt_int(6), s.integer(7)};
-}
-
-constexpr const char* kSecretColumns = "id, user_id, purpose, expires_at, attempts, used";
-
-Secret read_secret(const Statement& s) {
-  return {s.text(0), s.text(1), s.text(2), s.integer(3), static_cast<int>(s.integer(4)), s.integer(5) != 0};
-}
+const Table kSecrets{"secrets",
+                     Column{"id", &Secret::id},
+                     Column{"user_id", &Secret::user_id},
+                     Column{"purpose", &Secret::purpose},
+                     Column{"expires_at", &Secret::expires_at},
+                     Column{"attempts", &Secret::attempts},
+                     Column{"used", &Secret::used}};
 
 }  // namespace
 
 std::optional<User> find_user(Database& db, const std::string& id) {
-  auto s = db.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?");
-  s.bind_all(id);
-  if (!s.step()) return std::nullopt;
-  return read_user(s);
+  return kUsers.first(db, "id = ?", id);
 }
 
 std::optional<User> find_user_by_email(Database& db, const std::string& email) {
-  auto s = db.prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE email = ?");
-  s.bind_all(email);
-  if (!s.step()) return std::nullopt;
-  return read_user(s);
+  return kUsers.first(db, "email = ?", email);
 }
 
 std::string password_hash(Database& db, const std::string& user_id) {
@@ -74,28 +80,16 @@ void insert_device(Database& db, const Device& d, const std::string& digest) {
 }
 
 std::optional<Device> find_active_device(Database& db, const std::string& digest) {
-  auto s =
-      db.prepare(std::string("SELECT ") + kDeviceColumns + " FROM devices WHERE token_hash = ? AND revoked_at IS NULL");
-  s.bind_all(digest);
-  if (!s.step()) return std::nullopt;
-  return read_device(s);
+  return kDevices.first(db, "token_hash = ? AND revoked_at IS NULL", digest);
 }
 
 std::optional<Device> find_device(Database& db, const std::string& user_id, const std::string& id) {
-  auto s = db.prepare(std::string("SELECT ") + kDeviceColumns + " FROM devices WHERE user_id = ? AND id = ?");
-  s.bind_all(user_id, id);
-  if (!s.step()) return std::nullopt;
-  return read_device(s);
+  return kDevices.find(db, user_id, id);
 }
 
 std::vector<Device> list_devices(Database& db, const std::string& user_id, const std::optional<std::string>& after,
                                  int limit) {
-  auto s = db.prepare(std::string("SELECT ") + kDeviceColumns +
-                      " FROM devices WHERE user_id = ? AND id > ? ORDER BY id LIMIT ?");
-  s.bind_all(user_id, after.value_or(""), limit);
-  std::vector<Device> out;
-  while (s.step()) out.push_back(read_device(s));
-  return out;
+  return kDevices.list(db, "user_id = ? AND id > ? ORDER BY id LIMIT ?", user_id, after.value_or(""), limit);
 }
 
 void save_device(Database& db, const Device& d) {
@@ -136,19 +130,11 @@ void insert_secret(Database& db, const Secret& secret, const std::string& digest
 }
 
 std::optional<Secret> find_secret(Database& db, const std::string& purpose, const std::string& digest) {
-  auto s = db.prepare(std::string("SELECT ") + kSecretColumns +
-                      " FROM secrets WHERE purpose = ? AND digest = ? AND used = 0");
-  s.bind_all(purpose, digest);
-  if (!s.step()) return std::nullopt;
-  return read_secret(s);
+  return kSecrets.first(db, "purpose = ? AND digest = ? AND used = 0", purpose, digest);
 }
 
 std::optional<Secret> latest_secret(Database& db, const std::string& user_id, const std::string& purpose) {
-  auto s = db.prepare(std::string("SELECT ") + kSecretColumns +
-                      " FROM secrets WHERE user_id = ? AND purpose = ? AND used = 0 ORDER BY id DESC LIMIT 1");
-  s.bind_all(user_id, purpose);
-  if (!s.step()) return std::nullopt;
-  return read_secret(s);
+  return kSecrets.first(db, "user_id = ? AND purpose = ? AND used = 0 ORDER BY id DESC LIMIT 1", user_id, purpose);
 }
 
 bool secret_matches(Database& db, const std::string& secret_id, const std::string& digest) {

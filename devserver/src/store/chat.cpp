@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
+#include "store/row_map.hpp"
+
 namespace devserver::store {
+namespace {
+
+const Table kChatMessages{"chat_messages", Column{"id", &ChatMessage::id}, Column{"role", &ChatMessage::role},
+                          Column{"text", &ChatMessage::text}, Column{"created_at", &ChatMessage::created_at}};
+
+}  // namespace
 
 void insert_chat_message(Database& db, const std::string& user_id, const ChatMessage& m) {
-  db.prepare("INSERT INTO chat_messages (id, user_id, role, text, created_at) VALUES (?, ?, ?, ?, ?)")
-      .bind_all(m.id, user_id, m.role, m.text, m.created_at)
-      .run();
+  kChatMessages.insert(db, user_id, m);
 }
 
 std::vector<ChatMessage> recent_chat_messages(Database& db, const std::string& user_id, int limit) {
-  auto s =
-      db.prepare("SELECT id, role, text, created_at FROM chat_messages WHERE user_id = ? ORDER BY id DESC LIMIT ?");
-  s.bind_all(user_id, limit);
-  std::vector<ChatMessage> out;
-  while (s.step()) out.push_back({s.text(0), s.text(1), s.text(2), s.integer(3)});
+  auto out = kChatMessages.list(db, "user_id = ? ORDER BY id DESC LIMIT ?", user_id, limit);
   std::reverse(out.begin(), out.end());
   return out;
 }

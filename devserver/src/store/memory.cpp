@@ -1,30 +1,29 @@
 #include "store/memory.hpp"
 
+#include "store/row_map.hpp"
+
 namespace devserver::store {
+namespace {
+
+const Table kMemoryFacts{"memory_facts", Column{"id", &MemoryFact::id}, Column{"fact", &MemoryFact::fact},
+                         Column{"category", &MemoryFact::category}, Column{"created_at", &MemoryFact::created_at}};
+
+}  // namespace
 
 std::vector<MemoryFact> list_memory_facts(Database& db, const std::string& user_id) {
-  auto s = db.prepare("SELECT id, fact, category, created_at FROM memory_facts WHERE user_id = ? ORDER BY id");
-  s.bind_all(user_id);
-  std::vector<MemoryFact> out;
-  while (s.step()) out.push_back({s.text(0), s.text(1), s.text(2), s.integer(3)});
-  return out;
+  return kMemoryFacts.list(db, "user_id = ? ORDER BY id", user_id);
 }
 
 std::optional<MemoryFact> find_memory_fact(Database& db, const std::string& user_id, const std::string& id) {
-  auto s = db.prepare("SELECT id, fact, category, created_at FROM memory_facts WHERE user_id = ? AND id = ?");
-  s.bind_all(user_id, id);
-  if (!s.step()) return std::nullopt;
-  return MemoryFact{s.text(0), s.text(1), s.text(2), s.integer(3)};
+  return kMemoryFacts.find(db, user_id, id);
 }
 
 void insert_memory_fact(Database& db, const std::string& user_id, const MemoryFact& f) {
-  db.prepare("INSERT INTO memory_facts (id, user_id, fact, category, created_at) VALUES (?, ?, ?, ?, ?)")
-      .bind_all(f.id, user_id, f.fact, f.category, f.created_at)
-      .run();
+  kMemoryFacts.insert(db, user_id, f);
 }
 
 void delete_memory_fact(Database& db, const std::string& user_id, const std::string& id) {
-  db.prepare("DELETE FROM memory_facts WHERE user_id = ? AND id = ?").bind_all(user_id, id).run();
+  kMemoryFacts.remove(db, user_id, id);
 }
 
 }  // namespace devserver::store
