@@ -59,27 +59,43 @@ describe("the main window, from a first start", () => {
     expect((await app.hubState()).locale).toBe("he");
   });
 
-  test("gallery: the sign-in screen in each mode", async () => {
+  test.each([
+    ["signIn", null],
+    ["signUp", "authToSignUp"],
+    ["forgot", "authForgot"],
+  ] as const)("gallery: the sign-in screen in mode %s", async (mode, link) => {
     const { app } = korvane;
-    const modes = [
-      ["signIn", null],
-      ["signUp", "authToSignUp"],
-      ["forgot", "authForgot"],
-    ] as const;
-    for (const [mode, link] of modes) {
-      await galleryShots(app, "main", `sign-in-${mode}`, {
-        prepare: async (locale) => {
-          const texts = dictionaries[locale];
-          await clickButtonIfShown(app, texts.authToSignIn);
-          if (link) await clickButton(app, texts[link]);
-          await eventually(
-            `the ${mode} form`,
-            async () => (await textOf(app, ".sign-in-card h1")) === texts.authTitle[mode],
-          );
-          await app.execute("document.activeElement?.blur();");
-        },
-      });
-    }
+    await galleryShots(app, "main", `sign-in-${mode}`, {
+      prepare: async (locale) => {
+        const texts = dictionaries[locale];
+        await clickButtonIfShown(app, texts.authToSignIn);
+        if (link) await clickButton(app, texts[link]);
+        await eventually(
+          `the ${mode} form`,
+          async () => (await textOf(app, ".sign-in-card h1")) === texts.authTitle[mode],
+        );
+        await app.execute("document.activeElement?.blur();");
+      },
+    });
+  });
+
+  test("gallery: the new-password form, after a code was asked for", async () => {
+    const { app } = korvane;
+    await galleryShots(app, "main", "sign-in-reset", {
+      prepare: async (locale) => {
+        const texts = dictionaries[locale];
+        await clickButtonIfShown(app, texts.authToSignIn);
+        await clickButton(app, texts.authForgot);
+        await fillField(app, texts.pairServerUrl, korvane.standIn.url);
+        await fillField(app, texts.authEmail, "someone@example.com");
+        await submit(app);
+        await eventually(
+          "the reset form",
+          async () => (await textOf(app, ".sign-in-card h1")) === texts.authTitle.reset,
+        );
+        await app.execute("document.activeElement?.blur();");
+      },
+    });
     await clickButton(app, he.authToSignIn);
   });
 
@@ -153,6 +169,10 @@ describe("the main window, from a first start", () => {
     await galleryShots(app, "main", "shell-home", {
       prepare: () => app.execute("document.activeElement?.blur();").then(() => undefined),
     });
+  });
+
+  test("gallery: the command palette", async () => {
+    const { app } = korvane;
     // A new language builds the shell anew, palette closed: each picture opens it.
     await galleryShots(app, "main", "shell-palette", {
       prepare: async () => {

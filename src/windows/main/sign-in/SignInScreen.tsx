@@ -216,36 +216,39 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
           {strings.authSubmit[mode]}
         </button>
 
-        <div className="sign-in-links">
-          {mode === "signIn" ? (
-            <>
-              <button type="button" className="link" onClick={() => switchMode("signUp")}>
-                {strings.authToSignUp}
+        <div className="sign-in-footer">
+          <div className="sign-in-links">
+            {mode === "signIn" ? (
+              <>
+                <button type="button" className="link" onClick={() => switchMode("signUp")}>
+                  {strings.authToSignUp}
+                </button>
+                <button type="button" className="link" onClick={() => switchMode("forgot")}>
+                  {strings.authForgot}
+                </button>
+              </>
+            ) : (
+              <button type="button" className="link" onClick={() => switchMode("signIn")}>
+                {strings.authToSignIn}
               </button>
-              <button type="button" className="link" onClick={() => switchMode("forgot")}>
-                {strings.authForgot}
-              </button>
-            </>
-          ) : (
-            <button type="button" className="link" onClick={() => switchMode("signIn")}>
-              {strings.authToSignIn}
-            </button>
-          )}
-        </div>
-        <div className="sign-in-languages">
-          {locales
-            .filter((other) => other !== locale)
-            .map((other) => (
-              <button
-                key={other}
-                type="button"
-                className="link"
-                lang={other}
-                onClick={() => void hub.setLocale(other).catch(() => undefined)}
-              >
-                {strings.languages[other]}
-              </button>
-            ))}
+            )}
+          </div>
+          <div className="sign-in-languages">
+            {locales
+              .filter((other) => other !== locale)
+              .map((other) => (
+                <button
+                  key={other}
+                  type="button"
+                  className="link"
+                  lang={other}
+                  onClick={() => void hub.setLocale(other).catch(() => undefined)}
+                >
+                  <span aria-hidden="true">🌐 </span>
+                  {strings.languages[other]}
+                </button>
+              ))}
+          </div>
         </div>
       </form>
       <AppVersion />
