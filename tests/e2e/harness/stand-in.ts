@@ -54,6 +54,11 @@ export class StandIn {
     return (text ? JSON.parse(text) : null) as T;
   }
 
+  /** Any REST call as the user: what a flow puts on the server and reads back. */
+  request<T>(user: SignedUpUser, method: string, path: string, body?: unknown): Promise<T> {
+    return this.call<T>(method, path, user.token, body);
+  }
+
   /** A new account with one desktop device; its token is a real device token. */
   async signUp(name = "E2E"): Promise<SignedUpUser> {
     const email = `e2e-${crypto.randomUUID()}@example.com`;

@@ -1,11 +1,12 @@
-import { useEffect, useId, useRef, useState } from "react";
+import { useEffect, useId, useRef } from "react";
 import type { TaskRow } from "../../../../shared/lists";
 import { ActivationCost, EnergyLevel, type Reminder, type Task } from "../../../../shared/model";
 import type { TaskUpdateRequest } from "../../../../shared/contracts";
 import { strings } from "../../../../shared/strings";
 import { AreaChip, Segmented } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
-import { ReminderBell, ReminderPanel } from "../../reminders";
+import { ReminderPanel } from "../../reminders";
+import { ReminderBells, useOpenReminder } from "./ReminderBells";
 import { EstimateField, PanelTextField, PanelTimeField } from "./PanelFields";
 import { useBreakdown } from "./use-breakdown";
 
@@ -24,8 +25,7 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
   const { performAction } = useAction();
   const { go, askCoach } = useNavigation();
   const breakdown = useBreakdown(task.id);
-  const [openReminderId, setOpenReminderId] = useState<string | null>(null);
-  const openReminder = reminders.find((r) => r.id === openReminderId);
+  const bells = useOpenReminder(reminders);
   const panel = useRef<HTMLElement>(null);
   const heading = useRef<HTMLHeadingElement>(null);
   const headingId = useId();
@@ -166,20 +166,15 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
         <section className="panel-section" aria-label={strings.remindersTitle}>
           <h3>{strings.remindersTitle}</h3>
           <div className="panel-bells">
-            {reminders.map((reminder) => (
-              <ReminderBell
-                key={reminder.id}
-                reminder={reminder}
-                now={now}
-                rowTime={null}
-                open={reminder.id === openReminderId}
-                onToggle={() => setOpenReminderId((id) => (id === reminder.id ? null : reminder.id))}
-              />
-            ))}
+            <ReminderBells
+              reminders={reminders}
+              now={now}
+              rowTime={null}
+              openId={bells.openId}
+              onToggle={bells.toggle}
+            />
           </div>
-          {openReminder && (
-            <ReminderPanel reminder={openReminder} now={now} onClose={() => setOpenReminderId(null)} />
-          )}
+          {bells.open && <ReminderPanel reminder={bells.open} now={now} onClose={bells.close} />}
         </section>
       )}
     </aside>

@@ -4,8 +4,9 @@ import { parseRepeatRule } from "../../../../shared/repeat-rule";
 import { strings } from "../../../../shared/strings";
 import { AreaChip } from "../../../../shared/ui";
 import { type Change, useAction } from "../../context";
-import { ReminderBell, ReminderPanel, SnoozePicker } from "../../reminders";
+import { ReminderPanel, SnoozePicker } from "../../reminders";
 import { useLock } from "../../reminders/use-lock";
+import { ReminderBells, useOpenReminder } from "./ReminderBells";
 import { rowLevel } from "./rows";
 import { snoozeChange, snoozeTarget } from "./snooze";
 import { TaskRowEditor } from "./TaskRowEditor";
@@ -42,9 +43,8 @@ function ShownRow({
   // One change of the row at a time: a double press sends once.
   const { busy, run } = useLock();
   const breakdown = useBreakdown(row.id);
-  const [openReminderId, setOpenReminderId] = useState<string | null>(null);
   const reminders = rowReminders(row);
-  const openReminder = reminders.find((r) => r.id === openReminderId);
+  const bells = useOpenReminder(reminders);
   const task = row.kind === "task" ? row.task : null;
   const rule = task?.rrule ? parseRepeatRule(task.rrule) : null;
   const ruleText = rule ? strings.repeatText(rule) : null;
@@ -84,16 +84,13 @@ function ShownRow({
               🔁 {ruleText}
             </span>
           )}
-          {reminders.map((reminder) => (
-            <ReminderBell
-              key={reminder.id}
-              reminder={reminder}
-              now={now}
-              rowTime={row.time}
-              open={reminder.id === openReminderId}
-              onToggle={() => setOpenReminderId((id) => (id === reminder.id ? null : reminder.id))}
-            />
-          ))}
+          <ReminderBells
+            reminders={reminders}
+            now={now}
+            rowTime={row.time}
+            openId={bells.openId}
+            onToggle={bells.toggle}
+          />
         </span>
         <span className="row-actions">
           <button
@@ -155,9 +152,7 @@ function ShownRow({
           )}
         </span>
       </div>
-      {openReminder && (
-        <ReminderPanel reminder={openReminder} now={now} onClose={() => setOpenReminderId(null)} />
-      )}
+      {bells.open && <ReminderPanel reminder={bells.open} now={now} onClose={bells.close} />}
     </li>
   );
 }
