@@ -303,12 +303,6 @@ describe("the tasks view against the stand-in server", () => {
   test("gallery: by time and by area, the panel open, with 3 and with 60 tasks", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);
-    // Widgets stand over the window on screen: none for the pictures.
-    const widgetKinds = ["nownext", "today", "focus", "capture", "braindump", "checkin", "reminder"];
-    await app.hubCall(
-      "setWidgets",
-      Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: false }])),
-    );
     // Deleting a task takes its steps along: a step may be gone already.
     for (const task of await s.tasks()) await s.call("DELETE", `/tasks/${task.id}`).catch(() => undefined);
     const areas = ["job", "project", "personal", "leisure", "admin", "health", "social"];
