@@ -18,17 +18,8 @@ interface ServerReminder {
 const inMinutes = (minutes: number) => new Date(Date.now() + minutes * 60_000).toISOString();
 
 function server(standIn: StandIn, user: SignedUpUser) {
-  const call = async <T>(method: string, path: string, body?: unknown): Promise<T> => {
-    const reply = await fetch(`${standIn.url}/api/v1${path}`, {
-      method,
-      headers: { authorization: `Bearer ${user.token}`, "content-type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(10_000),
-    });
-    const text = await reply.text();
-    if (!reply.ok) throw new Error(`${method} ${path}: HTTP ${reply.status} ${text}`);
-    return (text ? JSON.parse(text) : null) as T;
-  };
+  const call = <T>(method: string, path: string, body?: unknown) =>
+    standIn.request<T>(user, method, path, body);
   return {
     addTask: (title: string) => call<{ id: string }>("POST", "/tasks", { title, area: "personal" }),
     addReminder: (fields: Record<string, unknown>) => call<ServerReminder>("POST", "/reminders", fields),

@@ -23,6 +23,34 @@ interface Chosen<T> {
   on: Reminder;
 }
 
+interface SelectorProps<T extends string> {
+  label: string;
+  options: readonly T[];
+  labels: Readonly<Record<T, string>>;
+  value: T;
+  disabled: boolean;
+  onChange(value: T): unknown;
+}
+
+/** One of the panel's choices, sent as soon as it changes. */
+function Selector<T extends string>({ label, options, labels, value, disabled, onChange }: SelectorProps<T>) {
+  return (
+    <select
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      value={value}
+      onChange={(event) => void onChange(event.target.value as T)}
+    >
+      {options.map((option) => (
+        <option key={option} value={option}>
+          {labels[option]}
+        </option>
+      ))}
+    </select>
+  );
+}
+
 /** Changes one reminder's time, level and phone-call mode, or cancels it. */
 export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
   const { performAction } = useAction();
@@ -101,32 +129,22 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
       <span className="reminder-panel-when">🔔 {relativeWhen(reminder.fireAt, now)}</span>
       {!waiting && (
         <>
-          <select
-            aria-label={strings.levelLabel}
-            title={strings.levelLabel}
-            disabled={busy}
+          <Selector
+            label={strings.levelLabel}
+            options={levelOrder}
+            labels={strings.levels}
             value={chosenLevel?.value ?? reminder.level}
-            onChange={(event) => void changeLevel(event.target.value as ReminderLevel)}
-          >
-            {levelOrder.map((level) => (
-              <option key={level} value={level}>
-                {strings.levels[level]}
-              </option>
-            ))}
-          </select>
-          <select
-            aria-label={strings.callLabel}
-            title={strings.callLabel}
             disabled={busy}
+            onChange={changeLevel}
+          />
+          <Selector
+            label={strings.callLabel}
+            options={callOrder}
+            labels={strings.callModes}
             value={chosenCall?.value ?? reminder.call}
-            onChange={(event) => void changeCall(event.target.value as CallMode)}
-          >
-            {callOrder.map((call) => (
-              <option key={call} value={call}>
-                {strings.callModes[call]}
-              </option>
-            ))}
-          </select>
+            disabled={busy}
+            onChange={changeCall}
+          />
         </>
       )}
       <button type="button" disabled={busy} onClick={() => setEditing(true)}>
