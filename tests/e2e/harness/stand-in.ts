@@ -104,11 +104,6 @@ export class StandIn {
     return (await this.call<{ session: FocusSession | null }>("GET", "/focus/current", user.token)).session;
   }
 
-  /** The account's own REST interface, for what a flow sets up or checks at the server. */
-  request<T>(user: SignedUpUser, method: string, path: string, body?: unknown): Promise<T> {
-    return this.call<T>(method, path, user.token, body);
-  }
-
   async devices(user: SignedUpUser): Promise<Device[]> {
     return (await this.call<{ items: Device[] }>("GET", "/devices", user.token)).items;
   }
