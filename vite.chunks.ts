@@ -7,58 +7,59 @@
 // module below that imports it); a module shared by several pages and matched
 // by nothing would make an extra chunk, which the dist test refuses.
 //
-// Rules are tried in order. Paths are relative to the project root. Keep
-// docs/architecture.md ("Shared chunks") in step.
+// The chunk names, in the order their rules are tried, and which of them carry a style
+// sheet, are the one list in vite.chunks.json, which the dist tests (pages and native)
+// read too. Paths are relative to the project root. Keep docs/architecture.md ("Shared
+// chunks") in step.
+import chunkList from "./vite.chunks.json" with { type: "json" };
 
 export interface ChunkRule {
   chunk: string;
   modules: readonly string[];
 }
 
-export const chunkRules: readonly ChunkRule[] = [
-  {
-    // Loaded by every page, the hub included: no React and no style sheet here.
-    chunk: "appearance",
-    modules: [
-      "node_modules/zod/",
-      "src/shell/core",
-      "src/shell/event",
-      "src/shared/model/",
-      "src/shared/contracts/",
-      "src/shared/api/",
-      "src/shared/hub-rpc/",
-      "src/shared/branding/",
-      "src/shared/strings/",
-      "src/shared/theme/",
-      "src/shared/repeat-rule/",
-      "src/shared/views/",
-    ],
-  },
-  {
-    // React, the page hooks and the base style sheet: every page but the hub.
-    chunk: "setup",
-    modules: [
-      "node_modules/react/",
-      "node_modules/react-dom/",
-      "node_modules/scheduler/",
-      "src/shared/setup/",
-    ],
-  },
-  { chunk: "window", modules: ["src/shell/window"] },
-  { chunk: "app", modules: ["src/shell/app"] },
-  {
-    // Key-value store, shell wrappers, widget manager, formatters, and the
-    // remaining page-side shell bindings (HTTP, sockets, notifications, ...).
-    chunk: "format",
-    modules: ["src/shared/platform/", "src/shared/widgets/", "src/shell/"],
-  },
-  { chunk: "live-state", modules: ["src/shared/live-state/"] },
-  { chunk: "notifications", modules: ["src/shared/ui/", "src/shared/lists/"] },
-  { chunk: "CommandBox", modules: ["src/shared/command/"] },
-];
+/** The shared chunks' file stems, in rule order. */
+export const sharedChunks: readonly string[] = chunkList.chunks;
+
+const modulesOf: Record<string, readonly string[]> = {
+  // Loaded by every page, the hub included: no React and no style sheet here.
+  appearance: [
+    "node_modules/zod/",
+    "src/shell/core",
+    "src/shell/event",
+    "src/shared/model/",
+    "src/shared/contracts/",
+    "src/shared/api/",
+    "src/shared/hub-rpc/",
+    "src/shared/branding/",
+    "src/shared/strings/",
+    "src/shared/theme/",
+    "src/shared/repeat-rule/",
+    "src/shared/views/",
+  ],
+  // React, the page hooks and the base style sheet: every page but the hub.
+  setup: ["node_modules/react/", "node_modules/react-dom/", "node_modules/scheduler/", "src/shared/setup/"],
+  window: ["src/shell/window"],
+  app: ["src/shell/app"],
+  // Key-value store, shell wrappers, widget manager, formatters, and the
+  // remaining page-side shell bindings (HTTP, sockets, notifications, ...).
+  format: ["src/shared/platform/", "src/shared/widgets/", "src/shell/"],
+  "live-state": ["src/shared/live-state/"],
+  notifications: ["src/shared/ui/", "src/shared/lists/"],
+  CommandBox: ["src/shared/command/"],
+};
+
+const unlisted = Object.keys(modulesOf).filter((chunk) => !sharedChunks.includes(chunk));
+if (unlisted.length > 0) throw new Error(`vite.chunks.json does not list the chunks ${unlisted.join(", ")}`);
+
+export const chunkRules: readonly ChunkRule[] = sharedChunks.map((chunk) => {
+  const modules = modulesOf[chunk];
+  if (!modules) throw new Error(`vite.chunks.json lists "${chunk}", which has no modules in vite.chunks.ts`);
+  return { chunk, modules };
+});
 
 // The hub page loads no style sheet, so only chunks it never loads may carry one.
-export const chunksWithStyles: ReadonlySet<string> = new Set(["setup", "notifications", "CommandBox"]);
+export const chunksWithStyles: ReadonlySet<string> = new Set(chunkList.withStyles);
 
 const styleSheet = /\.css$/;
 

@@ -4,19 +4,10 @@
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
+import { chunksWithStyles, sharedChunks } from "../../vite.chunks.ts";
 
 const dist = resolve(import.meta.dirname, "../../dist");
 
-const sharedChunks = [
-  "appearance",
-  "setup",
-  "format",
-  "notifications",
-  "live-state",
-  "CommandBox",
-  "window",
-  "app",
-];
 const fonts = ["latin", "latin-ext", "hebrew", "cyrillic", "cyrillic-ext", "arabic"].map(
   (s) => `rubik-${s}-wght-normal`,
 );
@@ -101,9 +92,7 @@ describe("dist/", () => {
     const expected = [
       ...pages.map((p) => `${p.entry}.js`),
       ...sharedChunks.map((c) => `${c}.js`),
-      ...["setup", "notifications", "CommandBox", "index", "widget", "alert", "capture"].map(
-        (s) => `${s}.css`,
-      ),
+      ...[...chunksWithStyles, "index", "widget", "alert", "capture"].map((s) => `${s}.css`),
       ...fonts.map((f) => `${f}.woff2`),
     ];
     expect(assets().map(stemOf).sort()).toEqual(expected.sort());

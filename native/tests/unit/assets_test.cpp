@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "lib/generated_context.hpp"
 #include "shell/assets/asset_response.hpp"
@@ -150,13 +154,17 @@ TEST(EmbeddedPages, TheTableCarriesEveryBuiltStem) {
     }
     return false;
   };
-  for (auto stem : {"index", "hub", "capture", "alert", "widget", "appearance", "setup", "format", "notifications",
-                    "live-state", "CommandBox", "window", "app"}) {
-    EXPECT_TRUE(has(stem, ".js")) << stem;
-  }
-  for (auto stem : {"setup", "notifications", "CommandBox", "index", "widget", "alert", "capture"}) {
-    EXPECT_TRUE(has(stem, ".css")) << stem;
-  }
+  // The shared chunks as the page build names them (the one list the build and its tests read).
+  std::ifstream chunk_list(KORVANE_CHUNK_LIST);
+  ASSERT_TRUE(chunk_list) << KORVANE_CHUNK_LIST;
+  const auto chunks = nlohmann::json::parse(chunk_list);
+  std::vector<std::string> scripts = {"index", "hub", "capture", "alert", "widget"};
+  std::vector<std::string> styles = {"index", "widget", "alert", "capture"};
+  for (const auto& chunk : chunks.at("chunks")) scripts.push_back(chunk.get<std::string>());
+  for (const auto& chunk : chunks.at("withStyles")) styles.push_back(chunk.get<std::string>());
+  ASSERT_GT(chunks.at("chunks").size(), 0u);
+  for (const auto& stem : scripts) EXPECT_TRUE(has(stem, ".js")) << stem;
+  for (const auto& stem : styles) EXPECT_TRUE(has(stem, ".css")) << stem;
   for (auto subset : {"latin", "latin-ext", "hebrew", "cyrillic", "cyrillic-ext", "arabic"}) {
     EXPECT_TRUE(has(std::string("rubik-") + subset + "-wght-normal", ".woff2")) << subset;
   }
