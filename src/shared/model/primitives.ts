@@ -64,3 +64,13 @@ export type Password = z.output<typeof Password>;
 export type TimeOfDay = z.output<typeof TimeOfDay>;
 export type Phone = z.output<typeof Phone>;
 export type FocusMinutes = z.output<typeof FocusMinutes>;
+
+/** The text parses as an absolute URL on its own (any scheme). */
+export function isAbsoluteUrl(text: string): boolean {
+  try {
+    new URL(text);
+    return true;
+  } catch {
+    return false;
+  }
+}

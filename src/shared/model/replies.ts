@@ -2,7 +2,7 @@ import { z } from "zod";
 import { withHandRule } from "./annotations";
 import { ChatMessage, FocusSession, MemoryFact, Note, Reminder, Task, User } from "./entities";
 import { CallFromLevel, EnergyLevel, ReminderLevel, ReminderState } from "./enums";
-import { integer, intRange, nonNegativeInt, TimeOfDay, Timestamp, Ulid } from "./primitives";
+import { integer, intRange, isAbsoluteUrl, nonNegativeInt, TimeOfDay, Timestamp, Ulid } from "./primitives";
 
 /** One page of a paged list; the last page has no cursor (null, or an empty text). */
 export const ListPage = <T extends z.ZodType>(item: T) =>
@@ -139,15 +139,6 @@ export const CalendarStatus = z.object({
   lastSyncAt: Timestamp.nullable(),
   lastError: z.enum(["auth", "failed"]).nullable(),
 });
-
-function isAbsoluteUrl(text: string): boolean {
-  try {
-    new URL(text);
-    return true;
-  } catch {
-    return false;
-  }
-}
 
 export const CalendarConnect = z.object({
   // The page opens it in the browser, so control characters are taken out of the value.

@@ -2,6 +2,7 @@
 
 import { normaliseServerUrl } from "../../../shared/api";
 import { branding } from "../../../shared/branding";
+import { isAbsoluteUrl } from "../../../shared/model";
 
 /** Where the address field starts when nothing is stored, and its placeholder. */
 export const defaultServerUrl = branding.defaultServerUrl;
@@ -18,13 +19,4 @@ export function checkAddress(text: string): AddressCheck {
   if (trimmed !== "" && !isAbsoluteUrl(trimmed)) return { kind: "notUrl" };
   const origin = normaliseServerUrl(trimmed);
   return origin === null ? { kind: "badUrl" } : { kind: "origin", origin };
-}
-
-function isAbsoluteUrl(text: string): boolean {
-  try {
-    new URL(text);
-    return true;
-  } catch {
-    return false;
-  }
 }
