@@ -1,12 +1,14 @@
 import { resolve } from "node:path";
 import { defineConfig } from "vite";
 import { chunkGroups } from "./vite.chunks.ts";
+import { inlineRuntimeChunk } from "./vite.runtime-chunk.ts";
 
 const root = import.meta.dirname;
 const pages = ["index", "hub", "capture", "alert", "widget"];
 
 export default defineConfig({
   base: "/",
+  plugins: [inlineRuntimeChunk()],
   build: {
     outDir: "dist",
     emptyOutDir: true,
