@@ -213,9 +213,23 @@ describe("the reminder controls against the stand-in server", () => {
     await galleryShots(app, "main", "bell-open", {
       prepare: async () => {
         await eventually("the list of two", async () => (await page.openList(app))?.length === 2);
+        // The snooze picker unfolded on one item, and a refused custom number on the other.
+        // Discrete clicks render at once, so one script can walk through the steps.
+        await app.execute(`
+          const [first, second] = document.querySelectorAll(".notif-item");
+          first.querySelector(".snooze-open")?.click();
+          second.querySelector(".snooze-open")?.click();
+          [...second.querySelectorAll(".snooze-presets button")].at(-1)?.click();
+          const field = document.querySelector(".snooze-custom input");
+          if (!field) return;
+          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, "1.5");
+          field.dispatchEvent(new Event("input", { bubbles: true }));`);
+        await eventually("the refused minutes", () =>
+          app.execute<boolean>("return !!document.querySelector('.snooze-custom [role=alert]');"),
+        );
       },
     });
-  });
+  }, 120_000);
 
   test("gallery: an open reminder panel", async () => {
     const { app } = korvane;
@@ -225,5 +239,5 @@ describe("the reminder controls against the stand-in server", () => {
         await eventually("the open panel", () => page.openPanel(app, "Book the car service"));
       },
     });
-  });
+  }, 120_000);
 });
