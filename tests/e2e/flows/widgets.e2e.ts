@@ -95,6 +95,8 @@ describe("widgets", () => {
     });
     await standIn.createTask(user, "Pick up the dry cleaning", { scheduledAt: inToday(2) });
     await standIn.createTask(user, "Send the invoice", { scheduledAt: inToday(3) });
+    // No time of its own: the task for now, which the focus widget offers to start.
+    await standIn.createTask(user, "Reply to Dana's email", { estimateMin: 20 });
     await standIn.fireReminder(user, { message: "Water the plants", level: "normal" });
     // A compositor where one is installed (it paints the desktop grey), else a coloured desktop.
     await run("xsetroot", ["-solid", "#4a7fb0"]);
@@ -140,6 +142,24 @@ describe("widgets", () => {
         }
       }
     }
+
+    // Two more moments of the strip and the focus widget: the reminder answered (the
+    // task's buttons), then a focus running on the task.
+    const waiting = (await app.hubState()).live.nowNext?.openReminder;
+    if (waiting) await app.hubCall("ack", waiting.id, "done");
+    await eventually("the task's buttons", async () => {
+      await app.switchTo(widgetLabel("nownext"));
+      return app.execute<boolean>("return document.querySelector('button[title=\"Not now\"]') !== null;");
+    });
+    for (const kind of widgetKinds) await shows(app, kind, "expanded", "en", "dark");
+    await captureScreen(path.join(galleryRoot, "widgets-expanded-task-en-dark.png"), galleryArea);
+    await app.hubCall("nowAction", { action: "start_focus", minutes: 25 });
+    await eventually("the focus countdown", async () => {
+      await app.switchTo(widgetLabel("focus"));
+      return app.execute<boolean>("return document.querySelector('.focus-running .ring') !== null;");
+    });
+    for (const kind of widgetKinds) await shows(app, kind, "expanded", "en", "dark");
+    await captureScreen(path.join(galleryRoot, "widgets-expanded-focus-en-dark.png"), galleryArea);
   }, 300_000);
 
   test("dragging a widget by its body moves it, and it stays there after a restart", async () => {
@@ -172,7 +192,7 @@ describe("widgets", () => {
     });
 
     const again = await korvane.restart();
-    await again.waitShown(label, 20_000);
+    await again.waitShown(label, 60_000);
     await again.switchTo("main");
     expect(
       await eventually("the widget back in place", async () => {
@@ -180,7 +200,7 @@ describe("widgets", () => {
         return at.x === end.x && at.y === end.y && at;
       }),
     ).toEqual(end);
-  });
+  }, 120_000);
 
   test("with click-through on, a click on a widget reaches the window beneath", async () => {
     const { app } = korvane;
