@@ -6,6 +6,7 @@
 //
 // Usage: tsx scripts/demo-sign-in.ts SERVER_URL DATA_DIR
 // DATA_DIR is the stand-in server's data folder; the demo password is kept there.
+// A later run reuses that device while the server takes its stored token.
 // Prints "<e-mail> <device id>" on standard output.
 import { randomBytes } from "node:crypto";
 import fs from "node:fs";
@@ -16,9 +17,11 @@ import type { AuthResult } from "../src/shared/model";
 import { korvaneBinary } from "../tests/support/build";
 import { DrivenProgram, startUnderDriver } from "../tests/support/driven-program";
 import { isAlive } from "../tests/support/processes";
+import { readDeviceToken } from "../tests/support/secret-service";
 import { seedSignedIn } from "../tests/support/signed-in";
 import { eventually } from "../tests/support/wait";
 import { WebDriverServer } from "../tests/support/webdriver";
+import { keepDevice, readKeptDevice, reusableDemoDevice } from "./demo-device";
 
 const demoEmail = "demo@korvane.example";
 const device = { deviceName: "Korvane demo", deviceKind: "desktop" } as const;
@@ -100,8 +103,21 @@ async function storeSignedIn(auth: AuthResult, serverUrl: string): Promise<void>
 async function main(): Promise<void> {
   const [serverUrl, dataDir] = process.argv.slice(2);
   if (!serverUrl || !dataDir) throw new Error("usage: tsx scripts/demo-sign-in.ts SERVER_URL DATA_DIR");
+  const reused = await reusableDemoDevice(
+    {
+      keptDevice: () => readKeptDevice(dataDir),
+      storedToken: async () => (await readDeviceToken())?.trim() || null,
+      accountOf: async (token) => (await new ApiClient(serverUrl, token, fetch).me()).email,
+    },
+    demoEmail,
+  );
+  if (reused) {
+    process.stdout.write(`${demoEmail} ${reused}\n`);
+    return;
+  }
   const auth = await signInDemo(serverUrl, dataDir);
   await storeSignedIn(auth, serverUrl);
+  keepDevice(dataDir, auth.deviceId);
   process.stdout.write(`${demoEmail} ${auth.deviceId}\n`);
 }
 

@@ -3,7 +3,11 @@ import { outcome, report } from "/probe.js";
 // Observes from inside the page what the content security policy lets through.
 const remote = new URLSearchParams(location.search).get("remote");
 const violations = [];
-document.addEventListener("securitypolicyviolation", (e) => violations.push(e.effectiveDirective));
+const blocked = [];
+document.addEventListener("securitypolicyviolation", (e) => {
+  violations.push(e.effectiveDirective);
+  blocked.push(e.blockedURI);
+});
 
 const dynamic = document.createElement("script");
 dynamic.textContent = "window.dynamicRan = true;";
@@ -17,6 +21,8 @@ try {
 }
 
 const fetched = await outcome(fetch(remote + "fetch"));
+// Loopback names of no service of the shell: nothing answers for it there.
+await outcome(fetch("http://ipc.localhost/"));
 const scriptLoaded = await new Promise((resolve) => {
   const s = document.createElement("script");
   s.src = remote + "script.js";
@@ -60,4 +66,5 @@ report("policy", {
   styleAttribute: getComputedStyle(document.getElementById("attribute")).color,
   styleElement: getComputedStyle(document.getElementById("element")).color,
   violations,
+  blocked,
 });

@@ -61,8 +61,7 @@ TEST(ApplicationContext, FourHiddenWindowsInOrderWithTheirProperties) {
 TEST(ApplicationContext, ContentSecurityPolicy) {
   EXPECT_EQ(context().content_security_policy,
             "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
-            "connect-src ipc: http://ipc.localhost");
-  EXPECT_EQ(context().content_security_policy.size(), 113u);
+            "connect-src 'none'");
 }
 
 TEST(ApplicationContext, PermissionLabelsAndHttpScope) {

@@ -1,6 +1,9 @@
 #include "shell/services/window_state/window_state_service.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +125,83 @@ TEST_F(WindowStateServiceTest, AnUnreadableFileIsReplacedAtExit) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("window state"), std::string::npos);
   service->on_exit(app);
   EXPECT_TRUE(parse_window_states(read(file())).ok());
+}
+
+TEST_F(WindowStateServiceTest, WhatIsNoSmallRegularFileIsNotReadAndIsReplacedAtExit) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }},
+      {"a link to a good file",
+       [](const fs::path& at) {
+         std::ofstream(at.string() + ".real") << R"({"main": {"x": 5, "y": 6}})";
+         fs::create_symlink(at.string() + ".real", at);
+       }},
+      {"a file over the size cap",
+       [](const fs::path& at) {
+         std::ofstream out(at);
+         out << "{";
+         for (int i = 0; i < 20000; ++i) out << "\"w" << i << "\": {\"x\": 1, \"y\": 2}, ";
+         out << "\"main\": {\"x\": 5, \"y\": 6}}";
+       }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(file().parent_path());
+    fs::create_directories(file().parent_path());
+    c.make(file());
+    WindowStateService fresh(WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, folder.path());
+    FakeApp run;
+    run.context_.identity.identifier = "com.example.test";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(fresh.setup(run).ok()) << c.what;
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("window state"), std::string::npos) << c.what;
+    auto& main = static_cast<korvane::testing::FakeWindow&>(**run.create_window(labelled("main")));
+    EXPECT_EQ(main.position, (PhysicalPosition{0, 0})) << c.what;  // nothing restored from it
+    fresh.on_exit(run);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file()))) << c.what;
+    EXPECT_TRUE(parse_window_states(read(file())).ok()) << c.what;
+  }
+  EXPECT_EQ(read_window_state_file("/dev/zero").error().message, "not a regular file");
+}
+
+TEST_F(WindowStateServiceTest, ARestoredWindowIsFittedOntoAMonitorsWorkArea) {
+  fs::create_directories(file().parent_path());
+  // Saved on a larger screen; this one is 1280 x 800 with a 30 pixel panel on top.
+  std::ofstream(file()) << R"({"main": {"x": 510, "y": 220}, "widget-today": {"x": 4000, "y": -900},
+                              "widget-focus": {"x": 100, "y": 300}})";
+  Monitor screen = korvane::testing::monitor(0, 0, 1280, 800);
+  screen.work_area_position = {0, 30};
+  screen.work_area_size = {1280, 770};
+  app.monitor_at = [&](double x, double y) -> Result<std::optional<Monitor>> {
+    if (x >= 0 && x < 1280 && y >= 0 && y < 800) return std::optional<Monitor>(screen);
+    return std::optional<Monitor>();
+  };
+  ASSERT_TRUE(service->setup(app).ok());
+  struct Case {
+    const char* label;
+    PhysicalSize size;
+    PhysicalPosition placed;
+  };
+  const Case cases[] = {
+      {"main", {900, 640}, {380, 160}},            // ran off the right and bottom edges
+      {"widget-today", {300, 120}, {4000, -900}},  // on no monitor, and no primary one known
+      {"widget-focus", {300, 120}, {100, 300}},    // fits as it is
+  };
+  for (const auto& c : cases) {
+    auto config = labelled(c.label);
+    auto& window = static_cast<korvane::testing::FakeWindow&>(**app.create_window(config));
+    window.size = c.size;
+    service->restore(window, state_flags::kPosition);
+    EXPECT_EQ(window.position, c.placed) << c.label;
+  }
+  // With a primary monitor, a window on none comes onto it.
+  auto& lost = static_cast<korvane::testing::FakeWindow&>(*app.find_window_by_label("widget-today"));
+  lost.primary = std::optional<Monitor>(screen);
+  service->restore(lost, state_flags::kPosition);
+  EXPECT_EQ(lost.position, (PhysicalPosition{980, 30}));
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST_F(WebViews, ThePolicyBlocksInlineScriptsEvalAndTheNetworkButNotInlineStyles
     EXPECT_NE(violations.find(directive), std::string::npos) << directive << " in " << violations;
   }
   EXPECT_EQ(remote.requests, 0);
+  EXPECT_NE(seen["blocked"].dump().find("http://ipc.localhost"), std::string::npos) << seen["blocked"].dump();
 }
 
 TEST_F(WebViews, TheChannelRefusesBadCallsAndPagesCannotLeave) {

@@ -92,6 +92,25 @@ TEST_F(WindowService, ASizeQueryRightAfterSetSizeSeesTheNewSize) {
   }
 }
 
+TEST_F(WindowService, ASizeBeyondTheScreensIsFittedToTheLargestScreen) {
+  auto options = widget_options("widget-today", "index.html");
+  options["width"] = 50000;  // even at creation
+  create(options);
+  ASSERT_TRUE(wait_mapped("widget-today"));
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+  auto fits = [&] {
+    auto size = call("outer_size", {{"label", "widget-today"}}).value;
+    return size["width"].get<int>() <= screen.width && size["height"].get<int>() <= screen.height;
+  };
+  EXPECT_TRUE(fits());
+  auto set = calls->call("set_size", {{"label", "widget-today"}, {"width", 1e9}, {"height", 1e9}});
+  ASSERT_TRUE(shell->pump_until([&] { return set->count > 0; }));
+  EXPECT_EQ(set->value, Json(nullptr));
+  EXPECT_TRUE(fits());
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 1; }));  // the page lives on
+}
+
 TEST_F(WindowService, AWindowOfFixedSizeTakesTheSizeSetAndNotItsPagesHeight) {
   auto options = widget_options("widget-today", "index.html");
   options["height"] = 250;

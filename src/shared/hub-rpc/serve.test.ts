@@ -107,14 +107,17 @@ describe("refused calls", () => {
     }
   });
 
-  it("ignores a call without an id: there is no one to answer", async () => {
+  it.each<[string, unknown, unknown]>([
+    ["no id", { method: "unpair", args: [] }, null],
+    ["a number for the id", { id: 7, method: "unpair", args: [] }, 7],
+    ["null for the id", { id: null, method: "unpair", args: [] }, null],
+    ["a payload that is no record", "unpair", null],
+  ])("a call with %s runs nothing and is answered with error at once", async (_, payload, id) => {
     await serve();
     const before = emitted(shell, "hub:reply").length;
-    callFromAnotherWindow(shell, { method: "unpair", args: [] });
-    callFromAnotherWindow(shell, "unpair");
-    const { reply } = await ask("paired");
-    expect(reply).toMatchObject({ ok: true });
-    expect(emitted(shell, "hub:reply")).toHaveLength(before + 1);
+    callFromAnotherWindow(shell, payload);
+    await vi.waitFor(() => expect(emitted(shell, "hub:reply")).toHaveLength(before + 1));
+    expect(emitted(shell, "hub:reply").at(-1)).toStrictEqual({ id, ok: false, error: "error" });
     expect(hub.unpair).not.toHaveBeenCalled();
   });
 });

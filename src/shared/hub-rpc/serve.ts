@@ -41,10 +41,20 @@ export async function serveHub<State>(hub: ServedHub<State>): Promise<() => void
 
 // Calls are not queued: each runs at once, and replies leave as operations finish.
 async function answer<State>(hub: ServedHub<State>, payload: unknown): Promise<void> {
-  // Without an id there is nobody to answer.
-  if (!isRecord(payload) || typeof payload.id !== "string") return;
-  const reply = await run(hub, payload.id, payload.method, payload.args);
+  const reply = await replyFor(hub, payload);
   await emit(HUB_REPLY, reply).catch(reportHandlerError);
+}
+
+/**
+ * A call without a text id runs nothing but is still answered, under the id it
+ * gave (null when none), so a caller that made it hears of it at once.
+ */
+function replyFor<State>(hub: ServedHub<State>, payload: unknown): Promise<RpcReply> | RpcReply {
+  const id = isRecord(payload) ? payload.id : undefined;
+  if (!isRecord(payload) || typeof id !== "string") {
+    return { id: (id ?? null) as string, ok: false, error: "error" };
+  }
+  return run(hub, id, payload.method, payload.args);
 }
 
 async function run<State>(

@@ -2,6 +2,6 @@
 // own results and the server's events. The time is always passed in.
 export { initialLive } from "./initial";
 export { reduceLive } from "./reduce";
-export { openReminderAlert } from "./alert";
+export { actionsFor, openReminderAlert } from "./alert";
 export { widgetMode } from "./widget-mode";
 export type { FocusQuestion, LiveAction, LiveAlert, LiveState } from "./types";

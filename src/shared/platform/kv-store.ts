@@ -8,6 +8,10 @@ export const storageKeys = {
   deviceId: "deviceId",
   nowNextCache: "nowNextCache",
   captureQueue: "captureQueue",
+  /** Captures the server refused for good, kept for the user instead of dropped. */
+  captureRefused: "captureRefused",
+  /** The signed-in user's id: queued captures go to the account they were made under. */
+  accountId: "accountId",
   opacity: "opacity",
   snoozeShortMin: "snoozeShortMin",
   autostartInitialised: "autostartInitialised",

@@ -91,6 +91,8 @@ const english = {
   capturePlaceholder: "What to remember? Enter to save",
   captureSending: "Saving…",
   captureQueued: "Saved; it’ll be sent when the connection is back",
+  captureRefused: (start: string) =>
+    `The server refused a saved capture; it is kept on this computer: “${start}”`,
   captureEmpty: "Write something short",
   commandPlaceholder: "Capture, ask, or tell me what to do…",
   commandExamples: 'e.g. "remind me to call Dana tomorrow at 11" · "focus 25" · "plan my day"',

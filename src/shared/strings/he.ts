@@ -76,6 +76,7 @@ export const he: Dictionary = {
   capturePlaceholder: "מה לזכור? Enter לשמירה",
   captureSending: "שומר…",
   captureQueued: "נשמר, יישלח כשיחזור החיבור",
+  captureRefused: (start) => `השרת דחה רישום ששמרנו; הוא נשאר במחשב הזה: „${start}”`,
   captureEmpty: "אפשר לכתוב משהו קצר",
   commandPlaceholder: "לרשום, לשאול, או להגיד לי מה לעשות…",
   commandExamples: 'למשל: "תזכיר לי להתקשר לדנה מחר ב-11" · "פוקוס 25" · "לתכנן את היום"',

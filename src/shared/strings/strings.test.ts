@@ -127,6 +127,12 @@ describe("text functions", () => {
     ["focusMinutes estimate", (d) => d.focusMinutes(25, true), "25 min (estimate)", "25 דק' (הערכה)"],
     ["focusEndQuestion", (d) => d.focusEndQuestion("Taxes"), "⏱ Time’s up: Taxes", "⏱ הזמן נגמר: Taxes"],
     ["focusEndQuestion untitled", (d) => d.focusEndQuestion(null), "⏱ Time’s up", "⏱ הזמן נגמר"],
+    [
+      "captureRefused",
+      (d) => d.captureRefused("buy milk"),
+      "The server refused a saved capture; it is kept on this computer: “buy milk”",
+      "השרת דחה רישום ששמרנו; הוא נשאר במחשב הזה: „buy milk”",
+    ],
     ["ack done", (d) => d.ack("done", 15), "✅ Done", "✅ בוצע"],
     ["ack snooze", (d) => d.ack("snooze", 15), "⏰ 15 min", "⏰ 15 דק'"],
     ["ack other", (d) => d.ack("skip", 15), undefined, undefined],

@@ -147,7 +147,9 @@ describe("sign-out and 401 paths", () => {
     await signOut(hub);
     expect(hub.log).toEqual(effects);
     expect(hub.server.paths().includes("POST /auth/sign-out")).toBe(signOutRequest);
-    expect(Object.fromEntries(hub.kv.data)).toEqual({ ...kept, snoozeShortMin: "10" });
+    // The waiting capture became the account's when the hub learnt who signed in.
+    const claimed = JSON.stringify(JSON.parse(storedQueue).map((i: object) => ({ ...i, account: ulid(7) })));
+    expect(Object.fromEntries(hub.kv.data)).toEqual({ ...kept, captureQueue: claimed, snoozeShortMin: "10" });
     expect(hub.store.snapshot()).toMatchObject({
       paired: false,
       serverUrl,
@@ -361,10 +363,99 @@ describe("capture", () => {
     expect(hub.store.snapshot().queued).toBe(0);
   });
 
+  it.each<[string, string]>([
+    ["longer than 10000 characters", "a".repeat(10_001)],
+    ["only spaces", " \t "],
+    ["empty", ""],
+  ])("text %s is refused before it is queued or sent", async (_, text) => {
+    const hub = hubHarness({ kv: { serverUrl } });
+    await hub.connect();
+    await expect(hub.store.capture(text)).rejects.toThrow(RangeError);
+    expect(hub.store.queue.items()).toHaveLength(0);
+    expect(hub.server.paths()).not.toContain("POST /capture");
+  });
+
+  it("10000 characters counted as code points are taken", async () => {
+    const hub = hubHarness({ kv: { serverUrl } });
+    await hub.connect();
+    await expect(hub.store.capture("😀".repeat(10_000))).resolves.toMatchObject({ status: "sent" });
+  });
+
+  it("an item the server refuses at the flush is kept aside and the user is told its start", async () => {
+    const stored = [{ key: "old", text: `${"Call the bank about the card ".repeat(3)}now`, queuedAt: "x" }];
+    const hub = hubHarness({ kv: { serverUrl, locale: "en", captureQueue: JSON.stringify(stored) } });
+    hub.route((r) => (r.path === "/capture" ? errorBody(422) : undefined));
+    await hub.connect();
+    expect(hub.store.queue.items()).toEqual([]);
+    expect(hub.store.queue.refused()).toEqual([{ ...stored[0], account: ulid(7) }]);
+    expect(hub.store.snapshot().queued).toBe(0);
+    expect(hub.log).toContain(
+      "notify The server refused a saved capture; it is kept on this computer: “Call the bank about the card Call the ba…”",
+    );
+  });
   it("text that is not text is refused and nothing is queued", async () => {
     const hub = hubHarness();
     await expect(hub.store.capture({ text: "x" })).rejects.toThrow(TypeError);
     expect(hub.store.snapshot().queued).toBe(0);
+  });
+});
+
+describe("queued captures and accounts", () => {
+  const dana = ulid(7);
+  const noa = ulid(8);
+  it("each item goes to the account it was captured under, once; nothing crosses accounts", async () => {
+    const hub = hubHarness({ kv: { serverUrl } });
+    let who = dana;
+    let online = false;
+    /** What reached the server, as [account, text]. */
+    const delivered: [string, string][] = [];
+    hub.route((r) => {
+      if (r.path === "/me") return { body: { ...user(), id: who } };
+      if (r.path !== "/capture") return undefined;
+      if (!online) return { network: true };
+      delivered.push([who, (r.body as { text: string }).text]);
+      return undefined;
+    });
+    const signIn = async (account: string) => {
+      who = account;
+      hub.setToken(token);
+      await hub.store.paired();
+      hub.sockets.last().open();
+      await settle();
+    };
+    await hub.connect();
+    await expect(hub.store.capture("dana's first")).resolves.toEqual({ status: "queued" });
+    await hub.store.unpair();
+    await expect(hub.store.capture("signed out")).resolves.toEqual({ status: "queued" });
+
+    // Another account signs in: it gets what nobody owned, never Dana's.
+    online = true;
+    await signIn(noa);
+    expect(delivered).toEqual([[noa, "signed out"]]);
+    expect(hub.store.snapshot().queued).toBe(0);
+    online = false;
+    await hub.store.capture("noa's");
+    await hub.store.unpair();
+
+    // Dana is back: her item goes, once, and Noa's stays queued.
+    online = true;
+    await signIn(dana);
+    await hub.store.flushQueue();
+    expect(delivered).toEqual([
+      [noa, "signed out"],
+      [dana, "dana's first"],
+    ]);
+    expect(hub.store.queue.items().map((i) => [i.text, i.account])).toEqual([["noa's", noa]]);
+    expect(hub.store.snapshot().queued).toBe(0);
+  });
+
+  it("items stored before accounts were kept belong to the first account that signs in", async () => {
+    const stored = [{ key: "old", text: "from before", queuedAt: "x" }];
+    const hub = hubHarness({ kv: { serverUrl, captureQueue: JSON.stringify(stored) } });
+    await hub.connect();
+    const sent = hub.server.requests.filter((r) => r.path === "/capture").map((r) => r.body);
+    expect(sent).toEqual([{ text: "from before", channel: "desktop" }]);
+    expect(hub.store.queue.items()).toEqual([]);
   });
 });
 
@@ -396,6 +487,18 @@ describe("operations", () => {
     });
     expect(hub.store.snapshot().live.alert).toBeNull();
     expect(hub.log.slice(-1)).toEqual(["hideAlert"]);
+  });
+
+  it("ack takes only the answers the reminder offers, and sends nothing else", async () => {
+    const hub = hubHarness();
+    await hub.connect();
+    const fired = { ...reminder(), level: "critical" };
+    hub.push("reminder.fired", { reminder: fired, actions: ["on_my_way", "cancel"] });
+    const sent = hub.server.requests.length;
+    await expect(hub.store.ack(fired.id, "done")).rejects.toThrow(TypeError);
+    expect(hub.server.requests).toHaveLength(sent);
+    await hub.store.ack(fired.id, "on_my_way");
+    expect(hub.server.requests.at(-1)).toMatchObject({ body: { action: "on_my_way" } });
   });
 
   it("endFocus that the server refuses still clears the question, then reports the failure", async () => {
@@ -450,6 +553,17 @@ describe("operations", () => {
     ],
     ["openMain with a numeric view", () => hubHarness().store.openMain({ view: 3 } as never)],
     ["openMain with an unknown view", () => hubHarness().store.openMain({ view: "reminders" } as never)],
+    ["nowAction without a request", () => hubHarness().store.nowAction(null as never)],
+    ["nowAction with a numeric action", () => hubHarness().store.nowAction({ action: 1 } as never)],
+    [
+      "nowAction with text minutes",
+      () => hubHarness().store.nowAction({ action: "snooze", minutes: "5" } as never),
+    ],
+    ["endFocus with a numeric session id", () => hubHarness().store.endFocus(3 as never, "done")],
+    ["endFocus with an unknown outcome", () => hubHarness().store.endFocus(ulid(3), "later" as never)],
+    ["ack with an unknown action", () => hubHarness().store.ack(ulid(2), "later" as never)],
+    // Neither announced: a reminder without announced answers offers done and snooze.
+    ["ack with on_my_way", () => hubHarness().store.ack(ulid(2), "on_my_way")],
   ])("%s is refused", async (_, call) => {
     await expect(call()).rejects.toThrow(TypeError);
   });

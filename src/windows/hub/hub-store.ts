@@ -6,8 +6,9 @@
 import type { AckRequest, NowActionRequest } from "../../shared/contracts";
 import { ApiClient, ApiError, socketUrl } from "../../shared/api";
 import type { CaptureOutcome, HubState, OpenMainRequest } from "../../shared/hub-rpc";
-import { type LiveAction, initialLive, reduceLive } from "../../shared/live-state";
+import { type LiveAction, actionsFor, initialLive, reduceLive } from "../../shared/live-state";
 import type { AckAction, FocusOutcome, Locale, ServerEvent } from "../../shared/model";
+import { CaptureRequest } from "../../shared/contracts";
 import { storageKeys } from "../../shared/platform/kv-store";
 import type { PlatformPorts } from "../../shared/platform/shell-bridge";
 import { dictionaries } from "../../shared/strings";
@@ -16,7 +17,17 @@ import { type WidgetsConfig, mergeWidgets } from "../../shared/widgets";
 import { CaptureQueue, refusedForGood } from "./connection/capture-queue";
 import { HeartbeatLoop } from "./connection/heartbeat";
 import { LiveConnection } from "./connection/live-connection";
-import { breakdownArg, localeArg, mainRequestArg, numberArg, recordArg, textArg } from "./input";
+import {
+  ackActionArg,
+  breakdownArg,
+  focusOutcomeArg,
+  localeArg,
+  mainRequestArg,
+  nowActionArg,
+  numberArg,
+  recordArg,
+  textArg,
+} from "./input";
 import { clampOpacity, initialHubState } from "./state";
 
 export type HubPorts = PlatformPorts<WidgetsConfig>;
@@ -39,7 +50,7 @@ export class HubStore {
 
   constructor(readonly p: HubPorts) {
     this.queue = new CaptureQueue(p.kv, p.clock, p.newKey);
-    this.state = initialHubState(p.kv, p.clock.now(), this.queue.items().length);
+    this.state = initialHubState(p.kv, p.clock.now(), this.queue.pendingFor(this.account()).length);
   }
 
   // State access
@@ -67,12 +78,15 @@ export class HubStore {
     return this.state;
   }
 
-  async nowAction(request: NowActionRequest): Promise<void> {
+  async nowAction(value: NowActionRequest): Promise<void> {
+    const request = nowActionArg(value);
     const state = await this.requireApi().nowAction(request);
     this.apply({ kind: "now", state });
   }
 
-  async endFocus(sessionId: string, outcome: FocusOutcome): Promise<void> {
+  async endFocus(id: string, value: FocusOutcome): Promise<void> {
+    const sessionId = textArg(id, "the session id");
+    const outcome = focusOutcomeArg(value);
     const api = this.requireApi();
     let failure: { err: unknown } | null = null;
     try {
@@ -120,21 +134,27 @@ export class HubStore {
     await this.p.openMain();
   }
 
-  async ack(reminderId: string, action: AckAction): Promise<void> {
+  async ack(id: string, value: AckAction): Promise<void> {
+    const reminderId = textArg(id, "the reminder id");
+    const action = ackActionArg(value, actionsFor(this.state.live, reminderId));
     const body: AckRequest = action === "snooze" ? { action, preset: "short" } : { action };
-    await this.requireApi().ack(textArg(reminderId, "the reminder id"), body);
+    await this.requireApi().ack(reminderId, body);
     this.apply({ kind: "acked", reminderId });
   }
 
   /**
-   * Queued first, so the text survives whatever happens next; then sent at
-   * once. A refusal for good fails the call (the window keeps the text and
-   * nothing stays queued); any other failure leaves it queued.
+   * Text the server would refuse (empty, or over its length) is refused here,
+   * before it is queued, so the window still holds it. Otherwise queued first,
+   * so the text survives whatever happens next, under the signed-in account;
+   * then sent at once. A refusal for good fails the call (the window keeps the
+   * text and nothing stays queued); any other failure leaves it queued.
    */
   async capture(value: unknown): Promise<CaptureOutcome> {
     const text = textArg(value, "the captured text");
-    const item = this.queue.enqueue(text);
-    this.set({ queued: this.queue.items().length });
+    if (!CaptureRequest.shape.text.safeParse(text).success)
+      throw new RangeError("a capture is 1 to 10000 characters, not only spaces");
+    const item = this.queue.enqueue(text, this.account());
+    this.countQueued();
     const api = this.api;
     if (!api) return { status: "queued" };
     try {
@@ -231,7 +251,8 @@ export class HubStore {
     const session = this.session;
     if (!api) return;
     try {
-      await api.me();
+      const user = await api.me();
+      if (session === this.session) this.adoptAccount(user.id);
     } catch (err) {
       // A 401 that answers an earlier session's check says nothing of this one.
       if (!(err instanceof ApiError) || err.status !== 401 || session !== this.session) return;
@@ -313,6 +334,7 @@ export class HubStore {
       api.settings().catch(() => null),
       api.me().catch(() => null),
     ]);
+    if (user && api === this.api) this.adoptAccount(user.id);
     if (user) this.adoptLocale(user.locale);
     if (settings) {
       this.p.kv.set(storageKeys.snoozeShortMin, String(settings.snoozeShortMin));
@@ -335,16 +357,42 @@ export class HubStore {
     else if (!live.alert && before) void this.p.hideAlert().catch(() => undefined);
   }
 
+  /**
+   * Sends what waits for the signed-in account, once the hub knows which
+   * account that is. Items the server refuses for good are kept aside and the
+   * user is told which.
+   */
   async flushQueue(): Promise<void> {
     const api = this.api;
-    if (!api || !this.state.live.connected || this.queue.items().length === 0) return;
-    await this.queue.flush((item) => api.capture(item.text, item.key));
-    this.set({ queued: this.queue.items().length });
+    const account = this.account();
+    if (!api || !account || !this.state.live.connected || this.queue.pendingFor(account).length === 0) return;
+    const { refused } = await this.queue.flush((item) => api.capture(item.text, item.key), account);
+    this.countQueued();
+    const texts = dictionaries[this.state.locale];
+    for (const item of refused) this.p.notify(texts.captureRefused(textStart(item.text)));
+  }
+
+  /** The user the hub is signed in as, once the server has said so (kept across restarts). */
+  account(): string | null {
+    return this.p.kv.get(storageKeys.accountId);
+  }
+
+  /** Items of nobody become this account's; a new account sends what waits for it. */
+  adoptAccount(id: string): void {
+    const changed = this.account() !== id;
+    this.p.kv.set(storageKeys.accountId, id);
+    this.queue.claim(id);
+    this.countQueued();
+    if (changed) void this.flushQueue();
+  }
+
+  private countQueued(): void {
+    this.set({ queued: this.queue.pendingFor(this.account()).length });
   }
 
   private forgetQueued(key: string): void {
     this.queue.remove(key);
-    this.set({ queued: this.queue.items().length });
+    this.countQueued();
   }
 
   /** After a sign-out or a rejected token; each step waits for the one before. */
@@ -352,7 +400,9 @@ export class HubStore {
     await this.p.tokenDelete();
     this.p.kv.remove(storageKeys.deviceId);
     this.p.kv.remove(storageKeys.nowNextCache);
+    this.p.kv.remove(storageKeys.accountId);
     this.set({ paired: false, live: initialLive(this.p.clock.now(), null) });
+    this.countQueued();
     await this.p.hideAlert();
   }
 
@@ -361,4 +411,10 @@ export class HubStore {
     await this.forgetSession();
     await this.p.openMain();
   }
+}
+
+/** The first words of a text, for a notification. */
+export function textStart(text: string, length = 40): string {
+  const points = [...text.trim()];
+  return points.length <= length ? points.join("") : `${points.slice(0, length).join("").trimEnd()}…`;
 }

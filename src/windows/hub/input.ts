@@ -1,8 +1,9 @@
 // Arguments of hub calls arrive as JSON from other windows: what would put a
 // value of the wrong kind into the hub's state is refused with a clear error.
 
+import type { NowActionRequest } from "../../shared/contracts";
 import type { BreakdownRequest, OpenMainRequest } from "../../shared/hub-rpc";
-import type { Locale } from "../../shared/model";
+import { AckAction, FocusOutcome, type Locale } from "../../shared/model";
 import { isLocale } from "../../shared/strings";
 import { isViewId } from "../../shared/views";
 
@@ -51,4 +52,29 @@ export function mainRequestArg(value: unknown): OpenMainRequest {
     result.plan = request.plan;
   }
   return result;
+}
+
+/** The request's three members, each of its own kind; the server judges the values. */
+export function nowActionArg(value: unknown): NowActionRequest {
+  const request = recordArg(value, "the now action");
+  const result: NowActionRequest = {
+    action: textArg(request.action, "action") as NowActionRequest["action"],
+  };
+  if (request.preset != null) result.preset = textArg(request.preset, "preset") as NowActionRequest["preset"];
+  if (request.minutes != null) result.minutes = numberArg(request.minutes, "minutes");
+  return result;
+}
+
+export function focusOutcomeArg(value: unknown): FocusOutcome {
+  const outcome = FocusOutcome.safeParse(value);
+  if (!outcome.success) throw new TypeError(`not a focus outcome: ${JSON.stringify(value)}`);
+  return outcome.data;
+}
+
+/** Only an answer the reminder offers. */
+export function ackActionArg(value: unknown, offered: readonly AckAction[]): AckAction {
+  const action = AckAction.safeParse(value);
+  if (!action.success || !offered.includes(action.data))
+    throw new TypeError(`not an answer this reminder offers: ${JSON.stringify(value)}`);
+  return action.data;
 }

@@ -93,12 +93,16 @@ GdkFilterReturn X11HotKeys::filter(GdkXEvent* xevent, GdkEvent*, gpointer data) 
   auto* self = static_cast<X11HotKeys*>(data);
   auto* event = static_cast<XEvent*>(xevent);
   if (event->type != KeyPress && event->type != KeyRelease) return GDK_FILTER_CONTINUE;
+  bool pressed = event->type == KeyPress;
   unsigned state = event->xkey.state & kRelevant;
   for (const auto& grab : self->grabs_) {
-    if (event->xkey.keycode != grab.keycode || state != grab.modifiers) continue;
-    if (self->listener_) {
-      auto kind =
-          event->type == KeyPress ? shell::services::ShortcutState::Pressed : shell::services::ShortcutState::Released;
+    if (event->xkey.keycode != grab.keycode) continue;
+    // The key's release ends its press even when a modifier was let go first.
+    if (pressed && state != grab.modifiers) continue;
+    bool acts = pressed ? self->presses_.press(grab.shortcut.id, event->xkey.time)
+                        : self->presses_.release(grab.shortcut.id, event->xkey.time);
+    if (acts && self->listener_) {
+      auto kind = pressed ? shell::services::ShortcutState::Pressed : shell::services::ShortcutState::Released;
       auto shortcut = grab.shortcut;  // the listener may change the grab list
       self->listener_(shortcut, kind);
     }

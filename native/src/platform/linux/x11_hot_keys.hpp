@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/linux/physical_presses.hpp"
 #include "shell/services/global_shortcut/global_shortcut_service.hpp"
 
 namespace korvane::platform::linux_desktop {
@@ -28,6 +29,7 @@ class X11HotKeys final : public shell::services::HotKeyBackend {
 
   Listener listener_;
   std::vector<Grab> grabs_;
+  PhysicalPresses presses_;
   bool filtering_ = false;
 };
 

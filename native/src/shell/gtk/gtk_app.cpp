@@ -12,6 +12,7 @@
 #include "shell/gtk/scheme_handler.hpp"
 #include "shell/services/app_info/app_info_service.hpp"
 #include "shell/services/event/event_service.hpp"
+#include "shell/services/notification/notification_service.hpp"
 #include "shell/services/window/window_service.hpp"
 
 namespace korvane::shell::gtk {
@@ -231,6 +232,20 @@ void GtkApp::on_close_requested(events::ViewId view) {
   WindowEvent event(WindowEvent::Kind::CloseRequested);
   on_window_event(*window, event);
   if (!event.close_prevented()) (void)window->destroy();
+}
+
+std::optional<std::chrono::milliseconds> GtkApp::reload_after_crash(events::ViewId) {
+  auto decision = crashes_.on_crash(CrashBackOff::Clock::now());
+  if (decision.gave_up_now) {
+    std::string text = "The pages crashed the web process " + std::to_string(decision.crashes) +
+                       " times within a minute; they are no longer reloaded. Restart " +
+                       context_.identity.product_name + " to get them back.";
+    std::cerr << "korvane: " << text << "\n";
+    if (auto* notifications = service<services::NotificationService>()) {
+      notifications->notify(context_.identity.product_name, text);
+    }
+  }
+  return decision.reload_after;
 }
 
 void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {

@@ -9,6 +9,7 @@
 #include "korvane/glib_owners.hpp"
 #include "shell/builder.hpp"
 #include "shell/channel/dispatcher.hpp"
+#include "shell/crash_back_off.hpp"
 #include "shell/events/event_bus.hpp"
 #include "shell/gtk/gtk_window.hpp"
 #include "shell/gtk/web_view.hpp"
@@ -58,6 +59,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
                     channel::Reply reply) override;
   void on_new_document(events::ViewId view) override;
   void on_close_requested(events::ViewId view) override;
+  std::optional<std::chrono::milliseconds> reload_after_crash(events::ViewId view) override;
 
   // WindowHost
   void on_window_event(GtkAppWindow& window, WindowEvent& event) override;
@@ -83,6 +85,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   std::vector<WindowListener> window_listeners_;
 
   events::EventBus bus_;
+  CrashBackOff crashes_;
   channel::Dispatcher dispatcher_;
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitWebView> first_view_;

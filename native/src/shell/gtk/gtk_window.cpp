@@ -1,7 +1,10 @@
 #include "shell/gtk/gtk_window.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "shell/gtk/accelerator.hpp"
 #include "shell/gtk/monitors.hpp"
 
 #ifdef GDK_WINDOWING_X11
@@ -11,8 +14,15 @@
 namespace korvane::shell::gtk {
 namespace {
 
+// X11 coordinates and sizes are 16-bit.
 int logical(double pixels) {
-  return static_cast<int>(std::lround(pixels));
+  return static_cast<int>(std::lround(std::clamp(pixels, double{G_MINSHORT}, double{G_MAXSHORT})));
+}
+
+// A size no larger than the largest screen: a page asking for more gets that.
+std::pair<int, int> fitted_size(GtkWindow* window, double width, double height) {
+  GdkRectangle screen = largest_screen(gtk_widget_get_display(GTK_WIDGET(window)));
+  return {std::clamp(logical(width), 1, screen.width), std::clamp(logical(height), 1, screen.height)};
 }
 
 // How long a size request may wait for the window manager before it is answered anyway
@@ -27,7 +37,10 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
   g_object_ref_sink(window_);
   gtk_window_set_title(window_, config.title.c_str());
   gtk_window_set_role(window_, config.label.c_str());
-  gtk_window_set_default_size(window_, logical(config.width), logical(config.height));
+  auto [width, height] = fitted_size(window_, config.width, config.height);
+  config_.width = width;
+  config_.height = height;
+  gtk_window_set_default_size(window_, width, height);
   apply_size_hints();
   gtk_window_set_decorated(window_, config.decorations);
   gtk_window_set_keep_above(window_, config.always_on_top);
@@ -201,8 +214,7 @@ Result<void> GtkAppWindow::set_focus() {
 
 void GtkAppWindow::set_size(double width, double height, std::function<void(Result<void>)> done) {
   if (destroyed_) return done(Error{"the window " + label_ + " is gone"});
-  int w = std::max(1, logical(width));
-  int h = std::max(1, logical(height));
+  auto [w, h] = fitted_size(window_, width, height);
   config_.width = w;
   config_.height = h;
   if (!config_.resizable) apply_size_hints();
@@ -370,8 +382,8 @@ void GtkAppWindow::on_destroy(GtkWidget*, gpointer data) {
 
 gboolean GtkAppWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
-  auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
-  if (modifiers == GDK_CONTROL_MASK && (event->keyval == GDK_KEY_q || event->keyval == GDK_KEY_Q)) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gtk_widget_get_display(GTK_WIDGET(self->window_)));
+  if (matches_accelerator(keymap, *event, GDK_KEY_q, GDK_CONTROL_MASK)) {
     self->host_.on_quit_requested();
     return TRUE;
   }

@@ -1,5 +1,6 @@
 #include "shell/gtk/monitors.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::shell::gtk {
@@ -57,6 +58,19 @@ std::optional<Monitor> display_primary_monitor(GdkDisplay* display) {
   GdkMonitor* primary = gdk_display_get_primary_monitor(display);
   if (primary == nullptr) return std::nullopt;
   return describe_monitor(primary);
+}
+
+GdkRectangle largest_screen(GdkDisplay* display) {
+  GdkRectangle largest{0, 0, 0, 0};
+  int count = display != nullptr ? gdk_display_get_n_monitors(display) : 0;
+  for (int i = 0; i < count; ++i) {
+    GdkRectangle geometry{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
+    largest.width = std::max(largest.width, geometry.width);
+    largest.height = std::max(largest.height, geometry.height);
+  }
+  if (largest.width == 0 || largest.height == 0) largest = {0, 0, G_MAXSHORT, G_MAXSHORT};
+  return largest;
 }
 
 }  // namespace korvane::shell::gtk

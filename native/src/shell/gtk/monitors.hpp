@@ -14,5 +14,7 @@ Result<CursorPosition> cursor_position(GdkDisplay* display);
 // The monitor whose rectangle contains the point, if any.
 std::optional<Monitor> monitor_containing(GdkDisplay* display, double x, double y);
 std::optional<Monitor> display_primary_monitor(GdkDisplay* display);
+// The widest and the tallest monitor's size, in logical pixels: no window needs more.
+GdkRectangle largest_screen(GdkDisplay* display);
 
 }  // namespace korvane::shell::gtk

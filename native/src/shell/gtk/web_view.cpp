@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "shell/channel/launch_key.hpp"
 #include "shell/channel/origin.hpp"
@@ -94,6 +95,7 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
 }
 
 AppWebView::~AppWebView() {
+  if (reload_timer_ != 0) g_source_remove(reload_timer_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_.get(), this);
   webkit_user_content_manager_unregister_script_message_handler(content_.get(), kHandlerName);
@@ -161,11 +163,26 @@ void AppWebView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer
 
 void AppWebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   auto* self = static_cast<AppWebView*>(data);
-  std::cerr << "korvane: the web process of \"" << self->options_.label << "\" ended (reason " << reason
-            << "); reloading the page\n";
   self->host_.on_new_document(self->options_.id);
-  auto uri = self->uri();
-  self->load(uri.empty() ? self->options_.home : uri);
+  auto wait = self->host_.reload_after_crash(self->options_.id);
+  std::cerr << "korvane: the web process of \"" << self->options_.label << "\" ended (reason " << reason << "); "
+            << (wait ? "reloading the page in " + std::to_string(wait->count()) + " ms" : "the page is not reloaded")
+            << "\n";
+  if (wait) self->reload_after(*wait);
+}
+
+void AppWebView::reload_after(std::chrono::milliseconds wait) {
+  if (reload_timer_ != 0) g_source_remove(reload_timer_);
+  reload_timer_ = g_timeout_add(
+      static_cast<guint>(wait.count()),
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<AppWebView*>(data);
+        self->reload_timer_ = 0;
+        auto uri = self->uri();
+        self->load(uri.empty() ? self->options_.home : uri);
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void AppWebView::on_close(WebKitWebView*, gpointer data) {

@@ -4,6 +4,9 @@
 // application's own pages; refuses other origins and new windows.
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <optional>
+
 #include <string>
 
 #include "korvane/glib_owners.hpp"
@@ -23,6 +26,9 @@ class ViewHost {
   virtual void on_new_document(events::ViewId view) = 0;
   // The page asked to close its window (window.close(), or a WebDriver session).
   virtual void on_close_requested(events::ViewId view) = 0;
+  // The web process ended under the view: how long to wait before reloading its
+  // page, or none to leave it.
+  virtual std::optional<std::chrono::milliseconds> reload_after_crash(events::ViewId view) = 0;
 };
 
 struct ViewOptions {
@@ -64,12 +70,14 @@ class AppWebView {
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_close(WebKitWebView*, gpointer self);
+  void reload_after(std::chrono::milliseconds wait);
 
   ViewHost& host_;
   ViewOptions options_;
   GObjectPtr<WebKitUserContentManager> content_;
   WebKitWebView* view_ = nullptr;
   GObjectPtr<WebKitWebView> view_ref_;
+  guint reload_timer_ = 0;
 };
 
 }  // namespace korvane::shell::gtk

@@ -49,8 +49,13 @@ describe("flush outcomes by status", () => {
       r.headers["Idempotency-Key"] === "b" ? reply : { status: 201, body: captureReply },
     );
     const api = new ApiClient("http://127.0.0.1:8787", "t".repeat(40), server.fetch);
-    await expect(queue.flush((i) => api.capture(i.text, i.key))).resolves.toBe(sent);
+    const outcome = await queue.flush((i) => api.capture(i.text, i.key));
+    expect(outcome.sent).toBe(sent);
     expect(queue.items().map((i) => i.key)).toEqual(left);
+    // A refusal for good is set aside, never dropped.
+    const aside = sent === 2 ? ["b"] : [];
+    expect(outcome.refused.map((i) => i.key)).toEqual(aside);
+    expect(queue.refused().map((i) => i.key)).toEqual(aside);
     const tried = server.requests.map((r) => r.headers["Idempotency-Key"]);
     expect(tried).toEqual(left.length ? ["a", "b"] : ["a", "b", "c"]);
     expect(server.requests[0]).toMatchObject({
@@ -65,15 +70,18 @@ describe("flush outcomes by status", () => {
     let release!: () => void;
     const send = vi.fn(() => new Promise<void>((resolve) => (release = resolve)));
     const first = queue.flush(send);
-    await expect(queue.flush(send)).resolves.toBe(0);
+    await expect(queue.flush(send)).resolves.toEqual({ sent: 0, refused: [] });
     release();
-    await expect(first).resolves.toBe(1);
+    await expect(first).resolves.toEqual({ sent: 1, refused: [] });
     expect(send).toHaveBeenCalledTimes(1);
   });
 
   it("an unexpected throw still ends the flush", async () => {
     const { queue } = queueOf(JSON.stringify([item("a")]));
-    await expect(queue.flush(() => Promise.reject(new RangeError("bug")))).resolves.toBe(0);
+    await expect(queue.flush(() => Promise.reject(new RangeError("bug")))).resolves.toEqual({
+      sent: 0,
+      refused: [],
+    });
     expect(queue.flushing).toBe(false);
     expect(queue.items()).toHaveLength(1);
   });
@@ -132,5 +140,42 @@ describe("queue durability", () => {
     const { kv, queue } = queueOf(stored);
     queue.remove("zzz");
     expect(kv.get("captureQueue")).toBe(stored);
+  });
+});
+
+describe("accounts", () => {
+  const mine = (key: string, account?: string): CaptureQueueItem =>
+    account === undefined ? item(key) : { ...item(key), account };
+
+  it("sends only the items of the flushing account and of nobody; the others stay, in order", async () => {
+    const { queue } = queueOf(
+      JSON.stringify([mine("a", "dana"), mine("b", "noa"), mine("c"), mine("d", "dana")]),
+    );
+    const sent: string[] = [];
+    await expect(queue.flush(async (i) => void sent.push(i.key), "dana")).resolves.toEqual({
+      sent: 3,
+      refused: [],
+    });
+    expect(sent).toEqual(["a", "c", "d"]);
+    expect(queue.items()).toEqual([mine("b", "noa")]);
+  });
+
+  it("claim gives the items of nobody to the account and leaves the others' alone", () => {
+    const { kv, queue } = queueOf(JSON.stringify([mine("a"), mine("b", "noa")]));
+    queue.claim("dana");
+    expect(queue.items()).toEqual([mine("a", "dana"), mine("b", "noa")]);
+    const stored = kv.get("captureQueue");
+    queue.claim("dana");
+    expect(kv.get("captureQueue")).toBe(stored);
+    expect(queue.pendingFor("noa").map((i) => i.key)).toEqual(["b"]);
+  });
+
+  it("an item keeps its account across a restart; a malformed account drops the item", () => {
+    const { kv, queue } = queueOf(JSON.stringify([mine("a", "dana"), { ...item("b"), account: 5 }]));
+    queue.enqueue("later", "noa");
+    expect(new CaptureQueue(kv, clock, newKey).items().map((i) => [i.text, i.account])).toEqual([
+      ["a", "dana"],
+      ["later", "noa"],
+    ]);
   });
 });

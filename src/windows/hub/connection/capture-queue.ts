@@ -12,12 +12,45 @@ export interface CaptureQueueItem {
   text: string;
   /** When it was queued (UTC, milliseconds); stored only. */
   queuedAt: string;
+  /**
+   * The id of the user it was captured under; it goes to that account only.
+   * Absent for items made signed out or stored before accounts were kept: the
+   * first account that signs in claims them.
+   */
+  account?: string;
 }
 
 function isItem(value: unknown): value is CaptureQueueItem {
   if (typeof value !== "object" || value === null || Array.isArray(value)) return false;
   const item = value as Record<string, unknown>;
-  return typeof item.key === "string" && typeof item.text === "string" && typeof item.queuedAt === "string";
+  return (
+    typeof item.key === "string" &&
+    typeof item.text === "string" &&
+    typeof item.queuedAt === "string" &&
+    (item.account === undefined || typeof item.account === "string")
+  );
+}
+
+function readItems(kv: KvStore, key: string): CaptureQueueItem[] {
+  const text = kv.get(key);
+  if (text === null) return [];
+  let stored: unknown;
+  try {
+    stored = JSON.parse(text);
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(stored)) return [];
+  return stored
+    .filter(isItem)
+    .map(({ key, text, queuedAt, account }) =>
+      account === undefined ? { key, text, queuedAt } : { key, text, queuedAt, account },
+    );
+}
+
+/** Whether the item may go to this account: its own, or nobody's yet. */
+export function belongsTo(item: CaptureQueueItem, account: string | null): boolean {
+  return item.account === undefined || item.account === account;
 }
 
 /**
@@ -45,20 +78,32 @@ export class CaptureQueue {
    * empty; an item that is not well formed is skipped and the others kept.
    */
   items(): CaptureQueueItem[] {
-    const text = this.kv.get(storageKeys.captureQueue);
-    if (text === null) return [];
-    let stored: unknown;
-    try {
-      stored = JSON.parse(text);
-    } catch {
-      return [];
-    }
-    if (!Array.isArray(stored)) return [];
-    return stored.filter(isItem).map(({ key, text, queuedAt }) => ({ key, text, queuedAt }));
+    return readItems(this.kv, storageKeys.captureQueue);
   }
 
-  enqueue(text: string): CaptureQueueItem {
-    const item = { key: this.newKey(), text, queuedAt: this.clock.now().toISOString() };
+  /** The items that wait for this account (or for nobody in particular). */
+  pendingFor(account: string | null): CaptureQueueItem[] {
+    return this.items().filter((item) => belongsTo(item, account));
+  }
+
+  /** Items the server refused for good, oldest first, kept for the user. */
+  refused(): CaptureQueueItem[] {
+    return readItems(this.kv, storageKeys.captureRefused);
+  }
+
+  /** The items of nobody become this account's. */
+  claim(account: string): void {
+    const items = this.items();
+    if (items.every((item) => item.account !== undefined)) return;
+    this.save(items.map((item) => (item.account === undefined ? { ...item, account } : item)));
+  }
+
+  enqueue(text: string, account: string | null = null): CaptureQueueItem {
+    const queuedAt = this.clock.now().toISOString();
+    const item: CaptureQueueItem =
+      account === null
+        ? { key: this.newKey(), text, queuedAt }
+        : { key: this.newKey(), text, queuedAt, account };
     this.save([...this.items(), item]);
     return item;
   }
@@ -73,31 +118,42 @@ export class CaptureQueue {
     this.kv.set(storageKeys.captureQueue, JSON.stringify(items));
   }
 
+  /** Moves the item out of the queue into the refused list, so that nothing is lost. */
+  setAside(item: CaptureQueueItem): void {
+    this.kv.set(storageKeys.captureRefused, JSON.stringify([...this.refused(), item]));
+    this.remove(item.key);
+  }
+
   /**
-   * Sends the stored items in order; gives how many reached the server. An
-   * item refused for good is dropped; any other failure ends the flush with
-   * that item and the later ones kept in place. One flush at a time: a second
-   * one gives 0 at once.
+   * Sends this account's stored items (and nobody's) in order; gives how many
+   * reached the server and the items it refused for good, which are set aside.
+   * Any other failure ends the flush with that item and the later ones kept in
+   * place. Other accounts' items stay queued. One flush at a time: a second one
+   * gives nothing at once.
    */
-  async flush(send: (item: CaptureQueueItem) => Promise<unknown>): Promise<number> {
-    if (this.flushing) return 0;
+  async flush(
+    send: (item: CaptureQueueItem) => Promise<unknown>,
+    account: string | null = null,
+  ): Promise<{ sent: number; refused: CaptureQueueItem[] }> {
+    const outcome = { sent: 0, refused: [] as CaptureQueueItem[] };
+    if (this.flushing) return outcome;
     this.flushing = true;
-    let sent = 0;
     try {
-      for (const item of this.items()) {
+      for (const item of this.pendingFor(account)) {
         try {
           await send(item);
         } catch (err) {
           if (!refusedForGood(err)) break;
-          this.remove(item.key);
+          this.setAside(item);
+          outcome.refused.push(item);
           continue;
         }
-        sent += 1;
+        outcome.sent += 1;
         this.remove(item.key);
       }
     } finally {
       this.flushing = false;
     }
-    return sent;
+    return outcome;
   }
 }

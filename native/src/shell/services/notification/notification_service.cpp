@@ -27,4 +27,8 @@ Result<void> NotificationService::setup(App& app) {
   return success();
 }
 
+void NotificationService::notify(const std::string& title, const std::string& body) {
+  if (notifier_) notifier_->show(title, body, [](Result<void>) {});
+}
+
 }  // namespace korvane::shell::services

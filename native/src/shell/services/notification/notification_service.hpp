@@ -34,6 +34,8 @@ class NotificationService final : public Service {
   std::string_view name() const override { return kName; }
   Result<void> setup(App& app) override;
   const OperationTable& operations() const override { return operations_; }
+  // A notification of the shell's own; a failure to show it is dropped.
+  void notify(const std::string& title, const std::string& body);
 
  private:
   NotifierFactory factory_;

@@ -1,5 +1,12 @@
 #include "shell/services/window_state/window_state_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "shell/core/json.hpp"
 
 namespace korvane::shell::services {
@@ -19,7 +26,45 @@ void read_field(const Json& object, const char* key, T& field) {
   }
 }
 
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
+
+Result<std::string> read_window_state_file(const std::string& path, std::size_t cap) {
+  // Non-blocking, so a FIFO cannot hold the start; no link is followed.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) return Error{std::string(std::strerror(errno))};
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return Error{std::string(std::strerror(errno))};
+  if (!S_ISREG(info.st_mode)) return Error{"not a regular file"};
+  if (static_cast<std::size_t>(info.st_size) > cap) {
+    return Error{"larger than " + std::to_string(cap) + " bytes"};
+  }
+  std::string text(cap + 1, '\0');
+  std::size_t length = 0;
+  while (length < text.size()) {
+    ssize_t got = ::read(file.get(), text.data() + length, text.size() - length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Error{std::string(std::strerror(errno))};
+    if (got == 0) break;
+    length += static_cast<std::size_t>(got);
+  }
+  if (length > cap) return Error{"larger than " + std::to_string(cap) + " bytes"};  // it grew meanwhile
+  text.resize(length);
+  return text;
+}
 
 Result<WindowStates> parse_window_states(std::string_view text) {
   auto json = Json::parse(text, nullptr, false);

@@ -1,6 +1,7 @@
 #pragma once
 // The saved-positions file: a pretty-printed JSON object with one record per window
 // label.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,6 +38,11 @@ struct WindowStateRecord {
 using WindowStates = std::map<std::string, WindowStateRecord>;
 
 inline constexpr std::string_view kDefaultWindowStateFile = ".window-state.json";
+
+// The file's text when it is a regular file of at most `cap` bytes (a link is not
+// followed, a FIFO or device is not read); otherwise why not.
+inline constexpr std::size_t kWindowStateFileCap = 64 * 1024;
+Result<std::string> read_window_state_file(const std::string& path, std::size_t cap = kWindowStateFileCap);
 
 // Records whose fields are missing or of the wrong type take the new-record values.
 Result<WindowStates> parse_window_states(std::string_view text);

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "korvane/glib_owners.hpp"
 #include "shell/app.hpp"
 #include "shell/context.hpp"
+#include "shell/services/window_state/fit_on_screen.hpp"
 
 namespace korvane::shell::services {
 namespace {
@@ -43,20 +46,19 @@ bool WindowStateService::tracked(const std::string& label) const {
 }
 
 Result<void> WindowStateService::setup(App& app) {
+  app_ = &app;
   folder_ = config_root_ / app.context().identity.identifier;
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GErrorSlot error;
-  if (g_file_get_contents(file_path().c_str(), &contents, &length, error.out())) {
-    GCharPtr owned(contents);
-    auto parsed = parse_window_states(std::string_view(contents, length));
-    if (parsed) {
-      states_ = std::move(*parsed);
-      for (const auto& [label, record] : states_) placed_.insert(label);
-    } else {
-      // The file is rewritten at exit; until then the program starts without positions.
-      std::cerr << "window state: " << file_path().string() << ": " << parsed.error().message << "\n";
-    }
+  // Whatever is in the way is reported and replaced at exit; until then the program
+  // starts without positions.
+  if (std::error_code missing; !std::filesystem::exists(std::filesystem::symlink_status(file_path(), missing))) {
+    // A first start: nothing to read.
+  } else if (auto text = read_window_state_file(file_path().string()); !text) {
+    std::cerr << "window state: " << file_path().string() << ": " << text.error().message << "\n";
+  } else if (auto parsed = parse_window_states(*text); !parsed) {
+    std::cerr << "window state: " << file_path().string() << ": " << parsed.error().message << "\n";
+  } else {
+    states_ = std::move(*parsed);
+    for (const auto& [label, record] : states_) placed_.insert(label);
   }
   app.add_window_listener([this](Window& window, WindowEvent& event) { on_window_event(window, event); });
   return success();
@@ -89,7 +91,29 @@ void WindowStateService::restore(Window& window, uint32_t flags) {
   const auto& label = window.label();
   if (!tracked(label) || !placed_.contains(label)) return;
   const auto& record = states_[label];
-  if (flags & settings_.flags & state_flags::kPosition) (void)window.set_position({record.x, record.y});
+  if (flags & settings_.flags & state_flags::kPosition) {
+    (void)window.set_position(visible_position(window, {record.x, record.y}));
+  }
+}
+
+// The monitor under the window's middle, else under its corner, else the primary one.
+PhysicalPosition WindowStateService::visible_position(Window& window, PhysicalPosition saved) {
+  auto size = window.outer_size();
+  PhysicalSize outer = size ? *size : PhysicalSize{1, 1};
+  std::optional<Monitor> monitor;
+  if (app_ != nullptr) {
+    for (auto [x, y] : {std::pair{saved.x + outer.width / 2.0, saved.y + outer.height / 2.0},
+                        std::pair{double(saved.x), double(saved.y)}}) {
+      if (auto found = app_->monitor_at_point(x, y); found && *found) {
+        monitor = **found;
+        break;
+      }
+    }
+  }
+  if (!monitor) {
+    if (auto primary = window.primary_monitor(); primary && *primary) monitor = **primary;
+  }
+  return monitor ? fit_on_monitor(saved, outer, *monitor) : saved;
 }
 
 void WindowStateService::capture(Window& window, uint32_t flags) {

@@ -40,6 +40,7 @@ class WindowStateService final : public Service {
   bool tracked(const std::string& label) const;
   void capture(Window& window, uint32_t flags);
   void on_window_event(Window& window, WindowEvent& event);
+  PhysicalPosition visible_position(Window& window, PhysicalPosition saved);
 
   WindowStateSettings settings_;
   std::filesystem::path config_root_;
@@ -48,6 +49,7 @@ class WindowStateService final : public Service {
   // Labels whose record holds a real position: read from the file, or seen on screen.
   std::set<std::string> placed_;
   OperationTable operations_;
+  App* app_ = nullptr;
 };
 
 }  // namespace korvane::shell::services
