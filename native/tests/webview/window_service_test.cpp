@@ -100,7 +100,8 @@ TEST_F(WindowService, ASizeBeyondTheScreensIsFittedToTheLargestScreen) {
   GdkRectangle screen{};
   gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
   auto fits = [&] {
-    auto size = call("outer_size", {{"label", "widget-today"}}).value;
+    auto size = call("outer_size", {{"label", "widget-today"}}).value.value_or(Json::object());
+    if (!size.contains("width")) return false;
     return size["width"].get<int>() <= screen.width && size["height"].get<int>() <= screen.height;
   };
   EXPECT_TRUE(fits());
