@@ -30,8 +30,7 @@ TEST(CrashBackOff, RepeatedCrashesWaitLongerAndPastTheLimitStopReloading) {
   };
   const Case cases[] = {
       {"one crash reloads at once", {0}, {0}},
-      {"a crash loop backs off, then stops", {0, 100'000 + 0, 100'000 + 2'000, 100'000 + 5'000},
-       {0, 0, 1000, 2000}},
+      {"a crash loop backs off, then stops", {0, 100'000 + 0, 100'000 + 2'000, 100'000 + 5'000}, {0, 0, 1000, 2000}},
       {"six within a minute", {0, 1'500, 4'000, 9'000, 18'000, 30'000, 50'000}, {0, 1000, 2000, 4000, 8000, -1, -1}},
       {"crashes far apart are each the first", {0, 70'000, 140'000}, {0, 0, 0}},
       // Every view of the process reports the one crash.

@@ -28,7 +28,9 @@ TEST(PhysicalPresses, AHeldKeyActsOnceWhateverTheServerRepeats) {
   };
   const Case cases[] = {
       {"one tap", {{true, 10}, {false, 90}}, {true, true}},
-      {"detectable repeat: presses only", {{true, 10}, {true, 510}, {true, 550}, {false, 600}}, {true, false, false, true}},
+      {"detectable repeat: presses only",
+       {{true, 10}, {true, 510}, {true, 550}, {false, 600}},
+       {true, false, false, true}},
       {"classic repeat: release/press pairs with one time stamp",
        {{true, 10}, {false, 510}, {true, 510}, {false, 550}, {true, 550}, {false, 600}},
        {true, true, false, true, false, true}},

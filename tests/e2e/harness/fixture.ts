@@ -29,6 +29,8 @@ export interface KorvaneOptions {
 
 /** The stand-in server as the program sees it through the relay. */
 export interface ServerLink {
+  /** Where the program reaches the stand-in server. */
+  readonly url: string;
   /** Refuses new connections and cuts the open ones. */
   down(): Promise<void>;
   up(): Promise<void>;
