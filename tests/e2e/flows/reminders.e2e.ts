@@ -3,6 +3,7 @@
 // its time, level and call mode, and undo puts each back; and their gallery.
 import { describe, expect, test } from "vitest";
 import { eventually, galleryShots, useKorvane } from "../harness";
+import { clickButton } from "../harness/page";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -167,9 +168,7 @@ describe("the reminder controls against the stand-in server", () => {
     await openMain(app, "tasks", ".tasks-view");
     await eventually("the row's panel", () => page.openPanel(app, "Book the car service"));
 
-    const undo = async () => {
-      expect(await eventually("the undo bar", () => page.press(app, ".undo-bar", null, "↩️ Undo"))).toBe(true);
-    };
+    const undo = () => clickButton(app, "↩️ Undo");
     const stored = (what: string, check: (r: ServerReminder) => boolean) =>
       eventually(what, async () => check(await s.reminder(reminder.id)));
 
@@ -187,8 +186,9 @@ describe("the reminder controls against the stand-in server", () => {
     await undo();
     await stored("the call mode back", (r) => r.call === "auto");
 
-    expect(await page.press(app, ".reminder-panel", null, "🕒 Change time")).toBe(true);
+    await clickButton(app, "🕒 Change time");
     expect(await page.set(app, "When", "2031-03-04T10:30")).toBe(true);
+    // Scoped to the panel: the view may hold other Save buttons.
     expect(await page.press(app, ".reminder-panel", null, "Save")).toBe(true);
     await stored("the time stored", (r) => Date.parse(r.fireAt) === new Date(2031, 2, 4, 10, 30).getTime());
     await undo();
