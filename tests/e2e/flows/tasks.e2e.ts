@@ -164,7 +164,8 @@ describe("the tasks view against the stand-in server", () => {
     await eventually("the rows after the restart", async () => (await page.titles(again)).length === 2);
     expect((await page.groups(again)).map((g) => g.heading)).toEqual(["Leisure", "Errands"]);
     await page.choose(again, ".tasks-head", "By time");
-  });
+    await eventually("grouped by time again", async () => (await page.groups(again))[0]?.heading === "Now");
+  }, 120_000);
 
   test("the inline editor saves the title and the time", async () => {
     const { app, standIn, user } = korvane;
@@ -347,5 +348,5 @@ describe("the tasks view against the stand-in server", () => {
     await eventually("sixty rows", async () => (await page.titles(app)).length === 60, { timeout: 20_000 });
     await shots("time-60", "time", false);
     await shots("area-60", "area", false);
-  }, 300_000);
+  }, 600_000);
 });

@@ -1,4 +1,4 @@
-import { useId, useMemo, useState } from "react";
+import { useDeferredValue, useId, useMemo, useState } from "react";
 import { buildTaskRows, parentIds, relativeWhen } from "../../../../shared/lists";
 import type { Area } from "../../../../shared/model";
 import { createKvStore } from "../../../../shared/platform/kv-store";
@@ -42,6 +42,8 @@ export function TasksView({ api, now, reloadKey }: TasksViewProps) {
     () => shownGroups(visibleRows(rows, areaFilter), grouping, onlyWithReminder, now),
     [rows, areaFilter, grouping, onlyWithReminder, now],
   );
+  // A long list draws in the background: the switches answer at once and the page stays usable meanwhile.
+  const shown = useDeferredValue(groups);
   const handled = useMemo(
     () => (showHandled && data ? handledReminders(data.reminders) : []),
     [showHandled, data],
@@ -99,10 +101,10 @@ export function TasksView({ api, now, reloadKey }: TasksViewProps) {
         <LoadState
           loading={query.loading}
           failed={query.failed}
-          empty={groups.length === 0}
+          empty={shown.length === 0}
           emptyText={onlyWithReminder ? strings.remindersEmpty : strings.tasksEmpty}
         />
-        {groups.map((group) => (
+        {shown.map((group) => (
           <section
             key={group.key}
             className="task-group"
