@@ -76,10 +76,13 @@ describe("the list", () => {
 
     await userEvent.click(screen.getByRole("radio", { name: "By area" }));
     expect(localStorage.getItem(groupingKey)).toBe("area");
-    expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual([
-      "Work",
-      "Errands",
-    ]);
+    // The list follows in the background.
+    await waitFor(() =>
+      expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual([
+        "Work",
+        "Errands",
+      ]),
+    );
   });
 
   it("starts grouped by area when that is stored", async () => {
@@ -101,12 +104,12 @@ describe("the list", () => {
     const health = chips.at(2) as HTMLElement;
     expect(chips.map((c) => c.textContent)).toEqual(["All", expect.any(String), expect.any(String)]);
     await userEvent.click(health);
-    expect(screen.queryByText("Water the plants")).toBeNull();
+    await waitFor(() => expect(screen.queryByText("Water the plants")).toBeNull());
     expect(screen.queryByRole("button", { name: "Pay rent" })).toBeNull();
     expect(screen.getByRole("button", { name: "Run" })).toBeTruthy();
     expect(health.getAttribute("aria-pressed")).toBe("true");
     await userEvent.click(health);
-    expect(screen.getByText("Water the plants")).toBeTruthy();
+    expect(await screen.findByText("Water the plants")).toBeTruthy();
   });
 
   it("reminders only: rows with a reminder by firing time, or the reminders' empty text", async () => {
@@ -114,7 +117,7 @@ describe("the list", () => {
     show(api);
     await screen.findByRole("button", { name: "Pay rent" });
     await userEvent.click(screen.getByRole("checkbox", { name: "Only with a reminder 🔔" }));
-    expect(screen.getByText("No open reminders.")).toBeTruthy();
+    expect(await screen.findByText("No open reminders.")).toBeTruthy();
     expect(screen.queryByRole("button", { name: "Pay rent" })).toBeNull();
   });
 
