@@ -354,6 +354,8 @@ const english = {
   breakCardTitle: "Break it down",
   breakCardLine: "A big task? I’ll split it into small steps.",
   breakCardPlaceholder: "e.g. Sort out the closet",
+  breakTaskKept: (title: string) =>
+    `“${title}” is saved in your tasks. Trying again breaks down the same task.`,
   checkinTitle: "Check in",
   checkinQuestion: "How are you feeling right now?",
   checkinMoodLabel: "Mood",

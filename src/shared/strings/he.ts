@@ -326,6 +326,7 @@ export const he: Dictionary = {
   breakCardTitle: "לפרק לצעדים",
   breakCardLine: "משימה גדולה? אפרק אותה לצעדים קטנים.",
   breakCardPlaceholder: "למשל: לסדר את הארון",
+  breakTaskKept: (title: string) => `„${title}” נשמרה במשימות. ניסיון נוסף יפרק את אותה המשימה.`,
   checkinTitle: "איך אני עכשיו",
   checkinQuestion: "איך ההרגשה עכשיו?",
   checkinMoodLabel: "מצב רוח",

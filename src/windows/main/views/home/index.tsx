@@ -1,5 +1,1 @@
-import { Coming, type HomeViewProps } from "../../context";
-
-export function HomeView(_props: HomeViewProps) {
-  return <Coming view="home" />;
-}
+export { HomeView } from "./HomeView";

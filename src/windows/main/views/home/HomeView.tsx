@@ -1,0 +1,53 @@
+import { dayRange } from "../../../../shared/lists";
+import { strings } from "../../../../shared/strings";
+import { Card, CheckinCard, useQuery } from "../../../../shared/ui";
+import type { HomeViewProps } from "../../context";
+import { type AgendaLoad, RemindersCard, ScheduleCard, TodayCard } from "./AgendaCards";
+import { BreakdownCard } from "./BreakdownCard";
+import { DumpCard } from "./DumpCard";
+import { FocusCard } from "./FocusCard";
+import { HomeHeader } from "./HomeHeader";
+import { InboxCard, NotesCard } from "./ListCards";
+import { NowNextCard } from "./NowNextCard";
+import "./home.css";
+
+const noItems: never[] = [];
+
+/** The day at a glance: a greeting, what to do next, and one card per slice of the day. */
+export function HomeView({ api, now, reloadKey, state }: HomeViewProps) {
+  const nowNext = state.live.nowNext;
+  const day = dayRange(now);
+  // Keyed by the day's start too, so the agenda turns over at midnight.
+  const agenda = useQuery(api, (client) => client.agenda(day.from, day.to), `${reloadKey}:${day.from}`);
+  const me = useQuery(api, (client) => client.me(), "me");
+  const focusSessionId = nowNext?.focus?.sessionId ?? "";
+  const focus = useQuery(api, (client) => client.focusCurrent(), `${reloadKey}:${focusSessionId}`);
+  const inbox = useQuery(api, (client) => client.allTasks("inbox"), reloadKey);
+  const notes = useQuery(api, (client) => client.allNotes(), reloadKey);
+
+  const agendaLoad: AgendaLoad = {
+    items: agenda.data?.items ?? noItems,
+    loading: agenda.loading,
+    failed: agenda.failed,
+  };
+
+  return (
+    <div className="home-view">
+      <HomeHeader now={now} name={me.data?.name ?? null} items={agendaLoad.items} nowNext={nowNext} />
+      <div className="home-grid">
+        <NowNextCard nowNext={nowNext} />
+        <FocusCard session={focus.data?.session ?? null} nowItem={nowNext?.now ?? null} />
+        <TodayCard agenda={agendaLoad} />
+        <ScheduleCard agenda={agendaLoad} now={now} />
+        <RemindersCard agenda={agendaLoad} now={now} />
+        <InboxCard inbox={inbox} />
+        <BreakdownCard api={api} />
+        <DumpCard api={api} />
+        <NotesCard notes={notes} now={now} />
+        <Card className="home-card" icon="🙂" title={strings.checkinTitle}>
+          <CheckinCard api={api} reloadKey={reloadKey} />
+        </Card>
+      </div>
+    </div>
+  );
+}
