@@ -74,8 +74,9 @@ void Process::terminate() {
 }
 
 DesktopSession::DesktopSession() {
-  char pattern[] = "/tmp/korvane-it.XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  // Below TMPDIR, which the test session points into its own folder and removes.
+  std::string pattern = (fs::temp_directory_path() / "korvane-it.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   home_ = pattern;
   for (const auto& dir : {home_ / ".config", home_ / ".local/share", home_ / ".cache", runtime_dir(), bin_dir()}) {
     fs::create_directories(dir);

@@ -73,19 +73,18 @@ const alertFor = (
 describe("initialLive", () => {
   it("starts down since now, waiting for the greeting, with the cached summary", () => {
     const cached = summary(null);
-    expect(initialLive(T0, cached)).toEqual({
-      nowNext: cached,
-      syncedAt: null,
-      connected: false,
-      downSince: "2024-05-01T10:00:00.000Z",
-      awaitingGreeting: true,
-      alert: null,
-      knownActions: {},
-      resolved: {},
-      pulse: 0,
-      changes: 0,
-      focusQuestion: null,
-    });
+    const live = initialLive(T0, cached);
+    expect(live.nowNext).toBe(cached);
+    expect(live).toMatchObject({ connected: false, downSince: T0.toISOString(), awaitingGreeting: true });
+    expect(live.syncedAt).toBeNull();
+  });
+
+  it("starts with nothing to show: no alert, focus question, pulse or change", () => {
+    const live = initialLive(T0, null);
+    expect(live.nowNext).toBeNull();
+    expect(live).toMatchObject({ alert: null, focusQuestion: null, pulse: 0, changes: 0 });
+    expect(live.knownActions).toEqual({});
+    expect(live.resolved).toEqual({});
   });
 });
 
