@@ -157,7 +157,9 @@ const english = {
   verifySent: "Sent ✓",
   telegramTitle: "Telegram",
   telegramLink: "Telegram link code",
-  telegramHowTo: (code: string) => `Send the bot: /start ${code} (valid for 10 minutes)`,
+  telegramHowTo: (code: string, minutes: number) =>
+    `Send the bot: /start ${code} (valid for ${minutes} ${minutes === 1 ? "minute" : "minutes"})`,
+  telegramExpired: "The code expired. Ask for a new one.",
   telegramOpen: "Open in Telegram",
   telegramLinked: "Telegram linked ✓",
   telegramLinkedTo: (name: string) => `Telegram linked ✓ — ${name}`,
@@ -196,6 +198,7 @@ const english = {
   calendarConnect: "Connect calendar",
   calendarSyncNow: "Sync now",
   calendarDisconnect: "Disconnect calendar",
+  calendarBadUrl: "The server sent an approval address that isn’t a web page, so it wasn’t opened.",
   snoozeTitle: "Short snooze (the ⏰ button)",
   snoozeUnit: "min",
   snoozeRange: "Between 5 and 120 min",

@@ -135,7 +135,9 @@ export const he: Dictionary = {
   verifySent: "נשלח ✓",
   telegramTitle: "טלגרם",
   telegramLink: "קוד לחיבור טלגרם",
-  telegramHowTo: (code) => `לשלוח לבוט: /start ${code} (בתוקף 10 דקות)`,
+  telegramHowTo: (code, minutes) =>
+    `לשלוח לבוט: /start ${code} (בתוקף ${minutes === 1 ? "דקה אחת" : `${minutes} דקות`})`,
+  telegramExpired: "תוקף הקוד פג. אפשר לבקש קוד חדש.",
   telegramOpen: "פתיחה בטלגרם",
   telegramLinked: "טלגרם מחובר ✓",
   telegramLinkedTo: (name) => `טלגרם מחובר ✓ — ${name}`,
@@ -171,6 +173,7 @@ export const he: Dictionary = {
   calendarConnect: "חיבור היומן",
   calendarSyncNow: "לסנכרן עכשיו",
   calendarDisconnect: "ניתוק היומן",
+  calendarBadUrl: "השרת שלח כתובת אישור שאינה דף אינטרנט, ולכן היא לא נפתחה.",
   snoozeTitle: "דחייה קצרה (כפתור ה-⏰)",
   snoozeUnit: "דק'",
   snoozeRange: "בין 5 ל-120 דק'",

@@ -44,8 +44,7 @@ export function MainApp({ hub, kv }: MainAppProps) {
   if (!state) return null;
   let screen: ReactNode;
   if (!state.paired) screen = <SignInScreen kv={kv} hub={hub} onSignedIn={onSignedIn} />;
-  else if (onboarding && OnboardingFlow)
-    screen = <OnboardingFlow hub={hub} state={state} api={api} onDone={onboardingDone} />;
+  else if (onboarding) screen = <OnboardingFlow hub={hub} state={state} api={api} onDone={onboardingDone} />;
   // A new language starts every view again in it.
   else
     screen = (

@@ -1,5 +1,1 @@
-import { Coming, type SettingsViewProps } from "../../context";
-
-export function SettingsView(_props: SettingsViewProps) {
-  return <Coming view="settings" />;
-}
+export { SettingsView } from "./SettingsView";

@@ -1,0 +1,57 @@
+import { useState } from "react";
+import type { ApiClient } from "../../../../shared/api";
+import { type Locale, locales, strings } from "../../../../shared/strings";
+import { Segmented, useQuery } from "../../../../shared/ui";
+import { type MainHub, useAction } from "../../context";
+import { Section } from "./Section";
+
+interface AccountSectionProps {
+  hub: MainHub;
+  api: ApiClient | null;
+  locale: Locale;
+}
+
+const loadMe = (client: ApiClient) => client.me();
+
+export function AccountSection({ hub, api, locale }: AccountSectionProps) {
+  // Once per client: the user changes rarely and the reload key moves often.
+  const me = useQuery(api, loadMe, "me");
+  const { performAction } = useAction();
+  const [verifySent, setVerifySent] = useState(false);
+  const user = me.data;
+  if (!user || !api) return null;
+
+  const resend = () => {
+    api.resendVerification().then(
+      () => setVerifySent(true),
+      () => undefined,
+    );
+  };
+
+  return (
+    <Section title={strings.account}>
+      <p className="settings-row ltr">{user.email}</p>
+      <div className="settings-field">
+        <span className="settings-label">{strings.languageLabel}</span>
+        <Segmented
+          label={strings.languageLabel}
+          options={locales.map((value) => ({ value, label: strings.languages[value] }))}
+          value={locale}
+          onChange={(next) => void performAction(() => hub.setLocale(next))}
+        />
+      </div>
+      {user.emailVerified ? null : (
+        <p className="settings-row">
+          <span>{strings.verifyPending}</span>{" "}
+          {verifySent ? (
+            <span role="status">{strings.verifySent}</span>
+          ) : (
+            <button type="button" className="link" onClick={resend}>
+              {strings.verifyResend}
+            </button>
+          )}
+        </p>
+      )}
+    </Section>
+  );
+}

@@ -1,0 +1,97 @@
+import { useState } from "react";
+import { type ApiClient, ApiError } from "../../../../shared/api";
+import { openUrl } from "../../../../shared/platform/shell-bridge";
+import { strings } from "../../../../shared/strings";
+import type { MainHub } from "../../context";
+import { Section } from "./Section";
+
+interface DataSectionProps {
+  hub: MainHub;
+  api: ApiClient | null;
+}
+
+export function DataSection({ hub, api }: DataSectionProps) {
+  const [error, setError] = useState<string | null>(null);
+  const [confirming, setConfirming] = useState(false);
+  const [password, setPassword] = useState("");
+  const [busy, setBusy] = useState(false);
+
+  const exportData = async () => {
+    setError(null);
+    try {
+      if (!api) throw new Error("signed out");
+      const { url } = await api.exportLink();
+      await openUrl(url);
+    } catch {
+      setError(strings.actionFailed);
+    }
+  };
+
+  // Signs out only once the server confirmed the deletion.
+  const deleteAccount = async () => {
+    setBusy(true);
+    setError(null);
+    try {
+      if (!api) throw new Error("signed out");
+      await api.deleteAccount(password);
+      await hub.unpair();
+    } catch (err) {
+      setError(
+        err instanceof ApiError && err.status === 401 ? strings.deleteWrongPassword : strings.actionFailed,
+      );
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <Section title={strings.dataTitle}>
+      <div className="settings-field">
+        <button type="button" className="ghost" onClick={() => void exportData()}>
+          {strings.dataExport}
+        </button>
+        <p className="muted">{strings.dataExportHint}</p>
+      </div>
+      {confirming ? (
+        <form
+          className="settings-confirm"
+          aria-label={strings.deleteAccountConfirm}
+          onSubmit={(event) => {
+            event.preventDefault();
+            if (!busy && password !== "") void deleteAccount();
+          }}
+        >
+          <p>{strings.deleteAccountWarn}</p>
+          <label className="settings-field">
+            <span className="settings-label">{strings.deleteAccountPassword}</span>
+            <input
+              type="password"
+              className="ltr"
+              dir="ltr"
+              autoComplete="current-password"
+              value={password}
+              onChange={(event) => setPassword(event.target.value)}
+            />
+          </label>
+          <div className="settings-actions">
+            <button type="submit" className="danger" disabled={busy || password === ""}>
+              {strings.deleteAccountConfirm}
+            </button>
+            <button type="button" className="link" onClick={() => setConfirming(false)}>
+              {strings.cancel}
+            </button>
+          </div>
+        </form>
+      ) : (
+        <button type="button" className="link" onClick={() => setConfirming(true)}>
+          {strings.deleteAccount}
+        </button>
+      )}
+      {error ? (
+        <p className="error" role="alert">
+          {error}
+        </p>
+      ) : null}
+    </Section>
+  );
+}

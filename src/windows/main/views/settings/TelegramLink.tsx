@@ -1,0 +1,138 @@
+// Linking the account to the messenger bot: a code to send it, then a poll
+// until the server reports the link or the code runs out.
+
+import { useCallback, useEffect, useState } from "react";
+import type { ApiClient } from "../../../../shared/api";
+import type { TelegramLinkCode, TelegramStatus } from "../../../../shared/model";
+import { openUrl } from "../../../../shared/platform/shell-bridge";
+import { strings } from "../../../../shared/strings";
+import { minutesLeft } from "./rules";
+import { Section } from "./Section";
+import { usePoll } from "./use-poll";
+
+export const telegramPollMs = 3000;
+
+export function TelegramSection({ api }: { api: ApiClient | null }) {
+  return (
+    <Section title={strings.telegramTitle}>
+      <TelegramLink api={api} />
+    </Section>
+  );
+}
+
+export function TelegramLink({ api }: { api: ApiClient | null }) {
+  const [status, setStatus] = useState<TelegramStatus | null>(null);
+  const [code, setCode] = useState<TelegramLinkCode | null>(null);
+  const [expired, setExpired] = useState(false);
+  const [confirming, setConfirming] = useState(false);
+  const [failed, setFailed] = useState(false);
+
+  const load = useCallback(() => {
+    api?.telegramStatus().then(
+      (next) => {
+        setStatus(next);
+        if (next.linked) setCode(null);
+      },
+      () => undefined,
+    );
+  }, [api]);
+
+  useEffect(load, [load]);
+
+  const linked = status?.linked ?? false;
+  usePoll(code !== null && !linked, telegramPollMs, () => {
+    // A spent code can never link: stop asking and offer a new one.
+    if (code && minutesLeft(code.expiresAt, Date.now()) === 0) {
+      setCode(null);
+      setExpired(true);
+      return;
+    }
+    load();
+  });
+
+  if (!api || !status) return null;
+
+  const newCode = () => {
+    setFailed(false);
+    api.telegramLink().then(
+      (next) => {
+        setCode(next);
+        setExpired(false);
+      },
+      () => setFailed(true),
+    );
+  };
+
+  const unlink = () => {
+    setFailed(false);
+    api.telegramUnlink().then(
+      (next) => setStatus(next),
+      () => setFailed(true),
+    );
+    setConfirming(false);
+  };
+
+  return (
+    <div className="telegram-link">
+      {linked ? (
+        <>
+          <p className="telegram-status ok" role="status">
+            {status.chat?.name ? strings.telegramLinkedTo(status.chat.name) : strings.telegramLinked}
+          </p>
+          {confirming ? (
+            <div className="settings-confirm">
+              <p>{strings.telegramUnlinkConfirm}</p>
+              <div className="settings-actions">
+                <button type="button" className="danger" onClick={unlink}>
+                  {strings.telegramUnlink}
+                </button>
+                <button type="button" className="ghost" onClick={() => setConfirming(false)}>
+                  {strings.cancel}
+                </button>
+              </div>
+            </div>
+          ) : (
+            <button type="button" className="link" onClick={() => setConfirming(true)}>
+              {strings.telegramUnlink}
+            </button>
+          )}
+        </>
+      ) : (
+        <>
+          <p className="telegram-status">{strings.telegramNotLinked}</p>
+          {code ? (
+            <>
+              <p className="ltr settings-code">
+                {strings.telegramHowTo(code.code, minutesLeft(code.expiresAt, Date.now()))}
+              </p>
+              {code.link ? (
+                <button
+                  type="button"
+                  className="link"
+                  onClick={() => void openUrl(code.link ?? "").catch(() => undefined)}
+                >
+                  {strings.telegramOpen}
+                </button>
+              ) : null}
+              <p className="muted" role="status">
+                {strings.telegramWaiting}
+              </p>
+            </>
+          ) : expired ? (
+            <p className="muted" role="status">
+              {strings.telegramExpired}
+            </p>
+          ) : null}
+          <button type="button" className="primary" onClick={newCode}>
+            {code || expired ? strings.telegramNewCode : strings.telegramLink}
+          </button>
+        </>
+      )}
+      {failed ? (
+        <p className="error" role="alert">
+          {strings.actionFailed}
+        </p>
+      ) : null}
+    </div>
+  );
+}

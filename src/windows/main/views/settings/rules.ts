@@ -1,0 +1,90 @@
+// The settings view's pure rules: the stored section, the number and phone
+// fields, the messenger code's life and the calendar's approval address.
+
+import { Phone } from "../../../../shared/model";
+
+export const settingsSections = [
+  "general",
+  "widgets",
+  "appearance",
+  "account",
+  "telegram",
+  "reminders",
+  "calendar",
+  "memory",
+  "data",
+  "about",
+] as const;
+export type SettingsSection = (typeof settingsSections)[number];
+
+export const sectionIcons: Readonly<Record<SettingsSection, string>> = {
+  general: "⚙️",
+  widgets: "🧩",
+  appearance: "🎨",
+  account: "👤",
+  telegram: "✈️",
+  reminders: "🔔",
+  calendar: "📅",
+  memory: "🧠",
+  data: "💾",
+  about: "ℹ️",
+};
+
+export const settingsSectionKey = "settingsSection";
+
+/** The stored section; anything else, or nothing, is the general one. */
+export function readSection(stored: string | null): SettingsSection {
+  return (settingsSections as readonly string[]).includes(stored ?? "")
+    ? (stored as SettingsSection)
+    : "general";
+}
+
+export const opacityMin = 40;
+export const opacityMax = 100;
+export const opacityStep = 5;
+
+/** The hub's 0.4 .. 1 as the slider's whole percentage. */
+export function opacityPercent(opacity: number): number {
+  return Math.min(opacityMax, Math.max(opacityMin, Math.round(opacity * 100)));
+}
+
+export type FieldReading<T> = { kind: "invalid" } | { kind: "same" } | { kind: "send"; value: T };
+
+/** A number field's text: a whole number within min .. max, sent only when it differs. */
+export function readSettingNumber(
+  text: string,
+  stored: number,
+  min: number,
+  max: number,
+): FieldReading<number> {
+  const trimmed = text.trim();
+  if (!/^[+-]?\d+$/.test(trimmed)) return { kind: "invalid" };
+  const value = Number(trimmed);
+  if (!Number.isSafeInteger(value) || value < min || value > max) return { kind: "invalid" };
+  return value === stored ? { kind: "same" } : { kind: "send", value };
+}
+
+/** A phone field's text without blanks and hyphens; empty is no number. */
+export function readPhone(text: string, stored: string | null): FieldReading<string | null> {
+  const cleaned = text.replace(/[\s-]/g, "");
+  const value = cleaned === "" ? null : cleaned;
+  if (value !== null && !Phone.safeParse(value).success) return { kind: "invalid" };
+  return value === stored ? { kind: "same" } : { kind: "send", value };
+}
+
+/** Whole minutes a code stays valid from now, at least 1 while it is alive; 0 once expired. */
+export function minutesLeft(expiresAt: string, now: number): number {
+  const ms = Date.parse(expiresAt) - now;
+  if (!(ms > 0)) return 0;
+  return Math.max(1, Math.round(ms / 60_000));
+}
+
+/** Only web pages open from the calendar's approval address. */
+export function isWebAddress(url: string): boolean {
+  try {
+    const { protocol } = new URL(url);
+    return protocol === "http:" || protocol === "https:";
+  } catch {
+    return false;
+  }
+}
