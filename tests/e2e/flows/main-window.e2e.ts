@@ -121,12 +121,18 @@ describe("the main window, from a first start", () => {
     await fillField(app, he.authEmail, email);
     await fillField(app, he.authPassword, password);
     await submit(app);
-    await shellShown(app);
-    const token = await readDeviceToken();
-    expect(token?.length).toBeGreaterThanOrEqual(40);
+    // A new account is led through the first-use setup; skipping it brings the shell.
+    await eventually("the first-use setup", () =>
+      app.execute<boolean>("return !!document.querySelector('.onboarding-card');"),
+    );
     expect(
       await app.execute("return [localStorage.getItem('serverUrl'), localStorage.getItem('onboarding')];"),
     ).toEqual([standIn.url, "pending"]);
+    await clickButton(app, he.onbSkipAll);
+    await shellShown(app);
+    expect(await app.execute("return localStorage.getItem('onboarding');")).toBe("done");
+    const token = await readDeviceToken();
+    expect(token?.length).toBeGreaterThanOrEqual(40);
     const deviceId = await app.execute<string>("return localStorage.getItem('deviceId');");
     account = { email, token: token!, deviceId };
     const devices = await standIn.devices(account);

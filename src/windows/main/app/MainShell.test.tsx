@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { type MutableRefObject, useRef } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { HubState, MainRequest } from "../../../shared/hub-rpc";
 import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
-import { switchLocale } from "../../../shared/strings";
+import { strings, switchLocale } from "../../../shared/strings";
 import { fakeHubClient } from "../../../shared/command/testing";
 import { initialHubState } from "../../hub/state";
 import type { CoachViewProps, MainHub, TodayViewProps } from "../context";
@@ -65,7 +65,10 @@ function Page({
 }
 
 const request = (r: MainRequest) => stateWith({ mainRequest: r });
-const current = () => screen.getByRole("button", { current: "page" }).textContent;
+// The sidebar's item; the settings view marks its own section the same way.
+const current = () =>
+  within(screen.getByRole("navigation", { name: strings.navLabel })).getByRole("button", { current: "page" })
+    .textContent;
 
 describe("the view shown", () => {
   it.each([

@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { isWebAddress, minutesLeft, opacityPercent, readPhone, readSection, readSettingNumber } from "./rules";
+import {
+  isWebAddress,
+  minutesLeft,
+  opacityPercent,
+  readPhone,
+  readSection,
+  readSettingNumber,
+} from "./rules";
 
 describe("the stored section", () => {
   it.each([
