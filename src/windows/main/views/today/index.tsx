@@ -1,5 +1,1 @@
-import { Coming, type TodayViewProps } from "../../context";
-
-export function TodayView(_props: TodayViewProps) {
-  return <Coming view="today" />;
-}
+export { TodayView } from "./TodayView";
