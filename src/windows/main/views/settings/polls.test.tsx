@@ -1,0 +1,116 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ApiClient } from "../../../../shared/api";
+import { strings, switchLocale } from "../../../../shared/strings";
+import { CalendarSection, calendarPollMs, calendarWaitMs } from "./CalendarSection";
+import { TelegramLink, telegramPollMs } from "./TelegramLink";
+
+vi.mock("../../../../shared/platform/shell-bridge", async (importOriginal) => ({
+  ...(await importOriginal<object>()),
+  openUrl: vi.fn(async () => undefined),
+}));
+
+beforeAll(() => switchLocale("en"));
+beforeEach(() => {
+  vi.useFakeTimers({ now: Date.parse("2026-12-16T10:00:00Z") });
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const flush = () => act(async () => undefined);
+const notLinked = { linked: false, chat: null };
+
+function telegramApi() {
+  return {
+    telegramStatus: vi.fn(async () => notLinked),
+    telegramLink: vi.fn(async () => ({ code: "K7Q2", link: null, expiresAt: "2026-12-16T10:10:00Z" })),
+    telegramUnlink: vi.fn(async () => notLinked),
+  };
+}
+
+describe("the messenger link's poll", () => {
+  it("asks every 3 s while a code is shown, ends when the code expires and offers a new one", async () => {
+    const api = telegramApi();
+    render(<TelegramLink api={api as unknown as ApiClient} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
+    await flush();
+    expect(screen.getByText(strings.telegramHowTo("K7Q2", 10))).toBeTruthy();
+    await act(async () => vi.advanceTimersByTime(telegramPollMs * 2));
+    expect(api.telegramStatus).toHaveBeenCalledTimes(3);
+    await act(async () => vi.advanceTimersByTime(10 * 60_000));
+    const asked = api.telegramStatus.mock.calls.length;
+    expect(screen.getByText(strings.telegramExpired)).toBeTruthy();
+    expect(screen.getByRole("button", { name: strings.telegramNewCode })).toBeTruthy();
+    await act(async () => vi.advanceTimersByTime(telegramPollMs * 5));
+    expect(api.telegramStatus).toHaveBeenCalledTimes(asked);
+  });
+
+  it("stops when the control goes", async () => {
+    const api = telegramApi();
+    const { unmount } = render(<TelegramLink api={api as unknown as ApiClient} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
+    await flush();
+    unmount();
+    await act(async () => vi.advanceTimersByTime(telegramPollMs * 5));
+    expect(api.telegramStatus).toHaveBeenCalledTimes(1);
+  });
+
+  it("a linked status drops the code and the waiting line", async () => {
+    const api = telegramApi();
+    render(<TelegramLink api={api as unknown as ApiClient} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
+    await flush();
+    api.telegramStatus.mockResolvedValue({
+      linked: true,
+      chat: { name: "Dana", linkedAt: "2026-12-16T10:01:00Z" },
+    } as never);
+    await act(async () => vi.advanceTimersByTime(telegramPollMs));
+    expect(screen.getByText(strings.telegramLinkedTo("Dana"))).toBeTruthy();
+    expect(screen.queryByText(strings.telegramWaiting)).toBeNull();
+  });
+});
+
+describe("the calendar's poll", () => {
+  const notConnected = { configured: true, connected: false, lastSyncAt: null, lastError: null };
+
+  it("after Connect asks every 3 s and gives up after 5 minutes", async () => {
+    const api = {
+      calendarStatus: vi.fn(async () => notConnected),
+      calendarConnect: vi.fn(async () => ({ url: "http://127.0.0.1/sim/calendar/consent?state=x" })),
+    };
+    render(<CalendarSection api={api as unknown as ApiClient} reloadKey={0} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.calendarConnect }));
+    await flush();
+    expect(screen.getByText(strings.calendarWaiting)).toBeTruthy();
+    const before = api.calendarStatus.mock.calls.length;
+    for (let i = 0; i < 3; i++) await act(async () => vi.advanceTimersByTime(calendarPollMs));
+    expect(api.calendarStatus.mock.calls.length).toBe(before + 3);
+    await act(async () => vi.advanceTimersByTime(calendarWaitMs));
+    await flush();
+    expect(screen.getByText(strings.calendarNotConnected)).toBeTruthy();
+    const after = api.calendarStatus.mock.calls.length;
+    await act(async () => vi.advanceTimersByTime(calendarPollMs * 5));
+    expect(api.calendarStatus.mock.calls.length).toBe(after);
+  });
+
+  it("an approval address that is not a web page is not opened", async () => {
+    const { openUrl } = await import("../../../../shared/platform/shell-bridge");
+    const api = {
+      calendarStatus: vi.fn(async () => notConnected),
+      calendarConnect: vi.fn(async () => ({ url: "file:///etc/passwd" })),
+    };
+    render(<CalendarSection api={api as unknown as ApiClient} reloadKey={0} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.calendarConnect }));
+    await flush();
+    expect(screen.getByRole("alert").textContent).toBe(strings.calendarBadUrl);
+    expect(openUrl).not.toHaveBeenCalledWith("file:///etc/passwd");
+  });
+});
