@@ -1,5 +1,1 @@
-import { Coming, type InboxViewProps } from "../../context";
-
-export function InboxView(_props: InboxViewProps) {
-  return <Coming view="inbox" />;
-}
+export { InboxView } from "./InboxView";

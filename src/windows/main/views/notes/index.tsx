@@ -1,5 +1,1 @@
-import { Coming, type NotesViewProps } from "../../context";
-
-export function NotesView(_props: NotesViewProps) {
-  return <Coming view="notes" />;
-}
+export { NotesView } from "./NotesView";

@@ -1,0 +1,100 @@
+import { useEffect, useId, useRef, useState } from "react";
+import { noteTitle } from "../../../../shared/lists";
+import type { Note } from "../../../../shared/model";
+import { strings } from "../../../../shared/strings";
+import { useAction } from "../../context";
+import { useLock } from "../../reminders/use-lock";
+import { freshDraft, isDirty, type NoteDraft, notePatch, unsavedDrafts } from "./note-edit";
+
+export interface NoteDetailProps {
+  note: Note;
+  onClose(): void;
+}
+
+/**
+ * An open note: read, edit, delete. The texts start from the note once; a reload
+ * brings a new record but never overwrites what is being typed.
+ */
+export function NoteDetail({ note, onClose }: NoteDetailProps) {
+  const { performAction } = useAction();
+  const { busy, run } = useLock();
+  const titleId = useId();
+  const [draft, setDraft] = useState<NoteDraft>(() => unsavedDrafts.get(note.id) ?? freshDraft(note));
+  const latest = useRef({ note, draft });
+  latest.current = { note, draft };
+
+  // Whatever is typed and unsaved is kept when the note closes or the view goes.
+  useEffect(() => {
+    if (draft.editing && isDirty(note, draft)) unsavedDrafts.keep(note.id, draft);
+    else if (!draft.editing) unsavedDrafts.drop(note.id);
+  }, [note, draft]);
+
+  const update = (fields: Partial<NoteDraft>) => setDraft((d) => ({ ...d, ...fields }));
+
+  const save = () => {
+    const patch = notePatch(draft.title, draft.body);
+    if (patch === null) return;
+    void run(async () => {
+      if (await performAction((api) => api.updateNote(note.id, patch))) {
+        unsavedDrafts.drop(note.id);
+        update({ editing: false });
+      }
+    });
+  };
+
+  const remove = () => {
+    void run(() => performAction((api) => api.deleteNote(note.id)));
+  };
+
+  if (draft.editing)
+    return (
+      <li className="note-row note-open">
+        <form
+          className="note-editor"
+          onSubmit={(e) => {
+            e.preventDefault();
+            save();
+          }}
+        >
+          <label htmlFor={titleId}>{strings.titleLabel}</label>
+          <input
+            id={titleId}
+            type="text"
+            value={draft.title}
+            onChange={(e) => update({ title: e.target.value })}
+          />
+          <textarea
+            rows={8}
+            aria-label={noteTitle(note) || strings.views.notes}
+            value={draft.body}
+            onChange={(e) => update({ body: e.target.value })}
+          />
+          <span className="note-actions">
+            <button type="submit" className="primary" disabled={busy}>
+              {strings.save}
+            </button>
+            <button type="button" disabled={busy} onClick={() => update({ editing: false })}>
+              {strings.cancel}
+            </button>
+          </span>
+        </form>
+      </li>
+    );
+
+  return (
+    <li className="note-row note-open">
+      <button type="button" className="note-heading" aria-expanded="true" onClick={onClose}>
+        {noteTitle(note)}
+      </button>
+      <p className="note-body">{note.body}</p>
+      <span className="note-actions">
+        <button type="button" disabled={busy} onClick={() => update({ editing: true })}>
+          {strings.edit}
+        </button>
+        <button type="button" disabled={busy} onClick={remove}>
+          {strings.delete}
+        </button>
+      </span>
+    </li>
+  );
+}
