@@ -7,6 +7,7 @@ import { type AgendaItem, type DayPlan, Task } from "../../../../shared/model";
 import { task as taskRecord, ulid } from "../../../../shared/model/test-fixtures";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionContext, type Change } from "../../context";
+import { deferred } from "../../reminders/test-harness";
 import { TodayView } from "./TodayView";
 
 beforeAll(() => switchLocale("en"));
@@ -33,16 +34,6 @@ function item(n: number, fields: Partial<AgendaItem> = {}): AgendaItem {
 
 const task = (n: number, fields: Partial<Record<keyof Task, unknown>> = {}) =>
   Task.parse({ ...taskRecord(), id: ulid(n), title: `Task ${n}`, scheduledAt: null, ...fields });
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((yes, no) => {
-    resolve = yes;
-    reject = no;
-  });
-  return { promise, resolve, reject };
-}
 
 function fakeServer(items: AgendaItem[] = [], tasks: Task[] = []) {
   return {
