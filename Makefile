@@ -18,8 +18,11 @@ pages: bootstrap
 	npm run build
 	npm run export-schemas -- $(BUILD)/schemas
 
+# Ninja where it is installed (a build folder keeps the generator it was made with).
+GENERATOR ?= $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
+
 configure: pages
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) >/dev/null
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=$(CMAKE_BUILD_TYPE) >/dev/null
 
 # Everything, tests included.
 native: configure
