@@ -1,0 +1,135 @@
+// @vitest-environment jsdom
+import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { ApiClient } from "../../../../shared/api";
+import type { HubState } from "../../../../shared/hub-rpc";
+import type { NowNext } from "../../../../shared/model";
+import { switchLocale } from "../../../../shared/strings";
+import { ActionContext, type Change, NavigationContext } from "../../context";
+import { task } from "../tasks/test-rows";
+import { HomeView } from "./HomeView";
+
+beforeAll(() => switchLocale("en"));
+afterEach(cleanup);
+
+const now = new Date(2026, 11, 16, 9, 0);
+const failing = () => Promise.reject(new Error("offline"));
+
+function fakeServer(overrides: Record<string, unknown> = {}) {
+  return {
+    agenda: vi.fn(async () => ({ items: [] })),
+    me: vi.fn(async () => ({ name: "Dana" })),
+    focusCurrent: vi.fn(async () => ({ session: null, awaitingOutcome: false })),
+    allTasks: vi.fn(async () => []),
+    allNotes: vi.fn(async () => []),
+    quickCheckin: vi.fn(async () => ({ mood: null, energy: null, at: null })),
+    createTask: vi.fn(async () => task(7, { title: "Sort out the closet" })),
+    breakdown: vi.fn(failing),
+    startFocus: vi.fn(async () => ({})),
+    ...overrides,
+  };
+}
+
+function show(api: ReturnType<typeof fakeServer>, nowNext: NowNext | null = null) {
+  const performAction = vi.fn(async (change: Change) => {
+    try {
+      await change(api as unknown as ApiClient);
+      return true;
+    } catch {
+      return false;
+    }
+  });
+  const showNotice = vi.fn();
+  const navigation = { go: vi.fn(), askCoach: vi.fn() };
+  const state = { live: { nowNext } } as unknown as HubState;
+  render(
+    <ActionContext.Provider value={{ performAction, showNotice, snoozeShortMin: 15 }}>
+      <NavigationContext.Provider value={navigation}>
+        <HomeView api={api as unknown as ApiClient} now={now} reloadKey={0} state={state} />
+      </NavigationContext.Provider>
+    </ActionContext.Provider>,
+  );
+  return { performAction, showNotice, navigation };
+}
+
+const card = (name: string) => screen.getByRole("region", { name });
+
+describe("the home view", () => {
+  it("greets by name and shows each card's empty text when the lists are empty", async () => {
+    show(fakeServer());
+    expect(await screen.findByRole("heading", { name: "Good morning, Dana" })).toBeTruthy();
+    await waitFor(() => expect(within(card("Inbox")).getByText("The Inbox is empty ✓")).toBeTruthy());
+    expect(within(card("Today")).getByText("No timed tasks today ✓")).toBeTruthy();
+    expect(within(card("Recent notes")).getByText("No notes yet.")).toBeTruthy();
+  });
+
+  it("a card whose load failed says so, never its empty text", async () => {
+    show(fakeServer({ agenda: vi.fn(failing), allTasks: vi.fn(failing), allNotes: vi.fn(failing) }));
+    for (const name of ["Today", "Coming up", "Upcoming reminders", "Inbox", "Recent notes"]) {
+      await waitFor(() => expect(within(card(name)).getByText(/Couldn’t load/)).toBeTruthy());
+    }
+    expect(screen.queryByText("The Inbox is empty ✓")).toBeNull();
+    expect(screen.queryByText("No timed tasks today ✓")).toBeNull();
+  });
+
+  it("a break-down refused after its task was made keeps that task, says so, and a retry splits the same task", async () => {
+    const api = fakeServer();
+    const { showNotice } = show(api);
+    const user = userEvent.setup();
+    const field = within(card("Break it down")).getByRole("textbox", { name: "Break it down" });
+    await user.type(field, "Sort out the closet");
+    await user.click(screen.getByRole("button", { name: "Break into steps" }));
+    await waitFor(() =>
+      expect(showNotice).toHaveBeenCalledWith(
+        "I couldn’t break it down right now. Try again in a few minutes.",
+      ),
+    );
+    expect(await screen.findByText(/“Sort out the closet” is saved in your tasks/)).toBeTruthy();
+
+    const steps = [
+      task(8, { title: "Empty one shelf", estimateMin: 10 }),
+      task(9, { title: "Bag the old clothes" }),
+    ];
+    api.breakdown.mockResolvedValue({ parent: task(7), steps, groupId: "g" } as never);
+    await user.click(screen.getByRole("button", { name: "Break into steps" }));
+    await waitFor(() => expect(screen.getByText("Empty one shelf")).toBeTruthy());
+    expect(api.createTask).toHaveBeenCalledTimes(1);
+    expect(api.breakdown).toHaveBeenCalledTimes(2);
+    expect(api.breakdown).toHaveBeenLastCalledWith(task(7).id);
+    expect((field as HTMLInputElement).value).toBe("");
+    expect(screen.getByText("10 min")).toBeTruthy();
+  });
+
+  it("the focus card starts only on a task, with its estimate among the lengths and 25 chosen", async () => {
+    const nowTask = {
+      now: {
+        kind: "task",
+        id: task(3).id,
+        title: "Write the report",
+        startsAt: null,
+        leaveAt: null,
+        estimateMin: 30,
+      },
+      next: null,
+      focus: null,
+    } as NowNext;
+    const api = fakeServer();
+    const { navigation } = show(api, nowTask);
+    const focus = card("Focus Session");
+    const lengths = within(focus).getAllByRole("radio");
+    expect(lengths.map((r) => r.textContent)).toEqual(["30 min (estimate)", "15 min", "25 min", "45 min"]);
+    expect(within(focus).getByRole("radio", { name: "25 min" }).getAttribute("aria-checked")).toBe("true");
+    const user = userEvent.setup();
+    await user.click(within(focus).getByRole("radio", { name: "30 min (estimate)" }));
+    await user.click(within(focus).getByRole("button", { name: "Start a 30-minute focus" }));
+    await waitFor(() => expect(navigation.go).toHaveBeenCalledWith("focus"));
+    expect(api.startFocus).toHaveBeenCalledWith({ minutes: 30 });
+  });
+
+  it("the focus card's start is off without a task now", () => {
+    show(fakeServer());
+    const start = within(card("Focus Session")).getByRole("button", { name: "Start a 25-minute focus" });
+    expect((start as HTMLButtonElement).disabled).toBe(true);
+  });
+});
