@@ -167,6 +167,7 @@ describe("the main window, from a first start", () => {
     await eventually("the palette to close", () =>
       app.execute<boolean>("return !document.querySelector('.palette-overlay');"),
     );
+    await app.execute("document.getElementById('e2e-field').remove();");
   });
 
   test("gallery: the shell", async () => {
