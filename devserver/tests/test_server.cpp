@@ -22,7 +22,7 @@ TestServer::TestServer(ServerOptions options) {
   config.test_controls = options.test_controls;
   config.schema_dir = options.schema_dir;
   config.schema_dir_given = options.schema_dir == KORVANE_DEFAULT_SCHEMA_DIR;
-  config.password_cost = PasswordCost::Minimal;
+  config.password_cost = options.password_cost;
   config.timers = false;
   config.time_zone = options.time_zone;
   app_ = std::make_unique<App>(config, clock_, console_);

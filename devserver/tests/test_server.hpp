@@ -14,6 +14,7 @@
 
 #include "app/app.hpp"
 #include "korvane/glib_owners.hpp"
+#include "util/crypto.hpp"
 
 namespace devserver::testing {
 
@@ -36,6 +37,7 @@ struct ServerOptions {
   std::string time_zone = "UTC";
   std::string schema_dir = KORVANE_DEFAULT_SCHEMA_DIR;  // the build's export of the page contracts
   bool test_controls = true;
+  PasswordCost password_cost = PasswordCost::Minimal;  // quick hashes, unless a test measures them
 };
 
 class Socket;

@@ -80,24 +80,43 @@ Response App::dispatch(const Request& request) {
     return Response::json(e.envelope(), e.status);
   }
   Ctx ctx(*services_, request, match.params, match.route->undoable);
-  try {
+  std::string what = request.method + " " + request.path;
+  Response response = guarded(what, [&] {
     if (match.route->access == Access::Account) {
       auto device = authenticate(request.header("authorization"));
       if (!device) throw ApiError::unauthorized();
       ctx.signed_in(*device);
     }
-    Response response;
+    Response answer;
     {
       Transaction tx(*db_);
-      response = match.route->handler(ctx);
+      answer = match.route->handler(ctx);
       tx.commit();
     }
     if (ctx.has_work()) ctx.work().publish();
-    return response;
+    return answer;
+  });
+  // Work handed off the loop finishes in a transaction of its own, as guarded.
+  if (response.later) {
+    response.later->finish = [this, what, finish = std::move(response.later->finish)] {
+      return guarded(what, [&] {
+        Transaction tx(*db_);
+        Response answer = finish();
+        tx.commit();
+        return answer;
+      });
+    };
+  }
+  return response;
+}
+
+Response App::guarded(const std::string& what, const std::function<Response()>& run) {
+  try {
+    return run();
   } catch (const ApiError& e) {
     return Response::json(e.envelope(), e.status);
   } catch (const std::exception& e) {
-    services_->console.line("internal error on " + request.method + " " + request.path + ": " + e.what());
+    services_->console.line("internal error on " + what + ": " + e.what());
     ApiError internal(500, "INTERNAL", "Something went wrong on the server");
     return Response::json(internal.envelope(), internal.status);
   }

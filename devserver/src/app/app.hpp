@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in server, wired: storage, routes, the HTTP listener, the live
 // socket, the scheduler and its timers, all on the thread's main context.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ class App {
 
   // Answers one request (what the HTTP listener calls).
   Response dispatch(const Request& request);
+  // The answer of `run`, or of the error it throws.
+  Response guarded(const std::string& what, const std::function<Response()>& run);
   // One scheduler pass; the timer runs it every second.
   void tick();
   // One keep-alive frame to every socket.

@@ -1,8 +1,31 @@
 #include "db/database.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace devserver {
+namespace {
+
+// The database holds token digests: only its owner reads it. Made (or narrowed)
+// to 0600 before SQLite opens it; its journal files take the same mode.
+void keep_private(const std::string& path) {
+  if (path.empty() || path == ":memory:" || path.starts_with("file:")) return;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw DatabaseError("cannot open database " + path + ": " + std::strerror(errno));
+  int changed = ::fchmod(fd, 0600);
+  int error = errno;
+  ::close(fd);
+  if (changed != 0) throw DatabaseError("cannot make database " + path + " private: " + std::strerror(error));
+}
+
+}  // namespace
 
 Database::Database(const std::string& path) {
+  keep_private(path);
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -1,5 +1,7 @@
 #include "http/soup_server.hpp"
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 #include "http/api_error.hpp"
@@ -8,8 +10,6 @@
 
 namespace devserver {
 namespace {
-
-constexpr size_t kMaxBody = 2 * 1024 * 1024;
 
 void write_response(SoupServerMessage* msg, const Response& r) {
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
@@ -21,7 +21,34 @@ void write_response(SoupServerMessage* msg, const Response& r) {
   soup_server_message_set_status(msg, static_cast<guint>(r.status), nullptr);
 }
 
+ApiError too_large() {
+  return ApiError(413, "VALIDATION", "The body is larger than " + std::to_string(kMaxBody / (1024 * 1024)) + " MiB");
+}
+
+void on_got_headers(SoupServerMessage* msg, gpointer) {
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
+  if (soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH) return;
+  if (soup_message_headers_get_content_length(headers) <= static_cast<goffset>(kMaxBody)) return;
+  // Answered now: the body is never read.
+  auto e = too_large();
+  write_response(msg, Response::json(e.envelope(), e.status));
+  soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Connection", "close");
+}
+
+void on_got_chunk(SoupServerMessage* msg, GBytes*, gpointer) {
+  if (static_cast<size_t>(soup_server_message_get_request_body(msg)->length) <= kMaxBody) return;
+  // A chunked body past the cap: nothing more of it is read.
+  if (GSocket* socket = soup_server_message_get_socket(msg)) g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+}
+
 }  // namespace
+
+struct HttpServer::Job {
+  korvane::GObjectPtr<SoupServerMessage> msg;
+  std::shared_ptr<Deferred> work;
+  HttpServer* server;
+  guint idle = 0;
+};
 
 bool read_request(SoupServerMessage* msg, Request& out) {
   out.method = soup_server_message_get_method(msg);
@@ -48,11 +75,28 @@ bool read_request(SoupServerMessage* msg, Request& out) {
 HttpServer::HttpServer(int port, Dispatch dispatch) : dispatch_(std::move(dispatch)) {
   server_ = korvane::adopt(soup_server_new("server-header", "korvane-devserver", nullptr));
   soup_server_add_handler(server_.get(), nullptr, &HttpServer::on_request, this, nullptr);
+  g_signal_connect(server_.get(), "request-started", G_CALLBACK(&HttpServer::on_request_started), this);
+  workers_ =
+      g_thread_pool_new(&HttpServer::run_off_loop, this, static_cast<gint>(g_get_num_processors()), FALSE, nullptr);
+  listen(port);
+}
+
+// The system's backlog, not GLib's ten: a burst of connections waits instead of
+// being refused.
+void HttpServer::listen(int port) {
+  korvane::GErrorSlot error;
+  auto fail = [&] {
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
+  };
+  auto socket =
+      korvane::adopt(g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, error.out()));
+  if (!socket) fail();
   auto loopback = korvane::adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
   auto address = korvane::adopt(g_inet_socket_address_new(loopback.get(), static_cast<guint16>(port)));
-  korvane::GErrorSlot error;
-  if (!soup_server_listen(server_.get(), address.get(), static_cast<SoupServerListenOptions>(0), error.out())) {
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
+  g_socket_set_listen_backlog(socket.get(), SOMAXCONN);
+  if (!g_socket_bind(socket.get(), address.get(), TRUE, error.out()) || !g_socket_listen(socket.get(), error.out()) ||
+      !soup_server_listen_socket(server_.get(), socket.get(), static_cast<SoupServerListenOptions>(0), error.out())) {
+    fail();
   }
   GSList* uris = soup_server_get_uris(server_.get());
   if (uris) port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
@@ -60,7 +104,38 @@ HttpServer::HttpServer(int port, Dispatch dispatch) : dispatch_(std::move(dispat
 }
 
 HttpServer::~HttpServer() {
+  // Running work ends first; answers not yet given are dropped with their messages.
+  g_thread_pool_free(workers_, TRUE, TRUE);
+  for (Job* job : jobs_) {
+    if (job->idle != 0) g_source_remove(job->idle);
+    delete job;
+  }
   if (server_) soup_server_disconnect(server_.get());
+}
+
+void HttpServer::on_request_started(SoupServer*, SoupServerMessage* msg, gpointer) {
+  g_signal_connect(msg, "got-headers", G_CALLBACK(on_got_headers), nullptr);
+  g_signal_connect(msg, "got-chunk", G_CALLBACK(on_got_chunk), nullptr);
+}
+
+void HttpServer::run_off_loop(gpointer data, gpointer self) {
+  auto* job = static_cast<Job*>(data);
+  job->work->off_loop();
+  auto* server = static_cast<HttpServer*>(self);
+  std::lock_guard lock(server->jobs_mutex_);
+  job->idle = g_idle_add(&HttpServer::finish_on_loop, job);
+}
+
+gboolean HttpServer::finish_on_loop(gpointer data) {
+  auto* job = static_cast<Job*>(data);
+  {
+    std::lock_guard lock(job->server->jobs_mutex_);
+    job->server->jobs_.erase(job);
+  }
+  write_response(job->msg.get(), job->work->finish());
+  soup_server_message_unpause(job->msg.get());
+  delete job;
+  return G_SOURCE_REMOVE;
 }
 
 void HttpServer::on_request(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer self) {
@@ -74,12 +149,21 @@ void HttpServer::handle(SoupServerMessage* msg) {
     write_response(msg, Response::json(e.envelope(), e.status));
     return;
   }
+  if (soup_server_message_get_status(msg) != 0) return;  // refused by its headers already
   if (request.body.size() > kMaxBody) {
-    ApiError e(413, "VALIDATION", "The body is too large");
+    auto e = too_large();
     write_response(msg, Response::json(e.envelope(), e.status));
     return;
   }
-  write_response(msg, dispatch_(request));
+  Response response = dispatch_(request);
+  if (!response.later) return write_response(msg, response);
+  soup_server_message_pause(msg);
+  auto* job = new Job{korvane::retain(msg), std::move(response.later), this};
+  {
+    std::lock_guard lock(jobs_mutex_);
+    jobs_.insert(job);
+  }
+  g_thread_pool_push(workers_, job, nullptr);
 }
 
 }  // namespace devserver

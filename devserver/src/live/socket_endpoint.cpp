@@ -2,6 +2,7 @@
 
 #include "domain/now_next_service.hpp"
 #include "http/api_error.hpp"
+#include "util/json_depth.hpp"
 #include "util/timestamp.hpp"
 
 namespace devserver {
@@ -93,7 +94,9 @@ void SocketEndpoint::received(Connection& c, SoupWebsocketDataType type, GBytes*
   if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(message, &size));
-  json frame = json::parse(std::string(data ? data : "", size), nullptr, false);
+  std::string_view text(data ? data : "", size);
+  if (nests_deeper_than(text)) return;  // no frame of the service nests like that
+  json frame = json::parse(text, nullptr, false);
   if (frame.is_object() && frame.value("type", json()) == "ping") {
     std::string pong = json{{"type", "pong"}, {"at", format_timestamp(s_.clock.now())}}.dump();
     soup_websocket_connection_send_text(c.conn.get(), pong.c_str());

@@ -54,13 +54,19 @@ std::string require_device_name(const Body& b) {
 
 // A new device for the user, with its token; the token is only ever sent
 // back here and the database keeps its digest.
-json open_session(Ctx& ctx, const User& user, const std::string& device_name, const std::string& device_kind) {
+json open_session(Services& s, Millis now, const User& user, const std::string& device_name,
+                  const std::string& device_kind) {
   std::string token = random_token();
-  Device d{ctx.s.ids.next(ctx.now), user.id, device_name, device_kind, ctx.now, std::nullopt, std::nullopt, ctx.now};
-  store::insert_device(ctx.s.db, d, token_digest(token));
+  Device d{s.ids.next(now), user.id, device_name, device_kind, now, std::nullopt, std::nullopt, now};
+  store::insert_device(s.db, d, token_digest(token));
   return {{"user", to_json(user)}, {"deviceId", d.id}, {"token", token}};
 }
 
+const ApiError kEmailTaken(409, "EMAIL_TAKEN", "There is an account with this email already");
+
+// Password hashes are made and checked off the main loop (Response::after), so
+// that a sign-in never holds other requests; what they decide is written back
+// on the loop.
 Response sign_up(Ctx& ctx) {
   Body b = ctx.body("SignUpRequest");
   std::string email = email_of(b);
@@ -71,18 +77,24 @@ Response sign_up(Ctx& ctx) {
   std::string device_kind = b.require_one_of("deviceKind", kSignInDeviceKinds);
   auto name = b.text_within("name", 1, 80);
   std::string locale = b.one_of("locale", enums::kLocale).value_or("he");
-  auto& db = ctx.s.db;
-  if (store::find_user_by_email(db, email)) {
-    return error_reply(ApiError(409, "EMAIL_TAKEN", "There is an account with this email already"));
-  }
-  User user{ctx.s.ids.next(ctx.now), email, name, locale, "free", false, ctx.now};
-  store::insert_user(db, user, hash_password(password, ctx.s.config.password_cost));
-  Settings settings;
-  settings.timezone = ctx.s.config.time_zone.empty() ? TimeZone::local_identifier() : ctx.s.config.time_zone;
-  settings.locale = locale;
-  settings.updated_at = ctx.now;
-  store::insert_settings(db, user.id, settings);
-  return Response::json(open_session(ctx, user, device_name, device_kind), 201);
+  if (store::find_user_by_email(ctx.s.db, email)) return error_reply(kEmailTaken);
+  auto hash = std::make_shared<std::string>();
+  Services& s = ctx.s;
+  Millis now = ctx.now;
+  return Response::after([hash, password, cost = s.config.password_cost] { *hash = hash_password(password, cost); },
+                         [&s, now, hash, email, name, locale, device_name, device_kind] {
+                           // Another sign-up may have taken the address meanwhile.
+                           if (store::find_user_by_email(s.db, email)) return error_reply(kEmailTaken);
+                           User user{s.ids.next(now), email, name, locale, "free", false, now};
+                           store::insert_user(s.db, user, *hash);
+                           Settings settings;
+                           settings.timezone =
+                               s.config.time_zone.empty() ? TimeZone::local_identifier() : s.config.time_zone;
+                           settings.locale = locale;
+                           settings.updated_at = now;
+                           store::insert_settings(s.db, user.id, settings);
+                           return Response::json(open_session(s, now, user, device_name, device_kind), 201);
+                         });
 }
 
 Response sign_in(Ctx& ctx) {
@@ -95,14 +107,26 @@ Response sign_in(Ctx& ctx) {
   if (store::count_sign_in_failures(db, email, ctx.now - kSignInWindow) >= kMaxSignInFailures) {
     return error_reply(ApiError(429, "TOO_MANY_ATTEMPTS", "Too many attempts; try again in 15 minutes"));
   }
+  const ApiError wrong(401, "INVALID_CREDENTIALS", "The email or password is wrong");
   auto user = store::find_user_by_email(db, email);
-  if (!user || !verify_password(password, store::password_hash(db, user->id))) {
+  if (!user) {
     // Returned, not thrown: the failure must be kept for the attempt limit.
     store::add_sign_in_failure(db, email, ctx.now);
-    return error_reply(ApiError(401, "INVALID_CREDENTIALS", "The email or password is wrong"));
+    return error_reply(wrong);
   }
-  store::clear_sign_in_failures(db, email);
-  return Response::json(open_session(ctx, *user, device_name, device_kind));
+  auto matches = std::make_shared<bool>(false);
+  Services& s = ctx.s;
+  Millis now = ctx.now;
+  return Response::after(
+      [matches, password, hash = store::password_hash(db, user->id)] { *matches = verify_password(password, hash); },
+      [&s, now, matches, wrong, user = *user, email, device_name, device_kind] {
+        if (!*matches) {
+          store::add_sign_in_failure(s.db, email, now);
+          return error_reply(wrong);
+        }
+        store::clear_sign_in_failures(s.db, email);
+        return Response::json(open_session(s, now, user, device_name, device_kind));
+      });
 }
 
 Response sign_out(Ctx& ctx) {
@@ -143,11 +167,18 @@ Response reset_password(Ctx& ctx) {
     return error_reply(invalid);
   }
   store::use_secret(db, secret->id);
-  store::set_password_hash(db, user->id, hash_password(password, ctx.s.config.password_cost));
-  store::clear_sign_in_failures(db, email);
-  // A new password signs every device out.
-  for (const auto& device_id : store::revoke_all_devices(db, user->id, ctx.now)) ctx.s.hub.close_device(device_id);
-  return Response::no_content();
+  auto hash = std::make_shared<std::string>();
+  Services& s = ctx.s;
+  Millis now = ctx.now;
+  return Response::after([hash, password, cost = s.config.password_cost] { *hash = hash_password(password, cost); },
+                         [&s, now, hash, user_id = user->id, email] {
+                           store::set_password_hash(s.db, user_id, *hash);
+                           store::clear_sign_in_failures(s.db, email);
+                           // A new password signs every device out.
+                           for (const auto& device_id : store::revoke_all_devices(s.db, user_id, now))
+                             s.hub.close_device(device_id);
+                           return Response::no_content();
+                         });
 }
 
 Response resend_verification(Ctx& ctx) {

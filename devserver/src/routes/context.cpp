@@ -1,6 +1,7 @@
 #include "routes/context.hpp"
 
 #include "http/api_error.hpp"
+#include "util/json_depth.hpp"
 #include "util/ulid.hpp"
 
 namespace devserver {
@@ -21,6 +22,10 @@ Work& Ctx::begin_work(const std::string& user_id) {
 Body Ctx::body(const std::string& contract) {
   nlohmann::json value = nlohmann::json::object();
   if (!req.body.empty()) {
+    if (nests_deeper_than(req.body)) {
+      throw ApiError(400, "BAD_REQUEST",
+                     "The body nests arrays or objects more than " + std::to_string(kMaxJsonDepth) + " deep");
+    }
     try {
       value = nlohmann::json::parse(req.body);
     } catch (const nlohmann::json::exception&) {

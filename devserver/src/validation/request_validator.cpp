@@ -64,8 +64,10 @@ std::string RequestValidator::load(const std::string& dir, bool required) {
       if (entry.document.is_object()) entry.document.erase("$schema");
       entry.schema = std::make_unique<valijson::Schema>();
       valijson::SchemaParser parser(valijson::SchemaParser::kDraft7);
-      valijson::adapters::NlohmannJsonAdapter adapter(entry.document);
+      json for_library = SchemaPatterns::without_patterns(entry.document);
+      valijson::adapters::NlohmannJsonAdapter adapter(for_library);
       try {
+        entry.patterns = SchemaPatterns(entry.document);
         parser.populateSchema(adapter, *entry.schema);
       } catch (const std::exception& e) {
         throw std::runtime_error("the schema of " + name + " cannot be read: " + e.what());
@@ -92,12 +94,18 @@ std::vector<Issue> RequestValidator::validate(const Entry& entry, const json& va
   valijson::Validator validator;
   valijson::ValidationResults results;
   valijson::adapters::NlohmannJsonAdapter target(value);
-  if (validator.validate(*entry.schema, target, &results)) return {};
+  bool library_passed = validator.validate(*entry.schema, target, &results);
+  std::vector<Issue> broken_patterns = entry.patterns.issues(entry.document, value);
+  if (library_passed && broken_patterns.empty()) return {};
   struct Finding {
     Issue issue;
     bool named;  // the message is the schema's own
   };
   std::vector<Finding> found;
+  for (auto& issue : broken_patterns) {
+    bool named = !schema_message(entry.document, issue.path, "pattern").empty();
+    found.push_back({std::move(issue), named});
+  }
   valijson::ValidationResults::Error error;
   while (results.popError(error)) {
     std::string path = issue_path(error.context);

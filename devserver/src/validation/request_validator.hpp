@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "validation/hand_rules.hpp"
+#include "validation/patterns.hpp"
 
 namespace valijson {
 class Schema;
@@ -47,7 +48,8 @@ class RequestValidator {
  private:
   struct Entry {
     nlohmann::json document;
-    std::unique_ptr<valijson::Schema> schema;
+    std::unique_ptr<valijson::Schema> schema;  // the document without its patterns
+    SchemaPatterns patterns;
     std::vector<HandRule> rules;
   };
   static std::vector<Issue> validate(const Entry& entry, const nlohmann::json& value);
