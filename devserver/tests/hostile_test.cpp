@@ -22,8 +22,8 @@ class RawClient {
  public:
   RawClient(TestServer& server) : server_(server) {
     korvane::GErrorSlot error;
-    socket_ = korvane::adopt(g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT,
-                                          error.out()));
+    socket_ = korvane::adopt(
+        g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, error.out()));
     auto loopback = korvane::adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
     auto address = korvane::adopt(g_inet_socket_address_new(loopback.get(), server.app().port()));
     g_socket_connect(socket_.get(), address.get(), nullptr, error.out());
@@ -116,8 +116,9 @@ TEST_F(Hostile, ABodyNestedTooDeeplyIsRefusedBeforeAnyWalk) {
 
 TEST_F(Hostile, AnEndlessChunkedBodyIsCutOffAtTheCap) {
   RawClient endless(server);
-  std::string head = "POST /api/v1/tasks HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                     "Transfer-Encoding: chunked\r\n\r\n";
+  std::string head =
+      "POST /api/v1/tasks HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n";
   ASSERT_TRUE(endless.send(head));
   std::string chunk(64 * 1024, 'a');
   char size_line[16];

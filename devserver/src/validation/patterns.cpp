@@ -92,8 +92,7 @@ std::vector<Issue> SchemaPatterns::issues(const json& schema, const json& value)
   return out;
 }
 
-void SchemaPatterns::walk(const json& node, const json& value, const std::string& path,
-                          std::vector<Issue>& out) const {
+void SchemaPatterns::walk(const json& node, const json& value, const std::string& path, std::vector<Issue>& out) const {
   if (!node.is_object() || !type_fits(node, value)) return;  // a wrong type is the library's finding
   if (value.is_string() && node.contains("pattern") && node["pattern"].is_string()) {
     auto it = compiled_.find(node["pattern"].get<std::string>());
