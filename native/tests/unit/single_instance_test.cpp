@@ -76,7 +76,8 @@ TEST(SingleInstanceService, TheRunningInstanceHearsLaterLaunchesAndReleasesAtExi
 
 class UnixLockTest : public ::testing::Test {
  protected:
-  UnixLockTest() : root_(fs::temp_directory_path() / ("korvane-lock-" + std::to_string(getpid()))) {
+  // A process of another user connects here, so not the session's private temporary folder.
+  UnixLockTest() : root_(fs::path("/tmp") / ("korvane-lock-" + std::to_string(getpid()))) {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
