@@ -107,7 +107,10 @@ TEST_F(Korvane, MainKeepsItsPlaceAcrossARestartAndCaptureIsNeverSaved) {
       << x11->frame(main).x << "," << x11->frame(main).y;
   Rect before = x11->geometry(main);
 
-  run_program({"xdotool", "key", "shift+super+space"});
+  // Held past the X server's repeat delay: its repeats are not new presses.
+  run_program({"xdotool", "keydown", "shift+super+space"});
+  std::this_thread::sleep_for(1200ms);
+  run_program({"xdotool", "keyup", "shift+super+space"});
   ::Window capture = wait_for_window(first.pid(), "capture");
   x11->move(capture, 20, 30);
   std::this_thread::sleep_for(300ms);
@@ -167,11 +170,16 @@ TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
   ASSERT_TRUE(driver->switch_to_label("capture"));
   driver->execute(
       "window.__opened = [];"
-      "window.addEventListener('korvane:message', (e) => window.__opened.push(e.detail));");
+      "window.addEventListener('korvane:message', (e) => {"
+      "  if (e.detail.event === 'window:opened') window.__opened.push(e.detail);"
+      "});");
   ASSERT_EQ(driver->invoke("event.listen", {{"event", "window:opened"}})["ok"], true);
 
   run_program({"xdotool", "mousemove", "40", "40"});
-  run_program({"xdotool", "key", "shift+super+space"});
+  // Held past the X server's repeat delay: its repeats are not new presses.
+  run_program({"xdotool", "keydown", "shift+super+space"});
+  std::this_thread::sleep_for(1200ms);
+  run_program({"xdotool", "keyup", "shift+super+space"});
   ::Window capture = wait_for_window(driver->program_pid(), "capture");
   Rect screen = x11->screen();
   Rect frame = x11->frame(capture);
@@ -187,7 +195,7 @@ TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
 
   Json opened;
   ASSERT_TRUE(eventually([&] { return !(opened = driver->execute("return window.__opened;")).empty(); }));
-  std::this_thread::sleep_for(300ms);  // the key's release brings nothing more
+  std::this_thread::sleep_for(300ms);  // neither the repeats nor the release bring more
   opened = driver->execute("return window.__opened;");
   ASSERT_EQ(opened.size(), 1u) << opened.dump();
   EXPECT_EQ(opened[0],
