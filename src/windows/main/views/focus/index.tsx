@@ -1,5 +1,1 @@
-import { Coming, type FocusViewProps } from "../../context";
-
-export function FocusView(_props: FocusViewProps) {
-  return <Coming view="focus" />;
-}
+export { FocusView } from "./FocusView";

@@ -1,0 +1,69 @@
+import { useState } from "react";
+import type { FocusOutcome, Task } from "../../../../shared/model";
+import { strings } from "../../../../shared/strings";
+import { Card } from "../../../../shared/ui";
+import { type MainHub, useAction } from "../../context";
+import { useLock } from "../../reminders/use-lock";
+import { breakMs } from "./focus-state";
+
+interface FocusCloseoutProps {
+  sessionId: string;
+  title: string | null;
+  /** The step in hand when the time ran out. */
+  step: Task | null;
+  hub: MainHub;
+  /** The session ended with a break: the break starts. */
+  onBreak(): void;
+}
+
+/** The session's time is up: how it went, and what comes next. */
+export function FocusCloseout({ sessionId, title, step, hub, onBreak }: FocusCloseoutProps) {
+  const { performAction, showNotice } = useAction();
+  const { busy, run } = useLock();
+  // Marked done already by a "next step" whose end then failed: a retry only ends the session.
+  const [stepMarked, setStepMarked] = useState<string | null>(null);
+
+  const end = async (outcome: FocusOutcome): Promise<boolean> => {
+    try {
+      await hub.endFocus(sessionId, outcome);
+      return true;
+    } catch {
+      showNotice(strings.actionFailed);
+      return false;
+    }
+  };
+
+  const nextStep = () =>
+    run(async () => {
+      if (step && stepMarked === null) {
+        const marked = await performAction((api) => api.updateTask(step.id, { status: "done" }));
+        if (!marked) return;
+        setStepMarked(step.id);
+      }
+      await end("continue");
+    });
+
+  const takeBreak = () =>
+    run(async () => {
+      if (await end("break")) onBreak();
+    });
+
+  return (
+    <Card className="focus-closeout" icon="⏱️" title={strings.focusEndQuestion(title)}>
+      <div className="focus-buttons">
+        <button type="button" className="primary" disabled={busy} onClick={() => run(() => end("done"))}>
+          {strings.btnFocusDone}
+        </button>
+        <button type="button" disabled={busy} onClick={nextStep}>
+          {step || stepMarked ? strings.focusNextStep : strings.btnFocusContinue}
+        </button>
+        <button type="button" disabled={busy} onClick={() => run(() => end("break"))}>
+          {strings.focusLater}
+        </button>
+        <button type="button" disabled={busy} onClick={takeBreak}>
+          {`${strings.btnFocusBreak} · ${strings.minutes(breakMs / 60_000)}`}
+        </button>
+      </div>
+    </Card>
+  );
+}

@@ -1,0 +1,105 @@
+import { type ReactNode, useCallback, useEffect, useId, useState } from "react";
+import { strings } from "../../../../shared/strings";
+import { useQuery } from "../../../../shared/ui";
+import type { FocusViewProps } from "../../context";
+import { FocusBreak } from "./FocusBreak";
+import { FocusCloseout } from "./FocusCloseout";
+import { FocusRunning } from "./FocusRunning";
+import { FocusSetup } from "./FocusSetup";
+import { clearBreakUntil, readBreakUntil, readFocusStep, writeBreakUntil } from "./focus-memory";
+import { breakEnd, chooseFocusState } from "./focus-state";
+import "./focus.css";
+
+const noTasks: never[] = [];
+/** Longest wait a browser timer keeps; a later end is waited for in steps. */
+const longestTimerMs = 2_147_483_647;
+
+/**
+ * The time, moved on only when `at` passes: the view needs no clock of its own
+ * beyond the break's end (the running ring and the break count on their own).
+ */
+function useTimeAfter(at: number | null): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    if (at === null || at <= now) return;
+    const timer = setTimeout(() => setNow(Date.now()), Math.min(longestTimerMs, at - now + 1));
+    return () => clearTimeout(timer);
+  }, [at, now]);
+  return Math.max(now, Date.now());
+}
+
+/** The user's focus sessions: a break, the running session, its close-out, or the setup. */
+export function FocusView({ api, hub, state, reloadKey }: FocusViewProps) {
+  const headingId = useId();
+  const [breakUntil, setBreakUntil] = useState(() => readBreakUntil());
+  const now = useTimeAfter(breakUntil);
+  const question = state.live.focusQuestion;
+  const focusId = state.live.nowNext?.focus?.sessionId ?? "";
+  // Loads again whenever the summary names another session or a session asks for its outcome.
+  const current = useQuery(
+    api,
+    (client) => client.focusCurrent(),
+    `${reloadKey}:${focusId}:${question?.sessionId ?? ""}`,
+  );
+  const todo = useQuery(api, (client) => client.allTasks("todo"), reloadKey);
+  const tasks = todo.data ?? noTasks;
+
+  const focus = chooseFocusState({
+    breakUntil,
+    now,
+    current: current.data,
+    question,
+    todo: tasks,
+    stepFor: readFocusStep,
+  });
+
+  const startBreak = useCallback(() => {
+    const until = breakEnd(Date.now());
+    writeBreakUntil(until);
+    setBreakUntil(until);
+  }, []);
+  const endBreak = useCallback(() => {
+    clearBreakUntil();
+    setBreakUntil(null);
+  }, []);
+
+  let content: ReactNode;
+  switch (focus.kind) {
+    case "break":
+      content = <FocusBreak until={focus.until} onEnd={endBreak} />;
+      break;
+    case "running":
+      content = (
+        <FocusRunning
+          key={focus.session.id}
+          session={focus.session}
+          steps={focus.steps}
+          hub={hub}
+          api={api}
+        />
+      );
+      break;
+    case "closeout":
+      content = (
+        <FocusCloseout
+          key={focus.sessionId}
+          sessionId={focus.sessionId}
+          title={focus.title}
+          step={focus.step}
+          hub={hub}
+          onBreak={startBreak}
+        />
+      );
+      break;
+    case "setup":
+      content = <FocusSetup api={api} state={state} tasks={tasks} />;
+      break;
+  }
+
+  return (
+    <section className="focus-view" aria-labelledby={headingId}>
+      <h1 id={headingId}>{strings.views.focus}</h1>
+      {content}
+    </section>
+  );
+}
