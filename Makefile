@@ -1,11 +1,12 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds, and starts Korvane (DEMO=1: signed in)
 #   make test   installs what is missing, builds once, and runs every test
+# and `make package`, the Debian package to install (README, "Install").
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all bootstrap pages configure native program build run test format bench clean
+.PHONY: all bootstrap pages configure native program build run test format bench package clean
 
 all: build
 
@@ -46,6 +47,12 @@ test: build
 # Fixes formatting (and what Biome can fix of its lint) in both languages.
 format: bootstrap
 	scripts/check-style --fix
+
+# The Debian package ($(BUILD)/korvane_<version>_<arch>.deb): the launcher and the
+# program, the menu entry, icons and description (packaging/); not the stand-in server.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-shell
+	cd $(BUILD) && cpack -G DEB
 
 # The benchmarks (bench/run.ts) in a private desktop session; they also install Chromium,
 # the memory peer, which `make test` does not need.

@@ -3,7 +3,7 @@ import path from "node:path";
 
 export const repoRoot = path.resolve(import.meta.dirname, "../..");
 
-const buildDir = path.resolve(repoRoot, process.env.BUILD ?? "build");
+export const buildDir = path.resolve(repoRoot, process.env.BUILD ?? "build");
 
 /** What users start: the launcher, which hands a later launch over or becomes the full program. */
 export const korvaneBinary = path.join(buildDir, "native", "korvane");

@@ -36,6 +36,7 @@ TEST(XdgAutostartEntry, EnableWritesTheEntryAndDisableRemovesIt) {
   EXPECT_NE(text.find("Type=Application"), std::string::npos);
   EXPECT_NE(text.find("Name=Korvane"), std::string::npos);
   EXPECT_NE(text.find("Exec=\"/opt/My Apps/korvane\""), std::string::npos);
+  EXPECT_NE(text.find("TryExec=/opt/My Apps/korvane\n"), std::string::npos);
 
   // A user who switched it off in the desktop's own settings.
   std::ofstream(entry.file()) << "[Desktop Entry]\nType=Application\nExec=k\nHidden=true\n";

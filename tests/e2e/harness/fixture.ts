@@ -25,6 +25,11 @@ export interface KorvaneOptions {
    * so a flow can take the server away from it and bring it back (`server`).
    */
   serverRelay?: boolean;
+  /**
+   * The launcher to start instead of the build's (an installed one); asked at each
+   * start, so an earlier hook of the group may put it in place.
+   */
+  program?: () => string;
 }
 
 /** The stand-in server as the program sees it through the relay. */
@@ -66,7 +71,8 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     starts += 1;
     // Someone is at the machine: the idle time is short, so the hub's heartbeat goes out.
     await nudgePointer();
-    app = await Korvane.start(driver!, home!, path.join(home!.dir, `start-${starts}`), results);
+    const dir = path.join(home!.dir, `start-${starts}`);
+    app = await Korvane.start(driver!, home!, dir, results, options.program?.());
     return app;
   };
   const stop = async (): Promise<void> => {

@@ -18,7 +18,7 @@ const quote = (text: string) => `'${text.replaceAll("'", `'\\''`)}'`;
 
 // The driver starts this script as the "browser": it puts the program in its home,
 // keeps its console, and notes its pid and exit status for the flows.
-function writeLauncher(dir: string, home: Home): string {
+function writeLauncher(dir: string, home: Home, program: string): string {
   const launcher = path.join(dir, "korvane");
   const exports = Object.entries({ ...home.env, KORVANE_CONSOLE: "1" })
     .map(([name, value]) => `export ${name}=${quote(value)}`)
@@ -27,7 +27,7 @@ function writeLauncher(dir: string, home: Home): string {
     launcher,
     `#!/bin/sh
 ${exports}
-${quote(korvaneBinary)} "$@" >${quote(path.join(dir, "stdout.log"))} 2>${quote(path.join(dir, "console.log"))} &
+${quote(program)} "$@" >${quote(path.join(dir, "stdout.log"))} 2>${quote(path.join(dir, "console.log"))} &
 echo $! >${quote(path.join(dir, "pid"))}
 wait $!
 echo $? >${quote(path.join(dir, "status"))}
@@ -49,9 +49,17 @@ export class Korvane extends DrivenProgram {
     super(session, pid);
   }
 
-  static async start(driver: WebDriverServer, home: Home, dir: string, results: string): Promise<Korvane> {
+  /** Starts `program` (the built launcher unless told otherwise) in `home`. */
+  static async start(
+    driver: WebDriverServer,
+    home: Home,
+    dir: string,
+    results: string,
+    program: string = korvaneBinary,
+  ): Promise<Korvane> {
     fs.mkdirSync(dir, { recursive: true });
-    const { session, pid } = await startUnderDriver(driver, writeLauncher(dir, home), path.join(dir, "pid"));
+    const launcher = writeLauncher(dir, home, program);
+    const { session, pid } = await startUnderDriver(driver, launcher, path.join(dir, "pid"));
     return new Korvane(session, pid, dir, results);
   }
 

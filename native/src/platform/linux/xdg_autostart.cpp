@@ -64,6 +64,8 @@ Result<void> XdgAutostartEntry::enable() {
   g_key_file_set_string(keys.get(), kGroup, "Type", "Application");
   g_key_file_set_string(keys.get(), kGroup, "Name", name_.c_str());
   g_key_file_set_string(keys.get(), kGroup, "Exec", desktop_exec_line(command_).c_str());
+  // Once the program is removed, the session skips the entry it left in the home.
+  if (!command_.empty()) g_key_file_set_string(keys.get(), kGroup, "TryExec", command_.front().c_str());
   g_key_file_set_boolean(keys.get(), kGroup, "Terminal", FALSE);
   g_key_file_set_boolean(keys.get(), kGroup, "X-GNOME-Autostart-enabled", TRUE);
   GErrorSlot error;
