@@ -25,6 +25,17 @@ export class NetworkError extends Error {
   }
 }
 
+/**
+ * True when the server refused the request for good: a status from 400 to 499
+ * other than 401 (the token), 408 (request time-out) and 429 (too many
+ * requests), which are worth another attempt later.
+ */
+export function refusedForGood(err: unknown): boolean {
+  return (
+    err instanceof ApiError && err.status >= 400 && err.status <= 499 && ![401, 408, 429].includes(err.status)
+  );
+}
+
 function causeText(cause: unknown): string {
   if (cause instanceof Error || cause instanceof DOMException) return cause.message || cause.name;
   return String(cause);

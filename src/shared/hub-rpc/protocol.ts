@@ -82,7 +82,8 @@ export interface HubOperations<State = unknown> {
   setWidgets(widgets: WidgetsPatch): Promise<void>;
   openMain(request: OpenMainRequest): Promise<void>;
   ack(reminderId: string, action: AckAction): Promise<void>;
-  capture(text: string): Promise<CaptureOutcome>;
+  /** `key`: the idempotency key the text was already sent under, if any. */
+  capture(text: string, key?: string): Promise<CaptureOutcome>;
   paired(): Promise<void>;
   unpair(): Promise<void>;
   setOpacity(opacity: number): Promise<void>;

@@ -393,6 +393,30 @@ describe("capture", () => {
       "notify The server refused a saved capture; it is kept on this computer: “Call the bank about the card Call the ba…”",
     );
   });
+  it("a window's idempotency key is the one sent and queued, so the server keeps the text once", async () => {
+    const hub = hubHarness({ kv: { serverUrl } });
+    await hub.store.init();
+    hub.route((r) => (r.path === "/capture" ? errorBody(503) : undefined));
+    await expect(hub.store.capture("buy milk", "window-key")).resolves.toEqual({ status: "queued" });
+    await expect(hub.store.capture("buy milk", "window-key")).resolves.toEqual({ status: "queued" });
+    expect(hub.store.queue.items().map((item) => item.key)).toEqual(["window-key"]);
+    expect(
+      hub.server.requests.filter((r) => r.path === "/capture").map((r) => r.headers["Idempotency-Key"]),
+    ).toEqual(["window-key", "window-key"]);
+  });
+
+  it.each<[unknown, string]>([
+    ["", "empty"],
+    ["two words", "with a space"],
+    ["k".repeat(201), "over 200"],
+    [7, "a number"],
+  ])("a key %j (%s) is refused and nothing is queued", async (key) => {
+    const hub = hubHarness({ kv: { serverUrl } });
+    await hub.store.init();
+    await expect(hub.store.capture("buy milk", key)).rejects.toThrow();
+    expect(hub.store.queue.items()).toHaveLength(0);
+  });
+
   it("text that is not text is refused and nothing is queued", async () => {
     const hub = hubHarness();
     await expect(hub.store.capture({ text: "x" })).rejects.toThrow(TypeError);

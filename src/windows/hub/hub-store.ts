@@ -26,6 +26,7 @@ import {
   nowActionArg,
   numberArg,
   recordArg,
+  idempotencyKeyArg,
   textArg,
 } from "./input";
 import { clampOpacity, initialHubState } from "./state";
@@ -148,12 +149,14 @@ export class HubStore {
    * so the text survives whatever happens next, under the signed-in account;
    * then sent at once. A refusal for good fails the call (the window keeps the
    * text and nothing stays queued); any other failure leaves it queued.
+   * `key`: the idempotency key a window already sent the text under.
    */
-  async capture(value: unknown): Promise<CaptureOutcome> {
+  async capture(value: unknown, key?: unknown): Promise<CaptureOutcome> {
     const text = textArg(value, "the captured text");
     if (!CaptureRequest.shape.text.safeParse(text).success)
       throw new RangeError("a capture is 1 to 10000 characters, not only spaces");
-    const item = this.queue.enqueue(text, this.account());
+    const given = key === undefined || key === null ? undefined : idempotencyKeyArg(key);
+    const item = this.queue.enqueue(text, this.account(), given);
     this.countQueued();
     const api = this.api;
     if (!api) return { status: "queued" };

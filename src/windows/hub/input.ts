@@ -27,6 +27,14 @@ export function textArg(value: unknown, name: string): string {
   return value;
 }
 
+/** An idempotency key a window made: 1 to 200 visible ASCII characters, as a header carries them. */
+export function idempotencyKeyArg(value: unknown): string {
+  const key = textArg(value, "the idempotency key");
+  if (!/^[\x21-\x7e]{1,200}$/.test(key))
+    throw new RangeError("an idempotency key is 1 to 200 visible characters");
+  return key;
+}
+
 export function recordArg(value: unknown, name: string): Record<string, unknown> {
   if (!isRecord(value)) throw new TypeError(`${name} must be an object`);
   return value;

@@ -2,9 +2,12 @@
 // store so that they survive a crash, a quit and a sign-out, and sent again in
 // order when the connection is back.
 
-import { ApiError } from "../../../shared/api";
+import { refusedForGood } from "../../../shared/api";
 import { type KvStore, storageKeys } from "../../../shared/platform/kv-store";
 import type { Clock } from "../../../shared/theme";
+
+// The queue's callers tell a refusal for good apart with it.
+export { refusedForGood };
 
 export interface CaptureQueueItem {
   /** Sent as the Idempotency-Key of every attempt, so the server keeps the capture once. */
@@ -53,17 +56,6 @@ export function belongsTo(item: CaptureQueueItem, account: string | null): boole
   return item.account === undefined || item.account === account;
 }
 
-/**
- * True when the server refused the capture for good: a status from 400 to 499
- * other than 401 (the token), 408 (request time-out) and 429 (too many
- * requests), which are worth another attempt later.
- */
-export function refusedForGood(err: unknown): boolean {
-  return (
-    err instanceof ApiError && err.status >= 400 && err.status <= 499 && ![401, 408, 429].includes(err.status)
-  );
-}
-
 export class CaptureQueue {
   flushing = false;
 
@@ -98,13 +90,18 @@ export class CaptureQueue {
     this.save(items.map((item) => (item.account === undefined ? { ...item, account } : item)));
   }
 
-  enqueue(text: string, account: string | null = null): CaptureQueueItem {
+  /**
+   * `key`: the key the caller already sent the text under, so that the server
+   * keeps it once; a new one when absent. A key already waiting is not queued twice.
+   */
+  enqueue(text: string, account: string | null = null, key: string = this.newKey()): CaptureQueueItem {
+    const items = this.items();
+    const waiting = items.find((item) => item.key === key);
+    if (waiting) return waiting;
     const queuedAt = this.clock.now().toISOString();
     const item: CaptureQueueItem =
-      account === null
-        ? { key: this.newKey(), text, queuedAt }
-        : { key: this.newKey(), text, queuedAt, account };
-    this.save([...this.items(), item]);
+      account === null ? { key, text, queuedAt } : { key, text, queuedAt, account };
+    this.save([...items, item]);
     return item;
   }
 

@@ -26,8 +26,8 @@ vi.mock("../views/today", () => ({
   },
 }));
 
-// The break-down panel is the brain dump's; here only its place matters.
-vi.mock("../views/braindump/BreakdownPanel", () => ({
+// The break-down panel has its own tests; here only its place matters.
+vi.mock("./BreakdownPanel", () => ({
   BreakdownPanel: ({ onClose }: { onClose(): void }) => (
     <button type="button" onClick={onClose}>
       Close

@@ -1,5 +1,1 @@
-import { Coming, type BrainDumpViewProps } from "../../context";
-
-export function BrainDumpView(_props: BrainDumpViewProps) {
-  return <Coming view="braindump" />;
-}
+export { BrainDumpView } from "./BrainDumpView";

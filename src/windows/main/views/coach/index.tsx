@@ -1,5 +1,1 @@
-import { Coming, type CoachViewProps } from "../../context";
-
-export function CoachView(_props: CoachViewProps) {
-  return <Coming view="coach" />;
-}
+export { CoachView } from "./CoachView";

@@ -1,0 +1,89 @@
+import { type KeyboardEvent, useId, useState } from "react";
+import { strings } from "../../../../shared/strings";
+import { Card } from "../../../../shared/ui";
+import { type BrainDumpViewProps, useAction } from "../../context";
+import { useLock } from "../../reminders/use-lock";
+import { DumpReview } from "./DumpReview";
+import type { Review } from "./review";
+import { sendDump } from "./send";
+import { ViewIntro } from "./ViewIntro";
+import "./braindump.css";
+
+/** One big text in; the server sorts it, and the review shows how. */
+export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
+  const { showNotice } = useAction();
+  const { busy: sending, run } = useLock();
+  const [text, setText] = useState("");
+  const [review, setReview] = useState<Review | null>(null);
+  const headingId = useId();
+  const hintId = useId();
+
+  const send = () => {
+    const dump = text.trim();
+    if (!api || !dump) return;
+    void run(async () => {
+      const outcome = await sendDump(api, hub, dump, crypto.randomUUID());
+      if (outcome.kind === "failed") {
+        showNotice(strings.actionFailed);
+        return;
+      }
+      setText("");
+      if (outcome.kind === "review") setReview(outcome.review);
+      else showNotice(outcome.kind === "queued" ? strings.captureQueued : outcome.reply);
+    });
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      send();
+    }
+  };
+
+  return (
+    <section className="braindump-view" aria-labelledby={headingId}>
+      <ViewIntro
+        headingId={headingId}
+        title={strings.views.braindump}
+        line={strings.dumpLine}
+        mascotSize={56}
+        mood="happy"
+      />
+      <Card className="dump-input">
+        <form
+          onSubmit={(event) => {
+            event.preventDefault();
+            send();
+          }}
+        >
+          <textarea
+            rows={8}
+            value={text}
+            placeholder={strings.dumpPlaceholder}
+            aria-label={strings.views.braindump}
+            aria-describedby={hintId}
+            onChange={(event) => setText(event.target.value)}
+            onKeyDown={onKeyDown}
+          />
+          <div className="dump-input-foot">
+            <span id={hintId} className="muted dump-hint">
+              {strings.dumpHint}
+            </span>
+            <button type="submit" className="primary" disabled={sending || text.trim() === ""}>
+              {sending ? strings.dumpSorting : strings.dumpSend}
+            </button>
+          </div>
+        </form>
+      </Card>
+      {review ? (
+        <DumpReview
+          // A new dump starts a new review, with nothing locked from the last.
+          key={review.result.captureId}
+          review={review}
+          onChange={(update) => setReview((r) => (r ? update(r) : r))}
+          onClose={() => setReview(null)}
+        />
+      ) : null}
+    </section>
+  );
+}

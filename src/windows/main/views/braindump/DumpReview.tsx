@@ -1,0 +1,153 @@
+import { useId, useRef, useState } from "react";
+import { strings } from "../../../../shared/strings";
+import { Card } from "../../../../shared/ui";
+import { useAction } from "../../context";
+import { useLock } from "../../reminders/use-lock";
+import {
+  type Review,
+  type ReviewItem,
+  type ReviewMove,
+  canRemove,
+  moved,
+  movesFor,
+  reviewGroups,
+  reviewLines,
+  runMove,
+  runRemove,
+} from "./review";
+
+interface DumpReviewProps {
+  review: Review;
+  /** Changes the review as it stands when a change has finished. */
+  onChange(update: (review: Review) => Review): void;
+  onClose(): void;
+}
+
+/** How the dump was sorted; each item can be moved or removed, the whole dump undone. */
+export function DumpReview({ review, onChange, onClose }: DumpReviewProps) {
+  const { performAction } = useAction();
+  // Items whose change is running, and the undo of the whole dump.
+  const [busy, setBusy] = useState<ReadonlySet<number>>(new Set());
+  const running = useRef(new Set<number>());
+  const { busy: undoing, run: runUndo } = useLock();
+  const { pending, nothing } = reviewLines(review);
+  const groupId = review.result.groupId;
+
+  const change = async (index: number, call: Parameters<typeof performAction>[0], after: ReviewItem) => {
+    // One change per item at a time, even for a press before the next render.
+    if (running.current.has(index)) return;
+    running.current.add(index);
+    setBusy(new Set(running.current));
+    const ok = await performAction(call);
+    running.current.delete(index);
+    setBusy(new Set(running.current));
+    if (ok) onChange((r) => ({ ...r, items: r.items.map((item, i) => (i === index ? after : item)) }));
+  };
+
+  const move = (index: number, item: ReviewItem, to: ReviewMove) =>
+    change(index, (api) => runMove(api, item, to), moved(item, to));
+  const remove = (index: number, item: ReviewItem) =>
+    change(index, (api) => runRemove(api, item), { ...item, removed: true });
+
+  const undoAll = () =>
+    runUndo(async () => {
+      if (!groupId) return;
+      const ok = await performAction(async (api) => {
+        const result = await api.undoGroup(groupId);
+        // The server undid nothing: that is not a success.
+        if (!result.undone) throw new Error("nothing was undone");
+      });
+      if (ok) onClose();
+    });
+
+  return (
+    <Card className="dump-review" icon="🗂️" title={strings.dumpReviewTitle}>
+      {pending ? <p className="muted">{strings.dumpPending}</p> : null}
+      {nothing ? <p className="muted">{strings.dumpNothing}</p> : null}
+      {reviewGroups(review.items).map((group) => (
+        <ReviewGroupList key={group.category} group={group} busy={busy} onMove={move} onRemove={remove} />
+      ))}
+      <div className="dump-review-actions">
+        <button type="button" className="primary" onClick={onClose}>
+          {strings.dumpKeepAll}
+        </button>
+        {groupId ? (
+          <button type="button" disabled={undoing} onClick={undoAll}>
+            {strings.dumpUndoAll}
+          </button>
+        ) : null}
+      </div>
+    </Card>
+  );
+}
+
+interface ReviewGroupListProps {
+  group: ReturnType<typeof reviewGroups>[number];
+  busy: ReadonlySet<number>;
+  onMove(index: number, item: ReviewItem, to: ReviewMove): void;
+  onRemove(index: number, item: ReviewItem): void;
+}
+
+function ReviewGroupList({ group, busy, onMove, onRemove }: ReviewGroupListProps) {
+  const headingId = useId();
+  return (
+    <div className="dump-group">
+      <h3 id={headingId} className="dump-group-title">
+        <span aria-hidden="true">{group.icon}</span> {strings.dumpCategories[group.category]}
+      </h3>
+      <ul aria-labelledby={headingId}>
+        {group.items.map(({ index, item }) => (
+          <ReviewRow
+            key={index}
+            item={item}
+            busy={busy.has(index)}
+            onMove={(to) => onMove(index, item, to)}
+            onRemove={() => onRemove(index, item)}
+          />
+        ))}
+      </ul>
+    </div>
+  );
+}
+
+interface ReviewRowProps {
+  item: ReviewItem;
+  busy: boolean;
+  onMove(to: ReviewMove): void;
+  onRemove(): void;
+}
+
+function ReviewRow({ item, busy, onMove, onRemove }: ReviewRowProps) {
+  const titleId = useId();
+  return (
+    <li className="dump-item">
+      <span id={titleId} className="dump-item-title">
+        {item.ref.title}
+      </span>
+      <span className="dump-item-actions">
+        {movesFor(item.category).map((to) => (
+          <button
+            key={to}
+            type="button"
+            disabled={busy}
+            aria-describedby={titleId}
+            onClick={() => onMove(to)}
+          >
+            {strings.dumpMoves[to]}
+          </button>
+        ))}
+        {canRemove(item) ? (
+          <button
+            type="button"
+            className="ghost"
+            disabled={busy}
+            aria-describedby={titleId}
+            onClick={onRemove}
+          >
+            {strings.dumpRemove}
+          </button>
+        ) : null}
+      </span>
+    </li>
+  );
+}

@@ -1,0 +1,160 @@
+import { type FormEvent, useEffect, useId, useRef, useState } from "react";
+import type { ApiClient } from "../../../../shared/api";
+import type { ChatReply } from "../../../../shared/model";
+import { strings } from "../../../../shared/strings";
+import { useQuery } from "../../../../shared/ui";
+import { type CoachViewProps, LoadState } from "../../context";
+import { ViewIntro } from "../braindump/ViewIntro";
+import { ChatMessages } from "./ChatMessages";
+import { handsOver, replyButtons } from "./coach";
+import "./coach.css";
+
+const historyLength = 50;
+const loadHistory = (api: ApiClient) => api.chatMessages(historyLength);
+
+/** A chat with the assistant, which knows the day and asks before it changes things that need consent. */
+export function CoachView({ api, onChanged, initialMessage, onInitialSent }: CoachViewProps) {
+  const headingId = useId();
+  const history = useQuery(api, loadHistory, "chat");
+  const [input, setInput] = useState("");
+  const [pending, setPending] = useState<string | null>(null);
+  const [lastReply, setLastReply] = useState<ChatReply | null>(null);
+  const [failed, setFailed] = useState(false);
+  // One call to the coach at a time, also for a press before the next render.
+  const running = useRef(false);
+  const [acting, setActing] = useState(false);
+  const field = useRef<HTMLInputElement>(null);
+  const lastHandedOver = useRef<string | null>(null);
+
+  useEffect(() => field.current?.focus(), []);
+
+  /** Runs one call; its answer (none for an undo) becomes the last reply. */
+  const call = async (work: (client: ApiClient) => Promise<ChatReply | null>): Promise<boolean> => {
+    if (!api || running.current) return false;
+    running.current = true;
+    setActing(true);
+    setFailed(false);
+    try {
+      setLastReply(await work(api));
+      onChanged();
+      return true;
+    } catch {
+      setFailed(true);
+      return false;
+    } finally {
+      running.current = false;
+      setActing(false);
+      setPending(null);
+      history.reload();
+    }
+  };
+
+  const send = async (text: string) => {
+    if (!text || !api || running.current) return;
+    setLastReply(null);
+    setPending(text);
+    const sent = await call((client) => client.chat(text));
+    // What was asked is not lost: it goes back into the field unless something new was typed.
+    if (!sent) setInput((current) => (current.trim() === "" ? text : current));
+  };
+
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a question goes out when it is handed over
+  useEffect(() => {
+    if (!handsOver(initialMessage, lastHandedOver.current, api !== null)) return;
+    lastHandedOver.current = initialMessage;
+    onInitialSent();
+    if (initialMessage !== null) void send(initialMessage);
+  }, [api, initialMessage]);
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    const text = input.trim();
+    if (!text || pending !== null) return;
+    setInput("");
+    void send(text);
+  };
+
+  const confirm = (id: string, accept: boolean) => call((client) => client.chatConfirm(id, accept));
+  const undo = (groupId: string) =>
+    call(async (client) => {
+      const result = await client.undoGroup(groupId);
+      // The server undid nothing: say so rather than drop the button.
+      if (!result.undone) throw new Error("nothing was undone");
+      return null;
+    });
+
+  const messages = history.data?.items ?? [];
+  const buttons = replyButtons(lastReply);
+  return (
+    <section className="coach-view" aria-labelledby={headingId}>
+      <ViewIntro headingId={headingId} title={strings.views.coach} line={strings.coachLine} mascotSize={52} />
+      <div className="chat-scroll">
+        <LoadState
+          loading={history.loading}
+          failed={history.failed}
+          empty={messages.length === 0 && pending === null}
+          emptyText={strings.chatEmpty}
+        />
+        <ChatMessages messages={messages} pending={pending} />
+        {failed ? (
+          <p className="error chat-failed" role="status">
+            {strings.actionFailed}
+          </p>
+        ) : null}
+        {buttons.confirm || buttons.undo ? (
+          <div className="chat-reply-actions">
+            {buttons.confirm ? (
+              <>
+                <button
+                  type="button"
+                  className={buttons.confirm.danger ? "danger" : "primary"}
+                  disabled={acting}
+                  onClick={() => buttons.confirm && confirm(buttons.confirm.id, true)}
+                >
+                  {strings.chatConfirm[buttons.confirm.kind]}
+                </button>
+                <button
+                  type="button"
+                  disabled={acting}
+                  onClick={() => buttons.confirm && confirm(buttons.confirm.id, false)}
+                >
+                  {strings.chatConfirmCancel}
+                </button>
+              </>
+            ) : buttons.undo ? (
+              <button type="button" disabled={acting} onClick={() => buttons.undo && undo(buttons.undo)}>
+                {strings.undo}
+              </button>
+            ) : null}
+          </div>
+        ) : null}
+      </div>
+      {pending === null ? (
+        <fieldset className="chat-suggestions" aria-label={strings.coachSuggestionsLabel}>
+          {strings.coachSuggestions.map((text) => (
+            <button key={text} type="button" disabled={acting} onClick={() => send(text)}>
+              {text}
+            </button>
+          ))}
+        </fieldset>
+      ) : null}
+      <form className="chat-input" onSubmit={submit}>
+        <input
+          ref={field}
+          type="text"
+          value={input}
+          placeholder={strings.chatPlaceholder}
+          aria-label={strings.chatPlaceholder}
+          onChange={(event) => setInput(event.target.value)}
+        />
+        <button
+          type="submit"
+          className="primary"
+          disabled={input.trim() === "" || pending !== null || acting}
+        >
+          {strings.chatSend}
+        </button>
+      </form>
+    </section>
+  );
+}
