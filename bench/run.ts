@@ -7,17 +7,19 @@ import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
-import { measureChannel, type ChannelResult } from "./channel";
-import { haveChromium, measurePeer, type PeerResult } from "./chromium-peer";
+import { measureChannel } from "./channel";
+import { haveChromium, measurePeer } from "./chromium-peer";
 import { measureFanout } from "./fanout";
-import { measureHandover, type HandoverResult } from "./handover";
+import { measureHandover } from "./handover";
 import { repoRoot } from "../tests/support/build";
+import { eventually } from "../tests/support/wait";
 import { configuredLabels } from "../tests/support/driven-program";
 import { DrivenKorvane, freshUser, showWidgets, waitLoaded, widgetKinds, widgetLabel } from "./lib/korvane";
-import { median } from "./lib/stats";
+import { type DrivenRun, type Run, skew, summarise } from "./summary";
+import { captureWindow, windowsOf } from "../tests/e2e/harness/desktop";
 import { benchWidgets, settledMemory, webProcessCount } from "./memory";
 import { measureSize } from "./size";
-import { measureStartup, type StartupResult } from "./startup";
+import { measureStartup } from "./startup";
 import { renderTable } from "./table";
 import { measureTasksView } from "./tasks-view";
 
@@ -39,14 +41,9 @@ const plan = {
   tasksViewRepeats: quick ? 1 : 5,
 };
 const root = mkdtempSync(join(process.env.KORVANE_TEST_ROOT ?? tmpdir(), "bench-"));
-const log = (text: string) => process.stderr.write(`bench: ${text}\n`);
+const resultsFolder = options.out ?? join(repoRoot, "bench", "results");
 
-export interface DrivenRun {
-  startup: StartupResult;
-  memory: { fourWindowsMiB: number; widgetsShownMiB: number; widgetsHiddenMiB: number; webProcesses: number };
-  channel: ChannelResult;
-  fanout: { fourWindowsMs: number; elevenWindowsMs: number };
-}
+const log = (text: string) => process.stderr.write(`bench: ${text}\n`);
 
 // A user whose stored widget choice is "none", so that a start shows the four configured windows only.
 async function userWithoutWidgets(): Promise<NodeJS.ProcessEnv> {
@@ -61,7 +58,15 @@ async function userWithoutWidgets(): Promise<NodeJS.ProcessEnv> {
   return env;
 }
 
-async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
+/** Where the pictures of both sides' main window go: the first run's only. */
+const pictures = (run: number) => {
+  const folder = quick ? (options.out ?? root) : resultsFolder;
+  if (run > 0) return undefined;
+  mkdirSync(folder, { recursive: true });
+  return { korvane: join(folder, "korvane-main.png"), peer: join(folder, "peer-main.png") };
+};
+
+async function drivenRun(env: NodeJS.ProcessEnv, screenshot?: string): Promise<DrivenRun> {
   const k = await DrivenKorvane.launch(env);
   try {
     const startup = await measureStartup(k);
@@ -69,14 +74,21 @@ async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
       if (await k.invoke("window.exists", { label: widgetLabel(kind) }))
         throw new Error("the stored widget choice was lost");
     }
-    const fourWindowsMiB = await settledMemory(k, plan.settleMs);
+    const fourWindows = await settledMemory(k, plan.settleMs);
+    if (screenshot) {
+      const id = await eventually(
+        "Korvane's main window on screen",
+        async () => (await windowsOf(k.pid)).find((w) => w.label === "main" && w.viewable)?.id,
+      );
+      await captureWindow(id, screenshot);
+    }
     const fourWindowsMs = await measureFanout(k, configuredLabels, plan.broadcasts);
 
     const widgets = await showWidgets(k, benchWidgets);
-    const widgetsShownMiB = await settledMemory(k, plan.settleMs);
+    const widgetsShown = await settledMemory(k, plan.settleMs);
     const webProcesses = webProcessCount(k);
     for (const label of widgets) await k.invoke("window.hide", { label });
-    const widgetsHiddenMiB = await settledMemory(k, plan.settleMs);
+    const widgetsHidden = await settledMemory(k, plan.settleMs);
 
     const channel = await measureChannel(k, plan.calls);
 
@@ -86,7 +98,7 @@ async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
     await showWidgets(k, []);
     return {
       startup,
-      memory: { fourWindowsMiB, widgetsShownMiB, widgetsHiddenMiB, webProcesses },
+      memory: { fourWindows, widgetsShown, widgetsHidden, webProcesses },
       channel,
       fanout: { fourWindowsMs, elevenWindowsMs },
     };
@@ -98,12 +110,6 @@ async function drivenRun(env: NodeJS.ProcessEnv): Promise<DrivenRun> {
   }
 }
 
-interface Run {
-  driven: DrivenRun;
-  handover: HandoverResult;
-  peer: PeerResult | null;
-}
-
 async function main(): Promise<void> {
   const peer = haveChromium();
   if (!peer) log("Chromium is not installed (/usr/bin/chromium): the peer is skipped");
@@ -112,9 +118,11 @@ async function main(): Promise<void> {
   const runs: Run[] = [];
   for (let i = 0; i < plan.runs; i++) {
     log(`run ${i + 1} of ${plan.runs}`);
-    const driven = await drivenRun(env);
+    const driven = await drivenRun(env, pictures(i)?.korvane);
     const handover = await measureHandover(env, plan.secondLaunches);
-    const peerResult = peer ? await measurePeer(root, plan.settleMs) : null;
+    const peerResult = peer ? await measurePeer(root, plan.settleMs, pictures(i)?.peer) : null;
+    if (peerResult && peerResult.pageErrors.length > 0)
+      log(`the peer's pages wrote errors:\n${peerResult.pageErrors.join("\n")}`);
     runs.push({ driven, handover, peer: peerResult });
   }
   // Last: it signs a user in for its own starts.
@@ -122,7 +130,8 @@ async function main(): Promise<void> {
   const tasksView = await measureTasksView(root, plan.openTasks, plan.tasksViewRepeats);
   const size = measureSize(root);
   const summary = summarise(runs);
-  const table = renderTable(summary, size, tasksView, {
+  const skewed = skew(runs);
+  const table = renderTable(summary, size, tasksView, skewed, {
     runs: plan.runs,
     calls: plan.calls,
     broadcasts: plan.broadcasts,
@@ -131,13 +140,14 @@ async function main(): Promise<void> {
   process.stdout.write(`${table}\n`);
 
   if (quick) return;
-  const out = options.out ?? join(repoRoot, "bench", "results");
+  const out = resultsFolder;
   mkdirSync(out, { recursive: true });
   const results = {
     date: new Date().toISOString(),
     machine: { cpus: cpus().length, model: cpus()[0]?.model, loadBefore, loadAfter: loadavg() },
     plan,
     summary,
+    skew: skewed,
     size,
     tasksView,
     runs,
@@ -145,54 +155,6 @@ async function main(): Promise<void> {
   writeFileSync(join(out, "latest.json"), `${JSON.stringify(results, null, 2)}\n`);
   writeFileSync(join(out, "latest.md"), `${table}\n`);
   log(`results in ${out}`);
-}
-
-export type Summary = ReturnType<typeof summarise>;
-
-function summarise(runs: Run[]) {
-  const of = (pick: (run: Run) => number | undefined) => {
-    const values = runs.map(pick).filter((v): v is number => v !== undefined);
-    return values.length > 0 ? median(values) : null;
-  };
-  return {
-    memory: {
-      fourWindowsMiB: of((r) => r.driven.memory.fourWindowsMiB),
-      widgetsShownMiB: of((r) => r.driven.memory.widgetsShownMiB),
-      widgetsHiddenMiB: of((r) => r.driven.memory.widgetsHiddenMiB),
-      webProcesses: of((r) => r.driven.memory.webProcesses),
-      peerFourWindowsMiB: of((r) => r.peer?.fourWindowsMiB),
-      peerWidgetsMiB: of((r) => r.peer?.widgetsShownMiB),
-      peerProcesses: of((r) => r.peer?.processes),
-      // Ratios within each run, then their median.
-      fourWindowsRatio: of((r) =>
-        r.peer ? r.driven.memory.fourWindowsMiB / r.peer.fourWindowsMiB : undefined,
-      ),
-      widgetsShownRatio: of((r) =>
-        r.peer ? r.driven.memory.widgetsShownMiB / r.peer.widgetsShownMiB : undefined,
-      ),
-      widgetsHiddenRatio: of((r) =>
-        r.peer ? r.driven.memory.widgetsHiddenMiB / r.peer.widgetsShownMiB : undefined,
-      ),
-    },
-    startup: {
-      hubReadyMs: of((r) => r.driven.startup.hubReadyMs),
-      allLoadedMs: of((r) => r.driven.startup.allLoadedMs),
-      plainHubReadyMs: of((r) => r.handover.plainHubReadyMs),
-    },
-    handover: {
-      handoverMs: of((r) => r.handover.handoverMs),
-      spawnBaselineMs: of((r) => r.handover.spawnBaselineMs),
-    },
-    channel: {
-      p50Ms: of((r) => r.driven.channel.p50Ms),
-      p99Ms: of((r) => r.driven.channel.p99Ms),
-      meanMs: of((r) => r.driven.channel.meanMs),
-    },
-    fanout: {
-      fourWindowsMs: of((r) => r.driven.fanout.fourWindowsMs),
-      elevenWindowsMs: of((r) => r.driven.fanout.elevenWindowsMs),
-    },
-  };
 }
 
 main().then(

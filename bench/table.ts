@@ -1,87 +1,59 @@
 // The one Markdown table that `make bench` prints and the README shows.
-import type { Summary } from "./run";
 import type { SizeResult } from "./size";
+import { rows, type Summary, type skew } from "./summary";
 import type { TasksViewResult } from "./tasks-view";
 
 const num = (value: number | null, digits = 1) => (value === null ? "–" : value.toFixed(digits));
-const ratio = (value: number | null) => (value === null ? "–" : `${value.toFixed(2)}×`);
+const ratio = (value: number | null) => (value === null ? "" : `${value.toFixed(2)}×`);
+
+export interface TablePlan {
+  runs: number;
+  calls: number;
+  broadcasts: number;
+  tasksViewRepeats: number;
+}
 
 export function renderTable(
   s: Summary,
   size: SizeResult,
   tasksView: TasksViewResult,
-  plan: { runs: number; calls: number; broadcasts: number; tasksViewRepeats: number },
+  skewed: ReturnType<typeof skew>,
+  plan: TablePlan,
 ): string {
-  const m = s.memory;
-  const rows: string[][] = [
-    [
-      "memory: 4 windows (PSS, MiB)",
-      num(m.fourWindowsMiB),
-      num(m.peerFourWindowsMiB),
-      ratio(m.fourWindowsRatio),
-      "",
-    ],
-    [
-      "memory: 4 windows + 3 widgets shown",
-      num(m.widgetsShownMiB),
-      num(m.peerWidgetsMiB),
-      ratio(m.widgetsShownRatio),
-      "≤ 0.5×",
-    ],
-    [
-      "memory: 4 windows + 3 widgets hidden",
-      num(m.widgetsHiddenMiB),
-      num(m.peerWidgetsMiB),
-      ratio(m.widgetsHiddenRatio),
-      "",
-    ],
-    ["web processes / peer processes", num(m.webProcesses, 0), num(m.peerProcesses, 0), "", ""],
-    ["start-up: exec → hub ready (ms)", num(s.startup.plainHubReadyMs, 0), "", "", ""],
-    ["start-up, automated: exec → hub ready (ms)", num(s.startup.hubReadyMs, 0), "", "", ""],
-    ["start-up, automated: exec → 4 pages loaded (ms)", num(s.startup.allLoadedMs, 0), "", "", ""],
-    ["second launch: exec → exit (ms)", num(s.handover.handoverMs), "", "", "< 50"],
-    [`channel round trip p50 (ms, ${plan.calls} calls)`, num(s.channel.p50Ms, 3), "", "", "< 0.2"],
-    ["channel round trip p99 (ms)", num(s.channel.p99Ms, 3), "", "", ""],
-    ["event fan-out, 4 windows (ms)", num(s.fanout.fourWindowsMs), "", "", ""],
-    ["event fan-out, 11 windows (ms)", num(s.fanout.elevenWindowsMs), "", "", "≤ 16"],
-    [
-      `tasks view, ${tasksView.tasks} open tasks: chosen → list shown (ms)`,
-      num(tasksView.viewShownMs, 0),
-      "",
-      "",
-      "",
-    ],
-    ["tasks view: area filter → list shown (ms)", num(tasksView.filterNarrowMs, 0), "", "", ""],
-    ["tasks view: back to all → list shown (ms)", num(tasksView.filterWidenMs, 0), "", "", ""],
-    [
-      "full program, as built / stripped (MiB)",
-      `${num(size.executableMiB)} / ${num(size.strippedMiB)}`,
-      "",
-      "",
-      "",
-    ],
-    [
+  const compared = rows.map((row) => {
+    const r = s[row.id]!;
+    const peer = r.peer === null ? "" : num(r.peer, row.digits);
+    return [row.label, num(r.korvane, row.digits), peer, row.noRatio ? "" : ratio(r.perPeer), row.goal ?? ""];
+  });
+  const own = (label: string, value: string) => [label, value, "", "", ""];
+  const table = [
+    ...compared,
+    own(`tasks view, ${tasksView.tasks} open tasks: chosen → list shown (ms)`, num(tasksView.viewShownMs, 0)),
+    own("tasks view: area filter → list shown (ms)", num(tasksView.filterNarrowMs, 0)),
+    own("tasks view: back to all → list shown (ms)", num(tasksView.filterWidenMs, 0)),
+    own("full program, as built / stripped (MiB)", `${num(size.executableMiB)} / ${num(size.strippedMiB)}`),
+    own(
       "launcher, as built / stripped (KiB)",
       `${num(size.launcherKiB, 0)} / ${num(size.launcherStrippedKiB, 0)}`,
-      "",
-      "",
-      "",
-    ],
-    [
+    ),
+    own(
       `page assets inside, brotli (KiB, ${size.assetFiles} files)`,
       `${num(size.assetsCompressedKiB)} (raw ${num(size.assetsRawKiB)})`,
-      "",
-      "",
-      "",
-    ],
+    ),
   ];
-  const head = ["measurement", "Korvane", "Chromium peer", "Korvane / peer", "target"];
+  const head = ["measurement", "Korvane", "Chromium peer", "Korvane / peer", "goal"];
   const line = (cells: string[]) => `| ${cells.join(" | ")} |`;
+  const skewLine =
+    skewed.flagged === 0
+      ? "Skew check: no WebKit or Chromium process outside the measured trees while memory was read."
+      : `Skew check: in ${skewed.flagged} of ${skewed.runs} runs, engine processes outside the measured trees ran while memory was read (${skewed.names.join(", ")}): they share library pages with the measured ones and lower their PSS; USS is unaffected.`;
   return [
     line(head),
     line(head.map(() => "---")),
-    ...rows.map(line),
+    ...table.map(line),
     "",
-    `Medians of ${plan.runs} runs; ratios are taken within each run. Fan-out: median of ${plan.broadcasts} broadcasts per run. Tasks view: median of ${plan.tasksViewRepeats} tries in one start, at the stand-in server.`,
+    `Medians of ${plan.runs} runs; ratios are taken within each run. Channel: ${plan.calls} calls per run. Fan-out: median of ${plan.broadcasts} broadcasts per run. Tasks view: median of ${plan.tasksViewRepeats} tries in one start, at the stand-in server.`,
+    "",
+    skewLine,
   ].join("\n");
 }

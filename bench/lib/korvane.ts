@@ -10,7 +10,7 @@ import { makeHome } from "../../tests/support/home";
 import { stopProcess } from "../../tests/support/processes";
 import { eventually } from "../../tests/support/wait";
 import { WebDriverServer, type WebDriverSession } from "../../tests/support/webdriver";
-import { treeMemory, type TreeMemory } from "./pss";
+import { treeMemory, type TreeMemory } from "./memory";
 
 /** SIGTERM lets the program save its state; SIGKILL only when it has not ended after this. */
 export const stopGraceMs = 10_000;

@@ -1,4 +1,5 @@
-// The built pages (dist/) over HTTP on 127.0.0.1, for the Chromium peer.
+// The built pages (dist/) over HTTP on 127.0.0.1, for the Chromium peer. With `headScript`,
+// every HTML page gets that script first in its head, before the page's own modules.
 import { readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
 import type { AddressInfo } from "node:net";
@@ -20,17 +21,32 @@ export interface StaticServer {
   close(): Promise<void>;
 }
 
-export async function serveFolder(root: string): Promise<StaticServer> {
+/** Where the head script is served; no built file has this name. */
+const headScriptPath = "/bench-head-script.js";
+
+/** The page with a classic (blocking) script tag first in its head: it runs before any module. */
+export function withHeadScript(html: string): string {
+  return html.replace(/<head>/i, `<head><script src="${headScriptPath}"></script>`);
+}
+
+export async function serveFolder(root: string, headScript?: string): Promise<StaticServer> {
   const served: string[] = [];
+  const body = async (path: string): Promise<string | Buffer> => {
+    if (headScript !== undefined && path === headScriptPath) return headScript;
+    const file = await readFile(join(root, path === "/" ? "index.html" : path));
+    return headScript !== undefined && extname(path) === ".html"
+      ? withHeadScript(file.toString("utf8"))
+      : file;
+  };
   const server: Server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url ?? "/", "http://x").pathname));
     if (path.includes("..")) return void response.writeHead(400).end();
-    readFile(join(root, path === "/" ? "index.html" : path)).then(
-      (body) => {
+    body(path).then(
+      (content) => {
         served.push(path);
         response
           .writeHead(200, { "content-type": types[extname(path)] ?? "application/octet-stream" })
-          .end(body);
+          .end(content);
       },
       () => response.writeHead(404).end(),
     );
