@@ -6,12 +6,14 @@ namespace devserver {
 
 const char* usage_text() {
   return "Usage: korvane-devserver [--host 127.0.0.1] [--port N] [--data DIR|:memory:] [--schemas DIR]\n"
-         "                         [--test-controls]\n"
+         "                         [--password-cost standard|interactive] [--test-controls]\n"
          "  --host ADDR       127.0.0.1 or localhost: the stand-in listens on the loopback only\n"
          "  --port N          listen on 127.0.0.1:N (default 8787; 0 picks a free port)\n"
          "  --data DIR        keep the data in DIR (default :memory:, gone when the server stops)\n"
          "  --schemas DIR     request schemas exported from the page contracts\n"
          "                    (default: the build's schemas folder)\n"
+         "  --password-cost C how hard new password hashes are to make (Argon2id): standard,\n"
+         "                    19 MiB (the default), or interactive, 64 MiB\n"
          "  --test-controls   enable the routes under /api/v1/test for end-to-end tests\n"
          "The first line on standard output is the server's address.\n";
 }
@@ -47,6 +49,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
       if (!v) return std::nullopt;
       if (*v != "127.0.0.1" && *v != "localhost") {
         error = "--host takes 127.0.0.1 or localhost: the stand-in listens on the loopback only";
+        return std::nullopt;
+      }
+    } else if (arg == "--password-cost") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v == "standard") {
+        o.config.password_cost = PasswordCost::Standard;
+      } else if (*v == "interactive") {
+        o.config.password_cost = PasswordCost::Interactive;
+      } else {
+        error = "--password-cost takes standard or interactive";
         return std::nullopt;
       }
     } else if (arg == "--data") {

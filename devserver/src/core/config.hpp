@@ -12,7 +12,7 @@ struct Config {
   bool test_controls = false;
   std::string schema_dir;         // request schemas exported from the page contracts
   bool schema_dir_given = false;  // named on the command line: missing is then an error
-  PasswordCost password_cost = PasswordCost::Interactive;
+  PasswordCost password_cost = PasswordCost::Standard;
   bool timers = true;     // the scheduler and keep-alive timers (tests drive them by hand)
   std::string time_zone;  // of new accounts; empty: this machine's zone
 };

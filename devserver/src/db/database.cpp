@@ -34,6 +34,12 @@ Database::Database(const std::string& path) {
     throw DatabaseError("cannot open database " + path + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
   }
   sqlite3_busy_timeout(raw, 5000);
+  if (path != ":memory:") {
+    // A write-ahead log synced at checkpoints, not three syncs a commit: a commit
+    // still survives the process being killed, and writes stop queueing on the disk.
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
+  }
 }
 
 void Database::exec(std::string_view sql) {

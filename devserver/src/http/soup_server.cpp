@@ -123,7 +123,9 @@ void HttpServer::run_off_loop(gpointer data, gpointer self) {
   job->work->off_loop();
   auto* server = static_cast<HttpServer*>(self);
   std::lock_guard lock(server->jobs_mutex_);
-  job->idle = g_idle_add(&HttpServer::finish_on_loop, job);
+  // At the priority of the sockets, not below them: under a steady stream of requests
+  // an idle source would wait for a quiet moment that never comes.
+  job->idle = g_idle_add_full(G_PRIORITY_DEFAULT, &HttpServer::finish_on_loop, job, nullptr);
 }
 
 gboolean HttpServer::finish_on_loop(gpointer data) {

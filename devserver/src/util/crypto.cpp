@@ -43,12 +43,31 @@ std::string token_digest(std::string_view token) {
   return hex;
 }
 
+namespace {
+
+struct Limits {
+  unsigned long long ops;
+  size_t memory;
+};
+
+Limits limits_of(PasswordCost cost) {
+  switch (cost) {
+    case PasswordCost::Interactive:
+      return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    case PasswordCost::Minimal:
+      return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    case PasswordCost::Standard:
+      break;
+  }
+  return {2, size_t{19} * 1024 * 1024};
+}
+
+}  // namespace
+
 std::string hash_password(std::string_view password, PasswordCost cost) {
-  bool minimal = cost == PasswordCost::Minimal;
+  auto [ops, memory] = limits_of(cost);
   std::array<char, crypto_pwhash_STRBYTES> out{};
-  if (crypto_pwhash_str(out.data(), password.data(), password.size(),
-                        minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  if (crypto_pwhash_str(out.data(), password.data(), password.size(), ops, memory) != 0) {
     throw std::runtime_error("out of memory while hashing a password");
   }
   return out.data();

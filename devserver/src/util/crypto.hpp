@@ -6,7 +6,10 @@
 
 namespace devserver {
 
-enum class PasswordCost { Interactive, Minimal };
+// Argon2id costs. Standard (19 MiB, two passes) is the stand-in's own: a commonly
+// recommended floor that keeps fifty sign-ins at once from queueing for seconds.
+// Interactive (64 MiB) is libsodium's desktop setting; Minimal is for tests only.
+enum class PasswordCost { Standard, Interactive, Minimal };
 
 void crypto_init();  // once, before anything below
 
