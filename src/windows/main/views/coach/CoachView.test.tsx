@@ -1,0 +1,183 @@
+// @vitest-environment jsdom
+import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { ApiClient } from "../../../../shared/api";
+import type { ChatMessage, ChatReply } from "../../../../shared/model";
+import { switchLocale } from "../../../../shared/strings";
+import { CoachView } from "./CoachView";
+
+beforeAll(() => switchLocale("en"));
+afterEach(cleanup);
+
+const reply = (fields: Partial<ChatReply>): ChatReply => ({
+  reply: "OK",
+  groupId: null,
+  confirmationId: null,
+  confirmationKind: null,
+  ...fields,
+});
+
+/** A server whose chat keeps what was said; `next` is the coach's next answer. */
+function fakeServer(answers: (ChatReply | Error)[] = []) {
+  const messages: ChatMessage[] = [];
+  let release: () => void = () => undefined;
+  const say = (role: "user" | "assistant", text: string) =>
+    messages.push({ id: `M${messages.length}`, role, text, createdAt: "2026-12-16T09:15:00Z" });
+  const next = async () => {
+    const answer = answers.shift() ?? reply({});
+    if (answer instanceof Error) throw answer;
+    say("assistant", answer.reply);
+    return answer;
+  };
+  const server = {
+    held: false,
+    chatMessages: vi.fn(async (_limit: number) => ({ items: [...messages] })),
+    chat: vi.fn(async (text: string) => {
+      if (server.held) await new Promise<void>((resolve) => (release = resolve));
+      say("user", text);
+      return next();
+    }),
+    chatConfirm: vi.fn(async (_id: string, _accept: boolean) => next()),
+    undoGroup: vi.fn(async (_groupId: string) => ({ undone: true, reverted: [] })),
+    release: () => release(),
+  };
+  return server;
+}
+
+function show(api: ReturnType<typeof fakeServer>, initialMessage: string | null = null) {
+  const onChanged = vi.fn();
+  const onInitialSent = vi.fn();
+  const view = render(
+    <CoachView
+      api={api as unknown as ApiClient}
+      onChanged={onChanged}
+      initialMessage={initialMessage}
+      onInitialSent={onInitialSent}
+    />,
+  );
+  return { onChanged, onInitialSent, view, field: screen.getByRole("textbox", { name: "Ask or request…" }) };
+}
+
+const bubbles = () =>
+  [...document.querySelectorAll(".message")].map(
+    (m) => `${m.classList[1]}: ${m.querySelector("p")?.textContent}`,
+  );
+const failedLine = () => screen.queryByText("That didn’t work, trying again in a moment");
+
+describe("the conversation", () => {
+  it("starts empty with the field focused; a suggestion shows at once as a user bubble with Thinking… under it", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer([reply({ reply: "Nothing on today." })]);
+    api.held = true;
+    const { field, onChanged } = show(api);
+    expect(await screen.findByText("Ask what’s on today, or ask to change something.")).toBeTruthy();
+    expect(document.activeElement).toBe(field);
+    expect(api.chatMessages).toHaveBeenCalledWith(50);
+    const suggestions = screen.getByRole("group", { name: "Suggestions" });
+    await user.click(within(suggestions).getByRole("button", { name: "What’s on today?" }));
+    expect(bubbles()).toEqual(["user: What’s on today?", "assistant: Thinking…"]);
+    expect(screen.queryByRole("group", { name: "Suggestions" })).toBeNull();
+    expect(screen.queryByText("Ask what’s on today, or ask to change something.")).toBeNull();
+    await user.type(field, "more");
+    expect((screen.getByRole("button", { name: "Send" }) as HTMLButtonElement).disabled).toBe(true);
+    api.release();
+    await waitFor(() =>
+      expect(bubbles()).toEqual(["user: What’s on today?", "assistant: Nothing on today."]),
+    );
+    expect(onChanged).toHaveBeenCalledTimes(1);
+    expect(api.chat).toHaveBeenCalledTimes(1);
+  });
+
+  it("Enter sends the trimmed text and clears the field; a failed send says so and puts the text back", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer([new Error("offline"), reply({ reply: "Here you go" })]);
+    const { field } = show(api);
+    await user.type(field, "  what next?  {Enter}");
+    await waitFor(() => expect(failedLine()).toBeTruthy());
+    expect(api.chat).toHaveBeenCalledWith("what next?");
+    expect((field as HTMLInputElement).value).toBe("what next?");
+    await user.click(screen.getByRole("button", { name: "Send" }));
+    await waitFor(() => expect(screen.getByText("Here you go")).toBeTruthy());
+    expect(failedLine()).toBeNull();
+    expect((field as HTMLInputElement).value).toBe("");
+  });
+
+  it("a question handed over goes out once and is reported sent", async () => {
+    const api = fakeServer([reply({ reply: "Start with the report" })]);
+    const { view, onInitialSent } = show(api, "What now?");
+    await screen.findByText("Start with the report");
+    expect(onInitialSent).toHaveBeenCalledTimes(1);
+    view.rerender(
+      <CoachView
+        api={api as unknown as ApiClient}
+        onChanged={() => undefined}
+        initialMessage="What now?"
+        onInitialSent={onInitialSent}
+      />,
+    );
+    expect(api.chat).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("confirmations and undo", () => {
+  it("a confirmation without a kind asks to delete, styled as dangerous; refusing shows the server's answer next", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer([
+      reply({ reply: "Delete “Old task”?", confirmationId: "C1" }),
+      reply({ reply: "OK, I'll leave it." }),
+    ]);
+    const { field } = show(api);
+    await user.type(field, "delete old task{Enter}");
+    const remove = await screen.findByRole("button", { name: "🗑 Delete" });
+    expect(remove.className).toBe("danger");
+    await user.click(screen.getByRole("button", { name: "No" }));
+    expect(api.chatConfirm).toHaveBeenCalledWith("C1", false);
+    await waitFor(() => expect(screen.getByText("OK, I'll leave it.")).toBeTruthy());
+    expect(screen.queryByRole("button", { name: "🗑 Delete" })).toBeNull();
+  });
+
+  it("remember is primary; accepting it offers undo, which takes the buttons away", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer([
+      reply({ reply: "Shall I remember that?", confirmationId: "C1", confirmationKind: "remember" }),
+      reply({ reply: "Remembered ✓", groupId: "G1" }),
+    ]);
+    const { field, onChanged } = show(api);
+    await user.type(field, "remember that I like tea{Enter}");
+    const remember = await screen.findByRole("button", { name: "💾 Remember" });
+    expect(remember.className).toBe("primary");
+    await user.click(remember);
+    expect(api.chatConfirm).toHaveBeenCalledWith("C1", true);
+    await user.click(await screen.findByRole("button", { name: "↩️ Undo" }));
+    await waitFor(() => expect(screen.queryByRole("button", { name: "↩️ Undo" })).toBeNull());
+    expect(api.undoGroup).toHaveBeenCalledWith("G1");
+    expect(onChanged).toHaveBeenCalledTimes(3);
+  });
+
+  it.each<[string, { undone: boolean } | Error]>([
+    ["the server undid nothing", { undone: false }],
+    ["the undo failed", new Error("offline")],
+  ])("%s: the failure line, and undo stays offered", async (_name, answer) => {
+    const user = userEvent.setup();
+    const api = fakeServer([reply({ reply: "Added ✓", groupId: "G1" })]);
+    api.undoGroup.mockImplementation(async () => {
+      if (answer instanceof Error) throw answer;
+      return { ...answer, reverted: [] };
+    });
+    const { field, onChanged } = show(api);
+    await user.type(field, "add call mum{Enter}");
+    await user.click(await screen.findByRole("button", { name: "↩️ Undo" }));
+    await waitFor(() => expect(failedLine()).toBeTruthy());
+    expect(screen.getByRole("button", { name: "↩️ Undo" })).toBeTruthy();
+    expect(onChanged).toHaveBeenCalledTimes(1);
+    await waitFor(() => expect(api.chatMessages).toHaveBeenCalledTimes(3));
+  });
+
+  it("a failed history load says so", async () => {
+    const api = fakeServer();
+    api.chatMessages.mockRejectedValue(new Error("offline"));
+    show(api);
+    expect(await screen.findByText("Couldn’t load. Trying again in a moment.")).toBeTruthy();
+  });
+});

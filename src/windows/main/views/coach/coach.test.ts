@@ -1,0 +1,48 @@
+import { describe, expect, it } from "vitest";
+import type { ChatReply } from "../../../../shared/model";
+import { handsOver, replyButtons } from "./coach";
+
+const reply = (fields: Partial<ChatReply>): ChatReply => ({
+  reply: "OK",
+  groupId: null,
+  confirmationId: null,
+  confirmationKind: null,
+  ...fields,
+});
+
+describe("the buttons under the last reply", () => {
+  it.each<[string, ChatReply | null, ReturnType<typeof replyButtons>]>([
+    ["no reply", null, { confirm: null, undo: null }],
+    ["a plain answer", reply({}), { confirm: null, undo: null }],
+    ["a change made", reply({ groupId: "G1" }), { confirm: null, undo: "G1" }],
+    [
+      "a confirmation without a kind",
+      reply({ confirmationId: "C1" }),
+      { confirm: { id: "C1", kind: "delete", danger: true }, undo: null },
+    ],
+    [
+      "a confirmation to remember, with a group",
+      reply({ confirmationId: "C1", confirmationKind: "remember", groupId: "G1" }),
+      { confirm: { id: "C1", kind: "remember", danger: false }, undo: null },
+    ],
+    [
+      "a confirmation to forget",
+      reply({ confirmationId: "C1", confirmationKind: "forget" }),
+      { confirm: { id: "C1", kind: "forget", danger: false }, undo: null },
+    ],
+  ])("%s", (_name, last, buttons) => {
+    expect(replyButtons(last)).toEqual(buttons);
+  });
+});
+
+describe("a question handed over", () => {
+  it.each<[string | null, string | null, boolean, boolean]>([
+    ["What now?", null, true, true],
+    ["What now?", "What now?", true, false],
+    ["What now?", "Something else", true, true],
+    ["What now?", null, false, false],
+    [null, null, true, false],
+  ])("%j after %j, client %s: %s", (question, last, client, goes) => {
+    expect(handsOver(question, last, client)).toBe(goes);
+  });
+});
