@@ -1,0 +1,208 @@
+// The inbox and notes views against the stand-in server: a capture that lands in
+// the inbox and leaves it as a note, a task or nothing, each undone once; a note
+// opened, edited, saved and deleted; and the gallery of both views.
+import { describe, expect, test } from "vitest";
+import { eventually, pressKeys, typeText, useKorvane } from "../harness";
+import { galleryShots } from "../harness/gallery";
+import type { Korvane } from "../harness/korvane";
+import type { SignedUpUser, StandIn } from "../harness/stand-in";
+
+interface ServerTask {
+  id: string;
+  title: string;
+  status: string;
+}
+
+interface ServerNote {
+  id: string;
+  title: string | null;
+  body: string;
+}
+
+function server(standIn: StandIn, user: SignedUpUser) {
+  const call = <T>(method: string, path: string, body?: unknown) =>
+    standIn.request<T>(user, method, path, body);
+  return {
+    call,
+    inbox: async () => (await call<{ items: ServerTask[] }>("GET", "/tasks?status=inbox&limit=200")).items,
+    status: async (id: string) => {
+      for (const status of ["inbox", "todo"]) {
+        const page = await call<{ items: ServerTask[] }>("GET", `/tasks?status=${status}&limit=200`);
+        if (page.items.some((t) => t.id === id)) return status;
+      }
+      return "gone";
+    },
+    notes: async () => (await call<{ items: ServerNote[] }>("GET", "/notes?limit=200")).items,
+  };
+}
+
+// Page-side: the row of a title, a button in it by its accessible name.
+const pressScript = `
+const [view, title, name] = arguments;
+const rows = [...document.querySelectorAll(view + " li")];
+const row = title === null ? document : rows.find((r) => r.textContent.includes(title));
+const button = row && [...row.querySelectorAll("button")].find(
+  (b) => !b.disabled && (b.getAttribute("aria-label") ?? b.textContent).trim() === name);
+button?.click();
+return !!button;`;
+
+const page = {
+  titles: (app: Korvane, selector: string) =>
+    app.execute<string[]>(
+      "return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent.trim());",
+      selector,
+    ),
+  press: (app: Korvane, view: string, title: string | null, name: string) =>
+    eventually(`${name} on ${title ?? "the page"}`, () =>
+      app.execute<boolean>(pressScript, view, title, name),
+    ),
+  /** Opens a note by its row's title. */
+  open: (app: Korvane, title: string) =>
+    eventually(`the row of ${title}`, () =>
+      app.execute<boolean>(
+        `const row = [...document.querySelectorAll(".notes-view .clickable")].find(
+          (b) => b.querySelector(".note-title")?.textContent === arguments[0]);
+        row?.click();
+        return !!row;`,
+        title,
+      ),
+    ),
+  /** Sets an editor field of the open note through its own setter, so React sees it. */
+  type: (app: Korvane, selector: string, value: string) =>
+    app.execute<boolean>(
+      `const [selector, value] = arguments;
+      const field = document.querySelector(".note-open " + selector);
+      if (!field) return false;
+      const proto = Object.getPrototypeOf(field);
+      Object.getOwnPropertyDescriptor(proto, "value").set.call(field, value);
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+      return true;`,
+      selector,
+      value,
+    ),
+};
+
+async function openView(app: Korvane, view: "inbox" | "notes") {
+  await app.switchTo("main");
+  await app.hubCall("openMain", { view });
+  await app.waitShown("main");
+  await app.switchTo("main");
+  await eventually(`the ${view} view`, () =>
+    app.execute<boolean>(`return !!document.querySelector('.${view}-view');`),
+  );
+}
+
+const undo = (app: Korvane) => page.press(app, ".undo-bar", null, "↩️ Undo");
+
+describe("the inbox and notes views against the stand-in server", () => {
+  const korvane = useKorvane({ signedIn: true });
+
+  test("a capture lands in the inbox; → Note, → Task and delete each leave it, and undo brings it back", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    await pressKeys("shift+super+space");
+    await app.waitShown("capture");
+    await app.switchTo("capture");
+    await eventually("the capture field", () =>
+      app.execute<boolean>("return document.activeElement?.classList.contains('command-input') ?? false;"),
+    );
+    await typeText("someday learn the banjo");
+    await pressKeys("Return");
+    const [captured] = await eventually("the capture in the inbox", async () => {
+      const found = (await s.inbox()).filter((t) => t.title.includes("banjo"));
+      return found.length > 0 && found;
+    });
+    if (!captured) throw new Error("no capture");
+
+    await openView(app, "inbox");
+    await eventually("the captured row", async () =>
+      (await page.titles(app, ".inbox-title")).includes(captured.title),
+    );
+
+    await page.press(app, ".inbox-view", captured.title, "→ Note");
+    await eventually("the note", async () => (await s.notes()).some((n) => n.body.includes("banjo")));
+    await eventually(
+      "the row gone",
+      async () => !(await page.titles(app, ".inbox-title")).includes(captured.title),
+    );
+    await undo(app);
+    await eventually("back in the inbox", async () => (await s.status(captured.id)) === "inbox");
+    await eventually("the row back", async () =>
+      (await page.titles(app, ".inbox-title")).includes(captured.title),
+    );
+
+    await page.press(app, ".inbox-view", captured.title, "→ Task");
+    await eventually("a task", async () => (await s.status(captured.id)) === "todo");
+    await undo(app);
+    await eventually("in the inbox again", async () => (await s.status(captured.id)) === "inbox");
+
+    await eventually("the row back", async () =>
+      (await page.titles(app, ".inbox-title")).includes(captured.title),
+    );
+    await page.press(app, ".inbox-view", captured.title, "🗑 Delete");
+    await eventually("deleted", async () => (await s.status(captured.id)) === "gone");
+    await undo(app);
+    await eventually("restored", async () => (await s.status(captured.id)) === "inbox");
+  }, 120_000);
+
+  test("a note opens, is edited and saved, then deleted", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    for (const n of await s.notes()) await s.call("DELETE", `/notes/${n.id}`);
+    const made = await s.call<ServerNote>("POST", "/notes", { title: "Groceries", body: "milk\nbread" });
+    await openView(app, "notes");
+    await page.open(app, "Groceries");
+    await eventually("the open note", async () =>
+      (await page.titles(app, ".note-open .note-body")).includes("milk\nbread"),
+    );
+    await page.press(app, ".notes-view", "Groceries", "Edit");
+    await eventually("the editor", () => page.type(app, "textarea", "milk\nbread\neggs "));
+    await page.type(app, "input", "  Shopping ");
+    await page.press(app, ".notes-view", null, "Save");
+    const saved = await eventually("the saved note", async () => {
+      const n = (await s.notes()).find((x) => x.id === made.id);
+      return n?.title === "Shopping" && n;
+    });
+    expect(saved.body).toBe("milk\nbread\neggs ");
+    await eventually("reading again", async () =>
+      (await page.titles(app, ".note-open .note-heading")).includes("Shopping"),
+    );
+
+    await page.press(app, ".notes-view", "Shopping", "🗑 Delete");
+    await eventually("the note gone", async () => !(await s.notes()).some((n) => n.id === made.id));
+    await eventually("its row gone", async () => (await page.titles(app, ".notes-view li")).length === 0);
+  }, 60_000);
+
+  test("gallery: both views empty and full, and a note open", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    for (const t of await s.inbox()) await s.call("DELETE", `/tasks/${t.id}`);
+    for (const n of await s.notes()) await s.call("DELETE", `/notes/${n.id}`);
+    const shots = (view: "inbox" | "notes", name: string, open?: string) =>
+      galleryShots(app, "main", `${view}-${name}`, {
+        prepare: async () => {
+          await openView(app, view);
+          if (open) await page.open(app, open);
+        },
+      });
+    await shots("inbox", "empty");
+    await shots("notes", "empty");
+
+    const titles = [
+      "Call the dentist about the crown and ask whether Thursday afternoon still works",
+      "Learn the banjo",
+      "לקנות מתנה ליום ההולדת של נועה",
+      "Fix the bike",
+    ];
+    for (const title of titles) await s.call("POST", "/tasks", { title, status: "inbox" });
+    await s.call("POST", "/notes", { title: "Groceries", body: "milk\nbread\neggs" });
+    await s.call("POST", "/notes", { title: null, body: "רעיונות לטיול בצפון\nלבדוק מסלולים" });
+    await s.call("POST", "/notes", {
+      title: "Meeting notes",
+      body: "Quarterly review: the team agreed to move the launch by two weeks so the documentation can catch up.",
+    });
+    await shots("inbox", "full");
+    await shots("notes", "full");
+    await shots("notes", "open", "Meeting notes");
+  }, 600_000);
+});
