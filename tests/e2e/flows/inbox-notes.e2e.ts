@@ -178,15 +178,21 @@ describe("the inbox and notes views against the stand-in server", () => {
     const s = server(standIn, user);
     for (const t of await s.inbox()) await s.call("DELETE", `/tasks/${t.id}`);
     for (const n of await s.notes()) await s.call("DELETE", `/notes/${n.id}`);
-    const shots = (view: "inbox" | "notes", name: string, open?: string) =>
+    const rowsOf = { inbox: ".inbox-row", notes: ".notes-view li" };
+    const shots = (view: "inbox" | "notes", name: string, rows: number, open?: string) =>
       galleryShots(app, "main", `${view}-${name}`, {
         prepare: async () => {
           await openView(app, view);
-          if (open) await page.open(app, open);
+          await eventually(
+            `${rows} rows`,
+            async () => (await page.titles(app, rowsOf[view])).length === rows,
+          );
+          const isOpen = () => app.execute<boolean>("return !!document.querySelector('.note-open');");
+          if (open && !(await isOpen())) await page.open(app, open);
         },
       });
-    await shots("inbox", "empty");
-    await shots("notes", "empty");
+    await shots("inbox", "empty", 0);
+    await shots("notes", "empty", 0);
 
     const titles = [
       "Call the dentist about the crown and ask whether Thursday afternoon still works",
@@ -201,8 +207,8 @@ describe("the inbox and notes views against the stand-in server", () => {
       title: "Meeting notes",
       body: "Quarterly review: the team agreed to move the launch by two weeks so the documentation can catch up.",
     });
-    await shots("inbox", "full");
-    await shots("notes", "full");
-    await shots("notes", "open", "Meeting notes");
+    await shots("inbox", "full", 4);
+    await shots("notes", "full", 3);
+    await shots("notes", "open", 3, "Meeting notes");
   }, 600_000);
 });
