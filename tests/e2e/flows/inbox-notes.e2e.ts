@@ -2,10 +2,15 @@
 // the inbox and leaves it as a note, a task or nothing, each undone once; a note
 // opened, edited, saved and deleted; and the gallery of both views.
 import { describe, expect, test } from "vitest";
+import { dictionaries, type Locale } from "../../../src/shared/strings";
 import { eventually, pressKeys, typeText, useKorvane } from "../harness";
 import { galleryShots } from "../harness/gallery";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
+
+// A slow, shared machine: every state gets time to arrive.
+const patience = { timeout: 30_000 };
+const wait = <T>(what: string, probe: () => T | Promise<T>) => eventually(what, probe, patience);
 
 interface ServerTask {
   id: string;
@@ -53,12 +58,10 @@ const page = {
       selector,
     ),
   press: (app: Korvane, view: string, title: string | null, name: string) =>
-    eventually(`${name} on ${title ?? "the page"}`, () =>
-      app.execute<boolean>(pressScript, view, title, name),
-    ),
+    wait(`${name} on ${title ?? "the page"}`, () => app.execute<boolean>(pressScript, view, title, name)),
   /** Opens a note by its row's title. */
   open: (app: Korvane, title: string) =>
-    eventually(`the row of ${title}`, () =>
+    wait(`the row of ${title}`, () =>
       app.execute<boolean>(
         `const row = [...document.querySelectorAll(".notes-view .clickable")].find(
           (b) => b.querySelector(".note-title")?.textContent === arguments[0]);
@@ -85,9 +88,9 @@ const page = {
 async function openView(app: Korvane, view: "inbox" | "notes") {
   await app.switchTo("main");
   await app.hubCall("openMain", { view });
-  await app.waitShown("main");
+  await app.waitShown("main", patience.timeout);
   await app.switchTo("main");
-  await eventually(`the ${view} view`, () =>
+  await wait(`the ${view} view`, () =>
     app.execute<boolean>(`return !!document.querySelector('.${view}-view');`),
   );
 }
@@ -100,50 +103,59 @@ describe("the inbox and notes views against the stand-in server", () => {
   test("a capture lands in the inbox; → Note, → Task and delete each leave it, and undo brings it back", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);
+    await eventually("the hub's live connection", async () => (await app.hubState()).live.connected, {
+      timeout: 40_000,
+    });
+    const line = "someday learn the banjo";
     await pressKeys("shift+super+space");
-    await app.waitShown("capture");
+    await app.waitShown("capture", patience.timeout);
     await app.switchTo("capture");
-    await eventually("the capture field", () =>
-      app.execute<boolean>("return document.activeElement?.classList.contains('command-input') ?? false;"),
+    await wait("the capture field focused and empty", () =>
+      app.execute<boolean>(
+        "const f = document.activeElement; return f?.classList.contains('command-input') && !f.disabled && f.value === '';",
+      ),
     );
-    await typeText("someday learn the banjo");
+    await typeText(line);
+    await wait("the line in the field", () =>
+      app.execute<boolean>("return document.querySelector('.command-input')?.value === arguments[0];", line),
+    );
     await pressKeys("Return");
-    const [captured] = await eventually("the capture in the inbox", async () => {
+    const [captured] = await wait("the capture in the inbox", async () => {
       const found = (await s.inbox()).filter((t) => t.title.includes("banjo"));
       return found.length > 0 && found;
     });
     if (!captured) throw new Error("no capture");
 
     await openView(app, "inbox");
-    await eventually("the captured row", async () =>
+    await wait("the captured row", async () =>
       (await page.titles(app, ".inbox-title")).includes(captured.title),
     );
 
     await page.press(app, ".inbox-view", captured.title, "→ Note");
-    await eventually("the note", async () => (await s.notes()).some((n) => n.body.includes("banjo")));
-    await eventually(
+    await wait("the note", async () => (await s.notes()).some((n) => n.body.includes("banjo")));
+    await wait(
       "the row gone",
       async () => !(await page.titles(app, ".inbox-title")).includes(captured.title),
     );
     await undo(app);
-    await eventually("back in the inbox", async () => (await s.status(captured.id)) === "inbox");
-    await eventually("the row back", async () =>
-      (await page.titles(app, ".inbox-title")).includes(captured.title),
-    );
+    await wait("back in the inbox", async () => (await s.status(captured.id)) === "inbox");
+    await wait("the note undone", async () => !(await s.notes()).some((n) => n.body.includes("banjo")));
+    await wait("the row back", async () => (await page.titles(app, ".inbox-title")).includes(captured.title));
 
     await page.press(app, ".inbox-view", captured.title, "→ Task");
-    await eventually("a task", async () => (await s.status(captured.id)) === "todo");
+    await wait("a task", async () => (await s.status(captured.id)) === "todo");
     await undo(app);
-    await eventually("in the inbox again", async () => (await s.status(captured.id)) === "inbox");
+    await wait("in the inbox again", async () => (await s.status(captured.id)) === "inbox");
 
-    await eventually("the row back", async () =>
+    await wait("the row back", async () => (await page.titles(app, ".inbox-title")).includes(captured.title));
+    await page.press(app, ".inbox-view", captured.title, "🗑 Delete");
+    await wait("deleted", async () => (await s.status(captured.id)) === "gone");
+    await undo(app);
+    await wait("restored", async () => (await s.status(captured.id)) === "inbox");
+    await wait("the row back once more", async () =>
       (await page.titles(app, ".inbox-title")).includes(captured.title),
     );
-    await page.press(app, ".inbox-view", captured.title, "🗑 Delete");
-    await eventually("deleted", async () => (await s.status(captured.id)) === "gone");
-    await undo(app);
-    await eventually("restored", async () => (await s.status(captured.id)) === "inbox");
-  }, 120_000);
+  }, 240_000);
 
   test("a note opens, is edited and saved, then deleted", async () => {
     const { app, standIn, user } = korvane;
@@ -152,47 +164,67 @@ describe("the inbox and notes views against the stand-in server", () => {
     const made = await s.call<ServerNote>("POST", "/notes", { title: "Groceries", body: "milk\nbread" });
     await openView(app, "notes");
     await page.open(app, "Groceries");
-    await eventually("the open note", async () =>
+    await wait("the open note", async () =>
       (await page.titles(app, ".note-open .note-body")).includes("milk\nbread"),
     );
     await page.press(app, ".notes-view", "Groceries", "Edit");
-    await eventually("the editor", () => page.type(app, "textarea", "milk\nbread\neggs "));
+    await wait("the editor", () => page.type(app, "textarea", "milk\nbread\neggs "));
     await page.type(app, "input", "  Shopping ");
     await page.press(app, ".notes-view", null, "Save");
-    const saved = await eventually("the saved note", async () => {
+    const saved = await wait("the saved note", async () => {
       const n = (await s.notes()).find((x) => x.id === made.id);
       return n?.title === "Shopping" && n;
     });
     expect(saved.body).toBe("milk\nbread\neggs ");
-    await eventually("reading again", async () =>
+    await wait("reading again", async () =>
       (await page.titles(app, ".note-open .note-heading")).includes("Shopping"),
     );
 
     await page.press(app, ".notes-view", "Shopping", "🗑 Delete");
-    await eventually("the note gone", async () => !(await s.notes()).some((n) => n.id === made.id));
-    await eventually("its row gone", async () => (await page.titles(app, ".notes-view li")).length === 0);
-  }, 60_000);
+    await wait("the note gone", async () => !(await s.notes()).some((n) => n.id === made.id));
+    await wait("its row gone", async () => (await page.titles(app, ".notes-view li")).length === 0);
+  }, 180_000);
 
-  test("gallery: both views empty and full, and a note open", async () => {
+  test("gallery: both views empty and full, and a note open to read and to edit", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);
     for (const t of await s.inbox()) await s.call("DELETE", `/tasks/${t.id}`);
     for (const n of await s.notes()) await s.call("DELETE", `/notes/${n.id}`);
     const rowsOf = { inbox: ".inbox-row", notes: ".notes-view li" };
-    const shots = (view: "inbox" | "notes", name: string, rows: number, open?: string) =>
-      galleryShots(app, "main", `${view}-${name}`, {
-        prepare: async () => {
-          await openView(app, view);
-          await eventually(
-            `${rows} rows`,
-            async () => (await page.titles(app, rowsOf[view])).length === rows,
-          );
-          const isOpen = () => app.execute<boolean>("return !!document.querySelector('.note-open');");
-          if (open && !(await isOpen())) await page.open(app, open);
-        },
+    const isOpen = () => app.execute<boolean>("return !!document.querySelector('.note-open');");
+    const isEditing = () =>
+      app.execute<boolean>("return !!document.querySelector('.note-open .note-editor');");
+    const loadState = () =>
+      app.execute<string | null>("return document.querySelector('.load-state')?.textContent ?? null;");
+    interface Shown {
+      rows: number;
+      open?: string;
+      editing?: boolean;
+    }
+    // The view as pictured: its rows (or its empty line) loaded, the note open, two frames painted.
+    const settle = async (view: "inbox" | "notes", locale: Locale, { rows, open, editing }: Shown) => {
+      await wait(`${rows} rows`, async () => (await page.titles(app, rowsOf[view])).length === rows);
+      if (rows === 0) {
+        const empty = dictionaries[locale][view === "inbox" ? "inboxEmpty" : "notesEmpty"];
+        await wait("the empty line", async () => (await loadState()) === empty);
+      }
+      if (open && !(await isOpen())) await page.open(app, open);
+      if (open) await wait("the note open", isOpen);
+      if (editing && !(await isEditing()))
+        await page.press(app, ".notes-view", open ?? null, dictionaries[locale].edit);
+      if (editing) await wait("the editor", isEditing);
+      await app.executeAsync(
+        "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));",
+      );
+    };
+    const shots = async (view: "inbox" | "notes", name: string, shown: Shown) => {
+      await openView(app, view);
+      await galleryShots(app, "main", `${view}-${name}`, {
+        prepare: (locale) => settle(view, locale, shown),
       });
-    await shots("inbox", "empty", 0);
-    await shots("notes", "empty", 0);
+    };
+    await shots("inbox", "empty", { rows: 0 });
+    await shots("notes", "empty", { rows: 0 });
 
     const titles = [
       "Call the dentist about the crown and ask whether Thursday afternoon still works",
@@ -202,13 +234,14 @@ describe("the inbox and notes views against the stand-in server", () => {
     ];
     for (const title of titles) await s.call("POST", "/tasks", { title, status: "inbox" });
     await s.call("POST", "/notes", { title: "Groceries", body: "milk\nbread\neggs" });
-    await s.call("POST", "/notes", { title: null, body: "רעיונות לטיול בצפון\nלבדוק מסלולים" });
+    await s.call("POST", "/notes", { body: "רעיונות לטיול בצפון\nלבדוק מסלולים" });
     await s.call("POST", "/notes", {
       title: "Meeting notes",
       body: "Quarterly review: the team agreed to move the launch by two weeks so the documentation can catch up.",
     });
-    await shots("inbox", "full", 4);
-    await shots("notes", "full", 3);
-    await shots("notes", "open", 3, "Meeting notes");
+    await shots("inbox", "full", { rows: 4 });
+    await shots("notes", "full", { rows: 3 });
+    await shots("notes", "open", { rows: 3, open: "Meeting notes" });
+    await shots("notes", "editing", { rows: 3, open: "Meeting notes", editing: true });
   }, 600_000);
 });

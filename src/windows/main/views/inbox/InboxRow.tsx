@@ -4,6 +4,17 @@ import { strings } from "../../../../shared/strings";
 import { type Change, useAction } from "../../context";
 import { useLock } from "../../reminders/use-lock";
 
+// "→ Task": the arrow points the way the text reads, so it turns round in Hebrew.
+function ArrowLabel({ text }: { text: string }) {
+  if (!text.startsWith("→")) return text;
+  return (
+    <>
+      <span className="inbox-arrow">→</span>
+      {text.slice(1)}
+    </>
+  );
+}
+
 /** One inbox item and its three ways out; the row locks while one runs, so a double press acts once. */
 export const InboxRow = memo(function InboxRow({ task }: { task: Task }) {
   const { performAction } = useAction();
@@ -11,17 +22,19 @@ export const InboxRow = memo(function InboxRow({ task }: { task: Task }) {
   const act = (change: Change) => () => run(() => performAction(change));
   return (
     <li className="inbox-row" aria-busy={busy}>
-      <span className="inbox-title">{task.title}</span>
+      <span className="inbox-title" dir="auto">
+        {task.title}
+      </span>
       <span className="inbox-actions">
         <button
           type="button"
           disabled={busy}
           onClick={act((api) => api.updateTask(task.id, { status: "todo" }))}
         >
-          {strings.toTask}
+          <ArrowLabel text={strings.toTask} />
         </button>
         <button type="button" disabled={busy} onClick={act((api) => api.taskToNote(task.id))}>
-          {strings.toNote}
+          <ArrowLabel text={strings.toNote} />
         </button>
         <button type="button" disabled={busy} onClick={act((api) => api.deleteTask(task.id))}>
           {strings.delete}

@@ -60,11 +60,13 @@ export function NoteDetail({ note, onClose }: NoteDetailProps) {
           <input
             id={titleId}
             type="text"
+            dir="auto"
             value={draft.title}
             onChange={(e) => update({ title: e.target.value })}
           />
           <textarea
             rows={8}
+            dir="auto"
             aria-label={noteTitle(note) || strings.views.notes}
             value={draft.body}
             onChange={(e) => update({ body: e.target.value })}
@@ -83,10 +85,12 @@ export function NoteDetail({ note, onClose }: NoteDetailProps) {
 
   return (
     <li className="note-row note-open">
-      <button type="button" className="note-heading" aria-expanded="true" onClick={onClose}>
+      <button type="button" className="note-heading" dir="auto" aria-expanded="true" onClick={onClose}>
         {noteTitle(note)}
       </button>
-      <p className="note-body">{note.body}</p>
+      <p className="note-body" dir="auto">
+        {note.body}
+      </p>
       <span className="note-actions">
         <button type="button" disabled={busy} onClick={() => update({ editing: true })}>
           {strings.edit}

@@ -47,7 +47,9 @@ export function NotesView({ api, now, reloadKey }: NotesViewProps) {
               <li key={note.id} className="note-row">
                 <button type="button" className="clickable" onClick={() => setOpenId(note.id)}>
                   <span className="note-time">{relativeWhen(note.createdAt, now)}</span>
-                  <span className="note-title">{noteTitle(note)}</span>
+                  <span className="note-title" dir="auto">
+                    {noteTitle(note)}
+                  </span>
                 </button>
               </li>
             ),
