@@ -10,6 +10,7 @@ import { parseArgs } from "node:util";
 import { measureChannel } from "./channel";
 import { haveChromium, measurePeer } from "./chromium-peer";
 import { measureFanout } from "./fanout";
+import { measureFloor } from "./floor";
 import { measureHandover } from "./handover";
 import { repoRoot } from "../tests/support/build";
 import { eventually } from "../tests/support/wait";
@@ -115,15 +116,17 @@ async function main(): Promise<void> {
   if (!peer) log("Chromium is not installed (/usr/bin/chromium): the peer is skipped");
   const loadBefore = loadavg();
   const env = await userWithoutWidgets();
+  const floorUser = freshUser(root);
   const runs: Run[] = [];
   for (let i = 0; i < plan.runs; i++) {
     log(`run ${i + 1} of ${plan.runs}`);
     const driven = await drivenRun(env, pictures(i)?.korvane);
     const handover = await measureHandover(env, plan.secondLaunches);
     const peerResult = peer ? await measurePeer(root, plan.settleMs, pictures(i)?.peer) : null;
+    const floor = await measureFloor(floorUser, plan);
     if (peerResult && peerResult.pageErrors.length > 0)
       log(`the peer's pages wrote errors:\n${peerResult.pageErrors.join("\n")}`);
-    runs.push({ driven, handover, peer: peerResult });
+    runs.push({ driven, handover, peer: peerResult, floor });
   }
   // Last: it signs a user in for its own starts.
   log(`tasks view with ${plan.openTasks} open tasks`);

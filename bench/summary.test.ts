@@ -18,15 +18,21 @@ describe("bench figures", () => {
 
   it("takes ratios within each run, not of the medians", () => {
     const row = summariseRow([
-      { korvane: 100, peer: 200 },
-      { korvane: 300, peer: 400 },
-      { korvane: 50, peer: 1000 },
+      { korvane: 100, peer: 200, floor: 50 },
+      { korvane: 300, peer: 400, floor: 100 },
+      { korvane: 50, peer: 1000, floor: 50 },
     ]);
-    expect(row).toEqual({ korvane: 100, peer: 400, perPeer: 0.5 });
+    expect(row).toEqual({ korvane: 100, peer: 400, perPeer: 0.5, floor: 50, perFloor: 2 });
   });
 
-  it("leaves the peer out when it did not run", () => {
-    expect(summariseRow([{ korvane: 3 }, { korvane: 5 }])).toEqual({ korvane: 4, peer: null, perPeer: null });
+  it("leaves out a side that did not run", () => {
+    expect(summariseRow([{ korvane: 3 }, { korvane: 5 }])).toEqual({
+      korvane: 4,
+      peer: null,
+      perPeer: null,
+      floor: null,
+      perFloor: null,
+    });
   });
 
   it("finds the pages' errors in Chromium's log", () => {

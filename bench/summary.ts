@@ -3,6 +3,7 @@
 // busy machine move both sides together.
 import type { ChannelResult } from "./channel";
 import type { PeerResult } from "./chromium-peer";
+import type { FloorResult } from "./floor";
 import type { HandoverResult } from "./handover";
 import { median } from "./lib/stats";
 import type { Reading } from "./memory";
@@ -19,12 +20,14 @@ export interface Run {
   driven: DrivenRun;
   handover: HandoverResult;
   peer: PeerResult | null;
+  floor: FloorResult;
 }
 
 /** One row's figures in one run. */
 export interface Figures {
   korvane: number;
-  peer?: number;
+  peer?: number | undefined;
+  floor?: number | undefined;
 }
 
 export interface Row {
@@ -39,6 +42,9 @@ export interface Row {
 
 export interface RowSummary {
   korvane: number | null;
+  floor: number | null;
+  /** Median over runs of Korvane / floor. */
+  perFloor: number | null;
   peer: number | null;
   /** Median over runs of Korvane / peer. */
   perPeer: number | null;
@@ -52,19 +58,34 @@ const medianOrNull = (values: (number | undefined)[]) => {
 export function summariseRow(figures: readonly Figures[]): RowSummary {
   return {
     korvane: medianOrNull(figures.map((f) => f.korvane)),
+    floor: medianOrNull(figures.map((f) => f.floor)),
+    perFloor: medianOrNull(figures.map((f) => (f.floor ? f.korvane / f.floor : undefined))),
     peer: medianOrNull(figures.map((f) => f.peer)),
     perPeer: medianOrNull(figures.map((f) => (f.peer ? f.korvane / f.peer : undefined))),
   };
 }
 
-const memory = (pick: (run: Run) => { korvane: Reading; peer?: Reading }, kind: "pssMiB" | "ussMiB") => {
+interface Readings {
+  korvane: Reading;
+  peer?: Reading | undefined;
+  floor?: Reading | undefined;
+}
+const memory = (pick: (run: Run) => Readings, kind: "pssMiB" | "ussMiB") => {
   return (run: Run): Figures => {
-    const { korvane, peer } = pick(run);
-    return { korvane: korvane[kind], peer: peer?.[kind] };
+    const { korvane, peer, floor } = pick(run);
+    return { korvane: korvane[kind], peer: peer?.[kind], floor: floor?.[kind] };
   };
 };
-const fourWindows = (r: Run) => ({ korvane: r.driven.memory.fourWindows, peer: r.peer?.fourWindows });
-const widgetsShown = (r: Run) => ({ korvane: r.driven.memory.widgetsShown, peer: r.peer?.widgetsShown });
+const fourWindows = (r: Run) => ({
+  korvane: r.driven.memory.fourWindows,
+  peer: r.peer?.fourWindows,
+  floor: r.floor.fourViews,
+});
+const widgetsShown = (r: Run) => ({
+  korvane: r.driven.memory.widgetsShown,
+  peer: r.peer?.widgetsShown,
+  floor: r.floor.sevenViews,
+});
 const widgetsHidden = (r: Run) => ({ korvane: r.driven.memory.widgetsHidden, peer: r.peer?.widgetsShown });
 
 export const rows: Row[] = [
@@ -84,7 +105,7 @@ export const rows: Row[] = [
     id: "widgetsShownPss",
     label: "memory: 4 windows + 3 widgets shown, PSS",
     digits: 1,
-    goal: "≤ 0.5× peer",
+    goal: "≤ 1.3× floor, ≤ 0.5× peer",
     pick: memory(widgetsShown, "pssMiB"),
   },
   {
@@ -110,7 +131,9 @@ export const rows: Row[] = [
     id: "plainHubReady",
     label: "start-up: exec → hub ready (ms)",
     digits: 0,
-    pick: (r) => ({ korvane: r.handover.plainHubReadyMs }),
+    goal: "≤ 1.5× floor",
+    // The floor: exec until its four blank pages had loaded.
+    pick: (r) => ({ korvane: r.handover.plainHubReadyMs, floor: r.floor.startupMs }),
   },
   {
     id: "hubReady",
@@ -135,13 +158,14 @@ export const rows: Row[] = [
     id: "channelP50",
     label: "channel round trip p50 (ms)",
     digits: 3,
-    pick: (r) => ({ korvane: r.driven.channel.p50Ms }),
+    goal: "≤ 1.1× floor",
+    pick: (r) => ({ korvane: r.driven.channel.p50Ms, floor: r.floor.channel.p50Ms }),
   },
   {
     id: "channelP99",
     label: "channel round trip p99 (ms)",
     digits: 3,
-    pick: (r) => ({ korvane: r.driven.channel.p99Ms }),
+    pick: (r) => ({ korvane: r.driven.channel.p99Ms, floor: r.floor.channel.p99Ms }),
   },
   {
     id: "fanoutFour",

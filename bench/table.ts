@@ -22,10 +22,18 @@ export function renderTable(
 ): string {
   const compared = rows.map((row) => {
     const r = s[row.id]!;
-    const peer = r.peer === null ? "" : num(r.peer, row.digits);
-    return [row.label, num(r.korvane, row.digits), peer, row.noRatio ? "" : ratio(r.perPeer), row.goal ?? ""];
+    const other = (value: number | null) => (value === null ? "" : num(value, row.digits));
+    return [
+      row.label,
+      num(r.korvane, row.digits),
+      other(r.floor),
+      ratio(r.perFloor),
+      other(r.peer),
+      row.noRatio ? "" : ratio(r.perPeer),
+      row.goal ?? "",
+    ];
   });
-  const own = (label: string, value: string) => [label, value, "", "", ""];
+  const own = (label: string, value: string) => [label, value, "", "", "", "", ""];
   const table = [
     ...compared,
     own(`tasks view, ${tasksView.tasks} open tasks: chosen → list shown (ms)`, num(tasksView.viewShownMs, 0)),
@@ -41,7 +49,15 @@ export function renderTable(
       `${num(size.assetsCompressedKiB)} (raw ${num(size.assetsRawKiB)})`,
     ),
   ];
-  const head = ["measurement", "Korvane", "Chromium peer", "Korvane / peer", "goal"];
+  const head = [
+    "measurement",
+    "Korvane",
+    "engine floor",
+    "Korvane / floor",
+    "Chromium peer",
+    "Korvane / peer",
+    "goal",
+  ];
   const line = (cells: string[]) => `| ${cells.join(" | ")} |`;
   const skewLine =
     skewed.flagged === 0

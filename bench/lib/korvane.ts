@@ -20,7 +20,7 @@ export function freshUser(root: string): NodeJS.ProcessEnv {
   return { ...process.env, ...makeHome(root, "user").env };
 }
 
-interface WrapperFiles {
+export interface WrapperFiles {
   wrapper: string;
   execFile: string;
   pidFile: string;
@@ -30,7 +30,7 @@ interface WrapperFiles {
 // The wrapper is what WebKitWebDriver starts: it records the wall-clock time just before
 // exec (so the program keeps the wrapper's pid) and writes each line of the program's
 // error output with the wall-clock time it came (pages' console lines with KORVANE_CONSOLE=1).
-function writeWrapper(home: string): WrapperFiles {
+export function writeWrapper(home: string, binary = korvaneBinary): WrapperFiles {
   // A folder per launch: a later launch must never read an earlier one's files.
   const dir = mkdtempSync(join(home, "launch-"));
   const wrapper = join(dir, "korvane-under-bench");
@@ -43,7 +43,7 @@ function writeWrapper(home: string): WrapperFiles {
       "#!/bin/bash",
       `echo $$ > '${pidFile}'`,
       `echo "$EPOCHREALTIME" > '${execFile}'`,
-      `exec '${korvaneBinary}' "$@" 2> >(while IFS= read -r line; do printf '%s %s\\n' "$EPOCHREALTIME" "$line"; done >'${errFile}')`,
+      `exec '${binary}' "$@" 2> >(while IFS= read -r line; do printf '%s %s\\n' "$EPOCHREALTIME" "$line"; done >'${errFile}')`,
       "",
     ].join("\n"),
   );
@@ -52,7 +52,7 @@ function writeWrapper(home: string): WrapperFiles {
 }
 
 /** Wall-clock milliseconds of the program's exec, once the wrapper has written them. */
-function execTime(files: WrapperFiles): Promise<number> {
+export function execTime(files: WrapperFiles): Promise<number> {
   // An empty file is one the shell has opened but not written yet.
   return eventually("the exec time", () => Number(readFileSync(files.execFile, "utf8")) * 1000 || null, {
     timeout: 20_000,
