@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "db/database.hpp"
 #include "http/soup_server.hpp"
@@ -48,21 +49,29 @@ class RawClient {
     });
     return ok && !closed_;
   }
-  // What the server answered until it closed or a while passed.
+  // What the server answered, up to the end of its headers, its close, or a while.
   std::string answer() {
+    return receive_until([&] { return received_.find("\r\n\r\n") != std::string::npos; });
+  }
+  // All the server answered before it closed (or a while passed).
+  std::string answer_until_closed() {
+    return receive_until([] { return false; });
+  }
+  bool closed() const { return closed_; }
+
+ private:
+  std::string receive_until(const std::function<bool()>& enough) {
     server_.spin_until([&] {
       char buffer[4096];
       korvane::GErrorSlot error;
       gssize n = g_socket_receive(socket_.get(), buffer, sizeof buffer, nullptr, error.out());
       if (n > 0) received_.append(buffer, static_cast<size_t>(n));
       if (n == 0 || (n < 0 && !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK))) closed_ = true;
-      return closed_ || received_.find("\r\n\r\n") != std::string::npos;
+      return closed_ || enough();
     });
     return received_;
   }
-  bool closed() const { return closed_; }
 
- private:
   TestServer& server_;
   korvane::GObjectPtr<GSocket> socket_;
   std::string received_;
@@ -112,6 +121,23 @@ TEST_F(Hostile, ABodyNestedTooDeeplyIsRefusedBeforeAnyWalk) {
   expect_still_serving();
   EXPECT_FALSE(nests_deeper_than(R"({"a": [[{"b": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["}]]})"));
   EXPECT_TRUE(nests_deeper_than(std::string(33, '[')));
+}
+
+TEST_F(Hostile, ABodyOverTheCapIsRefusedByItsLengthBeforeItIsRead) {
+  // 512 MiB announced, none or a little of it sent: only an answer that does not
+  // wait for the body arrives in time.
+  for (const std::string& sent : {std::string(), std::string(256 * 1024, 'a')}) {
+    RawClient client(server);
+    ASSERT_TRUE(client.send(
+        "POST /api/v1/tasks HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nAuthorization: Bearer " + token +
+        "\r\nContent-Length: 536870912\r\n\r\n" + sent));
+    std::string answer = client.answer_until_closed();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("larger than 2 MiB"), std::string::npos) << answer;
+    EXPECT_TRUE(client.closed());
+  }
+  expect_still_serving();
 }
 
 TEST_F(Hostile, AnEndlessChunkedBodyIsCutOffAtTheCap) {

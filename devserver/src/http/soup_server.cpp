@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "http/api_error.hpp"
+#include "http/closing_answer.hpp"
 #include "util/text.hpp"
 #include "util/url_codec.hpp"
 
@@ -29,10 +30,13 @@ void on_got_headers(SoupServerMessage* msg, gpointer) {
   SoupMessageHeaders* headers = soup_server_message_get_request_headers(msg);
   if (soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH) return;
   if (soup_message_headers_get_content_length(headers) <= static_cast<goffset>(kMaxBody)) return;
-  // Answered now: the body is never read.
+  // Answered now, on the connection itself: libsoup would read the body first.
   auto e = too_large();
-  write_response(msg, Response::json(e.envelope(), e.status));
-  soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Connection", "close");
+  auto reply = Response::json(e.envelope(), e.status);
+  korvane::GObjectPtr<GSocket> socket = korvane::retain(soup_server_message_get_socket(msg));
+  korvane::GObjectPtr<GIOStream> stream(soup_server_message_steal_connection(msg));
+  if (stream)
+    answer_and_close(stream.get(), socket.get(), closing_response(reply.status, reply.content_type, reply.body));
 }
 
 void on_got_chunk(SoupServerMessage* msg, GBytes*, gpointer) {
@@ -151,7 +155,6 @@ void HttpServer::handle(SoupServerMessage* msg) {
     write_response(msg, Response::json(e.envelope(), e.status));
     return;
   }
-  if (soup_server_message_get_status(msg) != 0) return;  // refused by its headers already
   if (request.body.size() > kMaxBody) {
     auto e = too_large();
     write_response(msg, Response::json(e.envelope(), e.status));
