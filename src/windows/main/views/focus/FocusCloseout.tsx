@@ -4,7 +4,7 @@ import { strings } from "../../../../shared/strings";
 import { Card } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
 import { useLock } from "../../reminders/use-lock";
-import { breakMs } from "./focus-state";
+import { breakMs, isolated } from "./focus-state";
 
 interface FocusCloseoutProps {
   sessionId: string;
@@ -49,7 +49,8 @@ export function FocusCloseout({ sessionId, title, step, hub, onBreak }: FocusClo
     });
 
   return (
-    <Card className="focus-closeout" icon="⏱️" title={strings.focusEndQuestion(title)}>
+    // The question's text begins with its own stopwatch: the card shows no second one.
+    <Card className="focus-closeout" title={strings.focusEndQuestion(isolated(title))}>
       <div className="focus-buttons">
         <button type="button" className="primary" disabled={busy} onClick={() => run(() => end("done"))}>
           {strings.btnFocusDone}

@@ -87,6 +87,7 @@ export function FocusRunning({ session, steps, hub, api }: FocusRunningProps) {
       <section className="card focus-running" aria-label={session.title ?? strings.focusNoTask}>
         <RunningRing session={session} />
         <div className="focus-running-text">
+          <Mascot size={64} />
           <p className="focus-title" dir="auto">
             {session.title ?? strings.focusNoTask}
           </p>
@@ -98,7 +99,6 @@ export function FocusRunning({ session, steps, hub, api }: FocusRunningProps) {
           ) : null}
           <p className="muted">{strings.focusOneStep}</p>
         </div>
-        <Mascot size={64} />
         <div className="focus-buttons">
           <button type="button" className="primary" disabled={busy} onClick={done}>
             {`✓ ${strings.btnFocusDoneTask}`}

@@ -11,6 +11,7 @@ import { clearPausedFocus, readPausedFocus, writeFocusStep } from "./focus-memor
 import {
   chosenTask,
   fallbackStartMinutes,
+  isolated,
   lengthChoices,
   maxCustomMinutes,
   minCustomMinutes,
@@ -47,7 +48,7 @@ function PausedCard({ paused, onGone }: { paused: PausedFocus; onGone(): void })
     });
   return (
     <Card className="focus-paused" icon="⏸️" title={strings.focusPausedTitle}>
-      <p dir="auto">{strings.focusPausedLine(paused.title, paused.minutes)}</p>
+      <p>{strings.focusPausedLine(isolated(paused.title), paused.minutes)}</p>
       <div className="focus-buttons">
         <button type="button" className="primary" disabled={busy} onClick={resume}>
           {strings.focusResume}

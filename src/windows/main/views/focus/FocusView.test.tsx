@@ -202,7 +202,7 @@ describe("the setup", () => {
     const api = fakeServer(null, [report]);
     show(api);
     const card = screen.getByRole("region", { name: "Focus paused" });
-    expect(within(card).getByText("Write the report — 12 min left")).toBeTruthy();
+    expect(within(card).getByText("\u2068Write the report\u2069 — 12 min left")).toBeTruthy();
     await userEvent.setup().click(within(card).getByRole("button", { name: "Resume" }));
     await waitFor(() => expect(screen.queryByRole("region", { name: "Focus paused" })).toBeNull());
     expect(api.startFocus).toHaveBeenCalledWith({ taskId: report.id, minutes: 12 });
@@ -334,7 +334,7 @@ describe("the close-out", () => {
     const hub = fakeHub();
     show(fakeServer(null), hub, { question: { sessionId, title: "Pay the bill" } });
     await userEvent.setup().click(await screen.findByRole("button", { name: "✅ Done" }));
-    expect(screen.getByRole("heading", { name: "⏱ Time’s up: Pay the bill" })).toBeTruthy();
+    expect(screen.getByRole("heading", { name: "⏱ Time’s up: \u2068Pay the bill\u2069" })).toBeTruthy();
     await waitFor(() => expect(hub.endFocus).toHaveBeenCalledWith(sessionId, "done"));
   });
 

@@ -63,6 +63,14 @@ export function breakRemainingSec(until: number, now: number): number {
   return Math.max(0, Math.round((until - now) / 1000));
 }
 
+/**
+ * A title set inside a sentence of the other direction keeps its own: a
+ * Hebrew line with an English title (or the reverse) reads in the right order.
+ */
+export function isolated(title: string | null): string | null {
+  return title === null ? null : `\u2068${title}\u2069`;
+}
+
 // ---- the setup
 
 export const newTaskChoice = "new";
