@@ -52,6 +52,35 @@ TEST_F(Links, CalendarConnectsThroughItsConsentPage) {
   EXPECT_EQ(call("GET", "/agenda?from=2025-03-04T00:00:00Z&to=2025-03-05T00:00:00Z").body["items"].size(), 0u);
 }
 
+TEST_F(Links, TestControlAnswersThePendingCalendarConsent) {
+  const json none = json::object();
+  EXPECT_EQ(call("POST", "/test/calendar/consent", none).status, 404) << "nothing pending";
+  call("POST", "/integrations/google/connect");
+  Reply denied = call("POST", "/test/calendar/consent", {{"decision", "deny"}});
+  ASSERT_EQ(denied.status, 200) << denied.text;
+  EXPECT_EQ(denied.body["connected"], false);
+  EXPECT_EQ(denied.body["lastError"], "auth");
+
+  call("POST", "/integrations/google/connect");
+  EXPECT_EQ(call("POST", "/test/calendar/consent", {{"decision", "maybe"}}).status, 422);
+  Reply approved = call("POST", "/test/calendar/consent", none);
+  ASSERT_EQ(approved.status, 200) << approved.text;
+  EXPECT_EQ(approved.body, call("GET", "/integrations/google").body);
+  EXPECT_EQ(approved.body["connected"], true);
+  EXPECT_EQ(approved.body["lastError"], nullptr);
+  EXPECT_EQ(call("GET", "/agenda?from=2025-03-04T00:00:00Z&to=2025-03-05T00:00:00Z").body["items"].size(), 3u);
+  EXPECT_EQ(call("POST", "/test/calendar/consent", none).status, 404) << "a consent is answered once";
+
+  call("POST", "/integrations/google/connect");
+  server.clock().advance(11 * kMinute);
+  EXPECT_EQ(call("POST", "/test/calendar/consent", none).status, 404) << "an expired consent";
+
+  std::string other = server.sign_up("ron@example.com");
+  call("POST", "/integrations/google/connect");
+  EXPECT_EQ(server.call("POST", "/test/calendar/consent", none, other).status, 404)
+      << "another account's consent is not answered";
+}
+
 TEST_F(Links, MessengerLinksThroughTheBotPage) {
   EXPECT_EQ(call("GET", "/telegram/status").body, json({{"linked", false}, {"chat", nullptr}}));
   Reply code = call("POST", "/telegram/link");

@@ -1,5 +1,6 @@
 #include "domain/calendar_sim.hpp"
 
+#include "store/accounts.hpp"
 #include "store/events.hpp"
 
 namespace devserver {
@@ -58,6 +59,20 @@ json calendar_status_json(const store::Integrations& state) {
           {"connected", state.calendar_connected},
           {"lastSyncAt", time_or_null(state.calendar_last_sync_at)},
           {"lastError", text_or_null(state.calendar_last_error)}};
+}
+
+store::Integrations answer_calendar_consent(Work& w, const std::string& secret_id, bool approved) {
+  store::use_secret(w.db, secret_id);
+  auto state = store::load_integrations(w.db, w.user_id);
+  if (approved) {
+    state.calendar_connected = true;
+    sync_simulated_calendar(w, state);
+  } else {
+    state.calendar_last_error = "auth";
+  }
+  store::save_integrations(w.db, w.user_id, state);
+  w.changes.report_only("calendar", w.user_id, "update");
+  return state;
 }
 
 }  // namespace devserver

@@ -126,18 +126,8 @@ Response consent_decision(Ctx& ctx) {
   auto form = parse_query(ctx.req.body);
   auto secret = live_secret(ctx, "calendar", form["state"]);
   if (!secret) return expired();
-  store::use_secret(ctx.s.db, secret->id);
-  Work& w = ctx.begin_work(secret->user_id);
-  auto state = store::load_integrations(ctx.s.db, secret->user_id);
   bool approved = form["decision"] == "approve";
-  if (approved) {
-    state.calendar_connected = true;
-    sync_simulated_calendar(w, state);
-  } else {
-    state.calendar_last_error = "auth";
-  }
-  store::save_integrations(ctx.s.db, secret->user_id, state);
-  w.changes.report_only("calendar", secret->user_id, "update");
+  answer_calendar_consent(ctx.begin_work(secret->user_id), secret->id, approved);
   return page(approved ? "Calendar connected" : "Access denied",
               approved ? "<p>Done. You can go back to Korvane.</p>" : "<p>Korvane was not given access.</p>");
 }

@@ -1,10 +1,13 @@
 // Controls for end-to-end tests, on only with --test-controls: make a
-// reminder fire now, push a system notice, run a focus session out.
+// reminder fire now, push a system notice, run a focus session out, answer
+// the calendar consent that only the opened browser knows the address of.
+#include "domain/calendar_sim.hpp"
 #include "domain/focus_ops.hpp"
 #include "domain/reminder_ops.hpp"
 #include "http/api_error.hpp"
 #include "routes/all_routes.hpp"
 #include "routes/context.hpp"
+#include "store/accounts.hpp"
 #include "store/focus.hpp"
 
 namespace devserver {
@@ -47,12 +50,21 @@ Response end_focus(Ctx& ctx) {
   return Response::json(to_json(run_out_focus_session(ctx.work(), *session)));
 }
 
+Response answer_consent(Ctx& ctx) {
+  Body b = ctx.body("TestCalendarConsentRequest");
+  bool approved = b.one_of("decision", {"approve", "deny"}).value_or("approve") == "approve";
+  auto secret = store::latest_secret(ctx.s.db, ctx.user_id(), "calendar");
+  if (!secret || secret->expires_at <= ctx.now) throw ApiError::not_found("A pending calendar consent");
+  return Response::json(calendar_status_json(answer_calendar_consent(ctx.work(), secret->id, approved)));
+}
+
 }  // namespace
 
 void add_test_control_routes(RouteGroup& test) {
   test.add("POST", "/reminders/fire", Access::Account, fire_reminder);
   test.add("POST", "/notice", Access::Account, notice);
   test.add("POST", "/focus/end", Access::Account, end_focus);
+  test.add("POST", "/calendar/consent", Access::Account, answer_consent);
 }
 
 }  // namespace devserver

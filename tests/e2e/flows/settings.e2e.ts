@@ -1,28 +1,27 @@
 // The first-use setup after a sign-up and the settings view, against the
 // stand-in server: the messenger link through the stand-in's bot page, the
-// widgets, the theme and language, start at login, sign-out and deletion.
+// calendar through its consent, the widgets, the theme and language, start at
+// login, sign-out and deletion.
 import fs from "node:fs";
 import path from "node:path";
 import { describe, expect, test } from "vitest";
 import { type Dictionary, dictionaries, type Locale } from "../../../src/shared/strings";
-import { clickButton, eventually, fillField, readDeviceToken, textOf, useKorvane } from "../harness";
+import { onboardingSteps } from "../../../src/windows/main/onboarding/steps";
+import { type SettingsSection, settingsSections } from "../../../src/windows/main/views/settings/rules";
+import {
+  clickButton,
+  clickButtonIfShown,
+  eventually,
+  fillField,
+  readDeviceToken,
+  textOf,
+  useKorvane,
+} from "../harness";
 import { galleryShots } from "../harness/gallery";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser } from "../harness/stand-in";
 
 const password = "correct horse battery staple";
-const sections = [
-  "general",
-  "widgets",
-  "appearance",
-  "account",
-  "telegram",
-  "reminders",
-  "calendar",
-  "memory",
-  "data",
-  "about",
-] as const;
 
 const has = (app: Korvane, selector: string) =>
   app.execute<boolean>("return !!document.querySelector(arguments[0]);", selector);
@@ -31,25 +30,34 @@ async function texts(app: Korvane): Promise<Dictionary> {
   return dictionaries[(await app.hubState()).locale as Locale];
 }
 
-// Ticks or unticks the box whose label reads `name`.
+// The box whose label reads `name`: with `press`, clicked once when usable and
+// not yet `on`. True once it is usable and `on`, or when it was just clicked.
 const checkScript = `
-const [name, on] = arguments;
+const [name, on, press] = arguments;
 const label = [...document.querySelectorAll("label")].find((l) => l.textContent.trim() === name);
 const box = label?.querySelector("input[type=checkbox]");
 if (!box || box.disabled) return false;
-if (box.checked !== on) box.click();
+if (box.checked === on) return true;
+if (!press) return false;
+box.click();
 return true;`;
-const setCheck = (app: Korvane, name: string, on: boolean) =>
-  eventually(`the box ${name}`, () => app.execute<boolean>(checkScript, name, on));
 
-async function openSection(app: Korvane, section: (typeof sections)[number]): Promise<void> {
+/** Ticks or unticks the box, then waits until it shows that and can be used again. */
+async function setCheck(app: Korvane, name: string, on: boolean): Promise<void> {
+  await eventually(`the box ${name}`, () => app.execute<boolean>(checkScript, name, on, true));
+  await eventually(`the box ${name} ${on ? "ticked" : "unticked"}`, () =>
+    app.execute<boolean>(checkScript, name, on, false),
+  );
+}
+
+async function openSection(app: Korvane, section: SettingsSection): Promise<void> {
   const t = await texts(app);
   await eventually(`the ${section} section`, () =>
     app.execute<boolean>(
       `const item = document.querySelectorAll(".settings-nav .nav-item")[arguments[0]];
        item?.click();
        return !!item && item.textContent.includes(arguments[1]) && item.classList.contains("active");`,
-      sections.indexOf(section),
+      settingsSections.indexOf(section),
       t.settingsSections[section],
     ),
   );
@@ -103,13 +111,13 @@ describe("first-use setup and settings", () => {
 
   test("gallery: every step of the setup", async () => {
     const { app } = korvane;
-    for (const [index, step] of ["language", "telegram", "calendar", "widgets"].entries()) {
+    for (const [index, step] of onboardingSteps.entries()) {
       await galleryShots(app, "main", `onboarding-${step}`, {
         prepare: async (locale) => {
           const t = dictionaries[locale];
           await eventually(`step ${index + 1}`, async () => {
             const line = (await textOf(app, ".onboarding-step")) ?? "";
-            if (line === t.onbStep(index + 1, 4)) return true;
+            if (line === t.onbStep(index + 1, onboardingSteps.length)) return true;
             await app.execute("document.querySelector('.onboarding-foot .primary')?.click();");
             return false;
           });
@@ -123,10 +131,16 @@ describe("first-use setup and settings", () => {
     }
   }, 240_000);
 
-  test("the messenger links through the stand-in's bot; Done with two widgets ends on the home view", async () => {
+  test("the messenger links through the stand-in's bot, the calendar through its consent; Done with two widgets ends on the home view", {
+    timeout: 60_000,
+  }, async () => {
     const { app, standIn } = korvane;
     const t = await texts(app);
     await clickButton(app, t.onbNext);
+    await eventually(
+      "the messenger step",
+      async () => (await textOf(app, ".onboarding-card h1")) === t.onbTelegramTitle,
+    );
     await clickButton(app, t.telegramLink);
     await eventually("a link code", () => has(app, ".settings-code"));
     const line = (await textOf(app, ".settings-code")) ?? "";
@@ -138,7 +152,29 @@ describe("first-use setup and settings", () => {
     expect(await has(app, ".settings-code")).toBe(false);
 
     await clickButton(app, t.onbNext);
+    await eventually(
+      "the calendar step",
+      async () => (await textOf(app, ".onboarding-card h1")) === t.onbCalendarTitle,
+    );
+    await clickButton(app, t.calendarConnect);
+    await eventually(
+      "the wait for the approval",
+      async () => (await textOf(app, ".calendar-status")) === t.calendarWaiting,
+    );
+    const consentPage = `${standIn.url}/sim/calendar/consent?state=`;
+    expect(app.openedLinks().filter((link) => link.startsWith(consentPage))).toHaveLength(1);
+    expect((await standIn.answerCalendarConsent(account)).connected).toBe(true);
+    // The control asks again every 3 s while it waits.
+    await eventually(
+      "the calendar connected",
+      async () => (await textOf(app, ".calendar-status"))?.startsWith(t.calendarConnected),
+      { timeout: 20_000 },
+    );
     await clickButton(app, t.onbNext);
+    await eventually(
+      "the widgets step",
+      async () => (await textOf(app, ".onboarding-card h1")) === t.onbWidgetsTitle,
+    );
     await setCheck(app, `${t.widgetNames.capture} · ${t.onbWidgetWhy.capture}`, false);
     await clickButton(app, t.onbFinish);
     await eventually("the shell", () => has(app, ".main-shell"));
@@ -155,10 +191,21 @@ describe("first-use setup and settings", () => {
     });
   });
 
+  test("the settings show the calendar connected in the setup", async () => {
+    const { app } = korvane;
+    await openSettings(app);
+    await openSection(app, "calendar");
+    const t = await texts(app);
+    await eventually("the connected calendar", async () =>
+      (await textOf(app, ".calendar-status"))?.startsWith(t.calendarConnected),
+    );
+    expect(await clickButtonIfShown(app, t.calendarConnect)).toBe(false);
+  });
+
   test("gallery: every section of the settings", async () => {
     const { app } = korvane;
     await openSettings(app);
-    for (const section of sections) {
+    for (const section of settingsSections) {
       await galleryShots(app, "main", `settings-${section}`, {
         prepare: async () => {
           await openSection(app, section);
@@ -224,17 +271,21 @@ describe("first-use setup and settings", () => {
     await app.hubCall("setAppearance", { theme: "light" });
   });
 
-  // Skipped for now: the entry did not appear within the wait in the final clean-clone run; to be looked at with the settings work.
-  test.skip("start at login writes and removes the autostart entry", async () => {
+  test("start at login writes and removes the autostart entry", async () => {
     const { app, home } = korvane;
     await openSection(app, "general");
     const t = await texts(app);
     const folder = path.join(home.dir, ".config", "autostart");
     const entries = () => (fs.existsSync(folder) ? fs.readdirSync(folder) : []);
+    // The first sign-in switched it on.
+    await eventually("the entry of the first sign-in", () => entries().length === 1);
     await setCheck(app, t.autostart, false);
-    await eventually("no autostart entry", async () => entries().length === 0);
+    await eventually("no autostart entry", () => entries().length === 0);
     await setCheck(app, t.autostart, true);
-    await eventually("an autostart entry", async () => entries().length === 1);
+    await eventually("an autostart entry", () => entries().length === 1);
+    const entry = fs.readFileSync(path.join(folder, entries()[0]!), "utf8");
+    expect(entry).toMatch(/^Exec=.*korvane/m);
+    expect(entry).toMatch(/^X-GNOME-Autostart-enabled=true$/m);
   });
 
   test("sign-out from the settings brings the sign-in screen back; signing in again", async () => {

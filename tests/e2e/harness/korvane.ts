@@ -16,11 +16,27 @@ import type { SignedUpUser } from "./stand-in";
 
 const quote = (text: string) => `'${text.replaceAll("'", `'\\''`)}'`;
 
+const openedLinksFile = (dir: string) => path.join(dir, "opened-links.txt");
+
+// What the program starts to open a web page: in place of the desktop's browser,
+// it notes the address, one a line, for the flows to read.
+function writeLinkOpener(dir: string): string {
+  const bin = path.join(dir, "bin");
+  fs.mkdirSync(bin, { recursive: true });
+  fs.writeFileSync(
+    path.join(bin, "xdg-open"),
+    `#!/bin/sh\nprintf '%s\\n' "$1" >>${quote(openedLinksFile(dir))}\n`,
+    { mode: 0o755 },
+  );
+  return bin;
+}
+
 // The driver starts this script as the "browser": it puts the program in its home,
 // keeps its console, and notes its pid and exit status for the flows.
 function writeLauncher(dir: string, home: Home, program: string): string {
   const launcher = path.join(dir, "korvane");
-  const exports = Object.entries({ ...home.env, KORVANE_CONSOLE: "1" })
+  const searchPath = `${writeLinkOpener(dir)}:${process.env.PATH ?? "/usr/bin:/bin"}`;
+  const exports = Object.entries({ ...home.env, PATH: searchPath, KORVANE_CONSOLE: "1" })
     .map(([name, value]) => `export ${name}=${quote(value)}`)
     .join("\n");
   fs.writeFileSync(
@@ -106,6 +122,15 @@ export class Korvane extends DrivenProgram {
     const file = path.join(dir, `${name}.png`);
     await captureWindow(window.id, file);
     return file;
+  }
+
+  /** The web pages this start asked the desktop to open, in order. */
+  openedLinks(): string[] {
+    try {
+      return fs.readFileSync(openedLinksFile(this.dir), "utf8").split("\n").filter(Boolean);
+    } catch {
+      return [];
+    }
   }
 
   // ---- console and end

@@ -81,6 +81,19 @@ export class StandIn {
     return this.call<Reminder>("POST", "/test/reminders/fire", user.token, reminder);
   }
 
+  /**
+   * Answers the account's newest pending calendar consent as its page would
+   * (the page's address reaches only the browser); replies the calendar status.
+   */
+  answerCalendarConsent(user: SignedUpUser, decision: "approve" | "deny" = "approve") {
+    return this.call<{ connected: boolean; lastError: string | null }>(
+      "POST",
+      "/test/calendar/consent",
+      user.token,
+      { decision },
+    );
+  }
+
   /** Every reminder of the account, handled ones included. */
   async reminders(user: SignedUpUser): Promise<Reminder[]> {
     return (await this.call<{ items: Reminder[] }>("GET", "/reminders?state=all", user.token)).items;

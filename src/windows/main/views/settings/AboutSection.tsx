@@ -22,9 +22,11 @@ export function AboutSection({ serverUrl }: { serverUrl: string | null }) {
 
   return (
     <Section title={strings.aboutTitle}>
-      <p className="settings-row ltr">
-        {strings.brandName}
-        {version === null ? "" : ` · ${version}`}
+      <p className="settings-row">
+        <span className="ltr">
+          {strings.brandName}
+          {version === null ? "" : ` · ${version}`}
+        </span>
       </p>
       <p className="settings-row">
         <span>{strings.aboutSupport}</span>{" "}

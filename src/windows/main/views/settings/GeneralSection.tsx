@@ -15,9 +15,17 @@ interface GeneralSectionProps {
   onAskUnpair(): void;
 }
 
-/** Null while not read yet, or when the service could not be asked. */
-function useAutostart(): [boolean | null, (on: boolean) => void] {
+interface Autostart {
+  /** Null while not read yet, or when the service could not be asked. */
+  enabled: boolean | null;
+  /** A switch is running: the box stays as it was, locked, until the service answers again. */
+  changing: boolean;
+  set(on: boolean): void;
+}
+
+function useAutostart(): Autostart {
   const [enabled, setEnabled] = useState<boolean | null>(null);
+  const [changing, setChanging] = useState(false);
   const ask = useCallback(async () => {
     try {
       setEnabled(await isAutostartEnabled());
@@ -28,22 +36,24 @@ function useAutostart(): [boolean | null, (on: boolean) => void] {
   useEffect(() => {
     void ask();
   }, [ask]);
-  const toggle = useCallback(
+  const set = useCallback(
     async (on: boolean) => {
+      setChanging(true);
       try {
         await (on ? enableAutostart() : disableAutostart());
       } catch {
         // A refusal shows as the state the service reports next.
       }
       await ask();
+      setChanging(false);
     },
     [ask],
   );
-  return [enabled, (on) => void toggle(on)];
+  return { enabled, changing, set: (on) => void set(on) };
 }
 
 export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: GeneralSectionProps) {
-  const [autostart, setAutostart] = useAutostart();
+  const autostart = useAutostart();
   return (
     <Section title={strings.settingsSections.general}>
       <p className="settings-row">
@@ -52,9 +62,9 @@ export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: Gen
       <label className="settings-check">
         <input
           type="checkbox"
-          checked={autostart === true}
-          disabled={autostart === null}
-          onChange={(event) => setAutostart(event.target.checked)}
+          checked={autostart.enabled === true}
+          disabled={autostart.enabled === null || autostart.changing}
+          onChange={(event) => autostart.set(event.target.checked)}
         />
         <span>{strings.autostart}</span>
       </label>
