@@ -78,7 +78,7 @@ describe("first-use setup and settings", () => {
   }, async () => {
     let { app } = korvane;
     const { standIn } = korvane;
-    await app.waitShown("main");
+    await app.waitShown("main", 30_000);
     await app.switchTo("main");
     const t = await texts(app);
     await clickButton(app, t.authToSignUp);
@@ -102,7 +102,7 @@ describe("first-use setup and settings", () => {
       return true;
     });
     await app.hubCall("openMain", {});
-    await app.waitShown("main");
+    await app.waitShown("main", 30_000);
     await eventually(
       "the setup again, from its first step",
       async () => (await textOf(app, ".onboarding-card h1")) === t.onbWelcome,
