@@ -240,7 +240,6 @@ const english = {
     settings: "Settings",
   },
   navGroups: { main: "Main", organize: "Organize", assistant: "Assistant" },
-  viewComing: "This view is on its way.",
   notifTitle: "Reminders",
   notifOpen: (count: number) =>
     count === 0 ? "Reminders" : count === 1 ? "1 reminder waiting" : `${count} reminders waiting`,

@@ -215,7 +215,6 @@ export const he: Dictionary = {
     settings: "הגדרות",
   },
   navGroups: { main: "ראשי", organize: "סידור", assistant: "עוזר" },
-  viewComing: "התצוגה הזאת בדרך.",
   notifTitle: "תזכורות",
   notifOpen: (count) =>
     count === 0 ? "תזכורות" : count === 1 ? "תזכורת אחת מחכה" : `${count} תזכורות מחכות`,

@@ -15,6 +15,5 @@ export {
 export { NavigationContext, useNavigation, type Navigation } from "./navigation";
 export { LoadState } from "./LoadState";
 export { loadStateText, type LoadStateProps } from "./load-state";
-export { Coming } from "./Coming";
 export type * from "./view-props";
 export { type ViewId, isViewId, viewOrder } from "../../../shared/views";
