@@ -1,12 +1,19 @@
 // Status-bar icons and their menus: choices reach the page that built the menu,
 // and only while that page is there; the icon outlives it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
 
 #include "korvane/glib_owners.hpp"
 #include "platform/linux/gtk_menu.hpp"
+#include "platform/linux/indicator_icon.hpp"
+#include "platform/linux/tray_fallback.hpp"
 #include "services/service_calls.hpp"
 #include "shell/services/menu/menu_service.hpp"
 #include "webview/shell_harness.hpp"
+#include "webview/system_tray_probe.hpp"
 
 namespace korvane::testing {
 namespace {
@@ -137,6 +144,64 @@ TEST_F(Tray, MenusAndIconsRefuseWhatTheyCannotShow) {
             "the image's pixels do not match its size: width x height x 4 bytes are required");
   EXPECT_EQ(from_hub(*tray, "set_icon", {{"id", "drawn"}, {"icon", nullptr}}).value, Json(nullptr));
   EXPECT_EQ(from_hub(*tray, "new", {{"id", "other"}, {"menu", 12345}}).error, "menu not found: 12345");
+}
+
+// An older system tray (XEmbed, no StatusNotifier host) on the test session's
+// display, for as long as it lives.
+class OlderSystemTray {
+ public:
+  OlderSystemTray() {
+    gchar* program = g_find_program_in_path("trayer");
+    if (program == nullptr) return;
+    std::string path = take_string(program);
+    const char* argv[] = {path.c_str(), "--edge", "top", "--align", "right", "--widthtype", "request", nullptr};
+    if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid_,
+                       nullptr)) {
+      pid_ = 0;
+    }
+  }
+  ~OlderSystemTray() {
+    if (pid_ == 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    g_spawn_close_pid(pid_);
+  }
+  bool started() const { return pid_ != 0; }
+
+ private:
+  GPid pid_ = 0;
+};
+
+void count_message(const gchar*, GLogLevelFlags, const gchar* message, gpointer count) {
+  ++*static_cast<int*>(count);
+  g_printerr("%s\n", message);
+}
+
+TEST(TrayFallback, AnIconInAnOlderSystemTrayIsEmbeddedWithoutAGdkCritical) {
+  if (!have_display() || !gtk_init_check(nullptr, nullptr))
+    GTEST_SKIP() << "needs a display (run inside scripts/test-session)";
+  OlderSystemTray tray;
+  if (!tray.started()) GTEST_SKIP() << "needs trayer";
+  ASSERT_TRUE(pump_until(system_tray_owned));
+  int criticals = 0;
+  guint handler = g_log_set_handler("Gdk", G_LOG_LEVEL_CRITICAL, count_message, &criticals);
+  auto parent = std::filesystem::temp_directory_path();
+  {
+    auto folder = platform::linux_desktop::IconFolder::create(parent);
+    ASSERT_TRUE(folder);
+    platform::linux_desktop::IndicatorIcon icon(*folder, "korvane-test", nullptr);
+    ASSERT_TRUE(icon.set_image({2, 2, std::vector<uint8_t>(16, 0x7f)}));
+    icon.set_tooltip("Korvane");
+    ASSERT_TRUE(pump_until(an_embedded_plug)) << "the icon never reached the tray";
+    GtkStatusIcon* shown = platform::linux_desktop::tray_fallback_icon(icon.indicator());
+    ASSERT_NE(shown, nullptr);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    EXPECT_EQ(take_string(gtk_status_icon_get_tooltip_text(shown)), "Korvane");
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    pump_for(500ms);  // the tray's mapping of the icon reaches GTK
+  }
+  g_log_remove_handler("Gdk", handler);
+  EXPECT_EQ(criticals, 0);
 }
 
 }  // namespace

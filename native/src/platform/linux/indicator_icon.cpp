@@ -8,6 +8,7 @@
 
 #include "korvane/glib_owners.hpp"
 #include "platform/linux/gtk_menu.hpp"
+#include "platform/linux/tray_fallback.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {
@@ -49,7 +50,7 @@ Result<void> IconFolder::write(const std::string& name, const shell::RgbaIcon& i
 IndicatorIcon::IndicatorIcon(std::shared_ptr<IconFolder> folder, const std::string& indicator_id,
                              shell::services::NativeMenu* menu)
     : folder_(std::move(folder)), name_stem_(safe_name(indicator_id)) {
-  indicator_ = app_indicator_new(name_stem_.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  indicator_ = new_indicator(name_stem_);
   app_indicator_set_icon_theme_path(indicator_, folder_->path().c_str());
   auto* gtk_menu = dynamic_cast<GtkNativeMenu*>(menu);
   if (gtk_menu == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 // Status-bar icons through libayatana-appindicator (StatusNotifierItem, or the
-// older system tray where the panel has no StatusNotifier host). The indicator
+// older system tray where the panel has no StatusNotifier host: tray_fallback). The indicator
 // takes icons by name from a folder, so each image is written as a PNG to a
 // private temporary folder, under a new name each time (panels cache by name).
 #include <gtk/gtk.h>
@@ -40,6 +40,7 @@ class IndicatorIcon final : public shell::services::StatusIcon {
   Result<void> set_image(const shell::RgbaIcon& image) override;
   void set_tooltip(const std::optional<std::string>& tooltip) override;
   void set_title(const std::optional<std::string>& title) override;
+  AppIndicator* indicator() const { return indicator_; }
 
  private:
   std::shared_ptr<IconFolder> folder_;
