@@ -7,7 +7,7 @@ import type { BreakdownProposal } from "../../../shared/model";
 import { switchLocale } from "../../../shared/strings";
 import { ActionProvider } from "../context";
 import { BreakdownPanel } from "./BreakdownPanel";
-import { proposalFailureText, stepText } from "./breakdown";
+import { proposalFailureText, stepEstimate } from "./breakdown";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);
@@ -57,10 +57,10 @@ describe("the texts", () => {
   });
 
   it.each([
-    [{ title: "Find the suitcase", estimateMin: 5 }, "Find the suitcase · 5 min"],
-    [{ title: "Lay out the clothes", estimateMin: null }, "Lay out the clothes"],
-  ])("%j is listed as %j", (step, text) => {
-    expect(stepText(step)).toBe(text);
+    [{ title: "Find the suitcase", estimateMin: 5 }, "5 min"],
+    [{ title: "Lay out the clothes", estimateMin: null }, null],
+  ])("%j shows the estimate %j", (step, text) => {
+    expect(stepEstimate(step)).toBe(text);
   });
 });
 
@@ -124,7 +124,7 @@ describe("the break-down panel", () => {
     api.breakdownProposal.mockImplementationOnce(() => new Promise((resolve) => (first = resolve)));
     const { rerender } = show(api, "T1");
     rerender("T2");
-    await screen.findByText("Find the suitcase · 5 min");
+    await screen.findByText("Find the suitcase");
     await act(async () => first({ ...proposal, steps: [{ title: "Stale step", estimateMin: null }] }));
     expect(screen.queryByText("Stale step")).toBeNull();
     expect(api.breakdownProposal.mock.calls.map(([id]) => id)).toEqual(["T1", "T2"]);

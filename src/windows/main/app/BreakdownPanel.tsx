@@ -5,7 +5,7 @@ import type { BreakdownProposal } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
 import { useAction } from "../context";
 import { useLock } from "../reminders/use-lock";
-import { proposalFailureText, stepText } from "./breakdown";
+import { proposalFailureText, stepEstimate } from "./breakdown";
 import "./breakdown-panel.css";
 
 export interface BreakdownPanelProps {
@@ -65,7 +65,16 @@ export function BreakdownPanel({ api, request, onClose }: BreakdownPanelProps) {
         <ol className="breakdown-steps">
           {proposal.steps.map((step, index) => (
             // biome-ignore lint/suspicious/noArrayIndexKey: the steps are a fixed list in the server's order
-            <li key={index}>{stepText(step)}</li>
+            <li key={index}>
+              {/* Isolated, so a title in the other language keeps its estimate after it. */}
+              <bdi>{step.title}</bdi>
+              {step.estimateMin !== null ? (
+                <>
+                  {" · "}
+                  <bdi>{stepEstimate(step)}</bdi>
+                </>
+              ) : null}
+            </li>
           ))}
         </ol>
       ) : (

@@ -7,7 +7,7 @@ export function proposalFailureText(err: unknown): string {
   return errorCode(err) === "conflict" ? strings.breakdownAlready : strings.breakdownUnavailable;
 }
 
-/** A proposed step as the panel lists it: its title, and its estimate when it has one. */
-export function stepText(step: BreakdownProposal["steps"][number]): string {
-  return step.estimateMin === null ? step.title : `${step.title} · ${strings.focusMinutes(step.estimateMin)}`;
+/** A proposed step's estimate as the panel shows it after the title; null without one. */
+export function stepEstimate(step: BreakdownProposal["steps"][number]): string | null {
+  return step.estimateMin === null ? null : strings.focusMinutes(step.estimateMin);
 }

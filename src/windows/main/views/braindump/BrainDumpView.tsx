@@ -1,4 +1,4 @@
-import { type KeyboardEvent, useId, useState } from "react";
+import { type KeyboardEvent, useEffect, useId, useRef, useState } from "react";
 import { strings } from "../../../../shared/strings";
 import { Card } from "../../../../shared/ui";
 import { type BrainDumpViewProps, useAction } from "../../context";
@@ -17,6 +17,13 @@ export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
   const [review, setReview] = useState<Review | null>(null);
   const headingId = useId();
   const hintId = useId();
+  const reviewBox = useRef<HTMLDivElement>(null);
+
+  // A new review comes into sight: it is the answer to what was just sent.
+  const reviewId = review?.result.captureId;
+  useEffect(() => {
+    if (reviewId !== undefined) reviewBox.current?.scrollIntoView?.({ block: "start" });
+  }, [reviewId]);
 
   const send = () => {
     const dump = text.trim();
@@ -75,15 +82,17 @@ export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
           </div>
         </form>
       </Card>
-      {review ? (
-        <DumpReview
-          // A new dump starts a new review, with nothing locked from the last.
-          key={review.result.captureId}
-          review={review}
-          onChange={(update) => setReview((r) => (r ? update(r) : r))}
-          onClose={() => setReview(null)}
-        />
-      ) : null}
+      <div ref={reviewBox} className="dump-review-box">
+        {review ? (
+          <DumpReview
+            // A new dump starts a new review, with nothing locked from the last.
+            key={review.result.captureId}
+            review={review}
+            onChange={(update) => setReview((r) => (r ? update(r) : r))}
+            onClose={() => setReview(null)}
+          />
+        ) : null}
+      </div>
     </section>
   );
 }

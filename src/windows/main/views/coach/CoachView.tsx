@@ -28,6 +28,14 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
 
   useEffect(() => field.current?.focus(), []);
 
+  const messages = history.data?.items ?? [];
+  // The end of the conversation, with the buttons under the last reply, stays in sight as it grows.
+  const end = useRef<HTMLDivElement>(null);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a new message, a pending one or a new reply scrolls
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ block: "end" });
+  }, [messages.length, pending, lastReply, failed]);
+
   /** Runs one call; its answer (none for an undo) becomes the last reply. */
   const call = async (work: (client: ApiClient) => Promise<ChatReply | null>): Promise<boolean> => {
     if (!api || running.current) return false;
@@ -83,7 +91,6 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
       return null;
     });
 
-  const messages = history.data?.items ?? [];
   const buttons = replyButtons(lastReply);
   return (
     <section className="coach-view" aria-labelledby={headingId}>
@@ -128,6 +135,7 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
             ) : null}
           </div>
         ) : null}
+        <div ref={end} className="chat-end" />
       </div>
       {pending === null ? (
         <fieldset className="chat-suggestions" aria-label={strings.coachSuggestionsLabel}>
