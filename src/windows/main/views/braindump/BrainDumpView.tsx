@@ -22,7 +22,7 @@ export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
   // A new review comes into sight: it is the answer to what was just sent.
   const reviewId = review?.result.captureId;
   useEffect(() => {
-    if (reviewId !== undefined) reviewBox.current?.scrollIntoView?.({ block: "start" });
+    if (reviewId !== undefined) reviewBox.current?.scrollIntoView?.({ block: "nearest" });
   }, [reviewId]);
 
   const send = () => {

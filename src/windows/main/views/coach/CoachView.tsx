@@ -33,7 +33,7 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
   const end = useRef<HTMLDivElement>(null);
   // biome-ignore lint/correctness/useExhaustiveDependencies: a new message, a pending one or a new reply scrolls
   useEffect(() => {
-    end.current?.scrollIntoView?.({ block: "end" });
+    end.current?.scrollIntoView?.({ block: "nearest" });
   }, [messages.length, pending, lastReply, failed]);
 
   /** Runs one call; its answer (none for an undo) becomes the last reply. */
