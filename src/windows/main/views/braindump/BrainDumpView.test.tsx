@@ -79,6 +79,18 @@ describe("sending", () => {
     expect(screen.getByRole("heading", { name: "Here’s how I sorted it" })).toBeTruthy();
   });
 
+  it("text typed while the dump is being sorted stays in the field", async () => {
+    const user = userEvent.setup();
+    let finish: (r: CaptureResult) => void = () => undefined;
+    const { field } = show(fakeServer(() => new Promise((resolve) => (finish = resolve))));
+    await user.type(field, "call the bank");
+    await user.click(screen.getByRole("button", { name: "Dump it" }));
+    await user.type(field, "{Enter}and the plumber");
+    await act(async () => finish(sorted));
+    expect(field.value).toBe("call the bank\nand the plumber");
+    expect(screen.getByRole("heading", { name: "Here’s how I sorted it" })).toBeTruthy();
+  });
+
   it.each<[string, () => Promise<CaptureResult>, () => Promise<CaptureOutcome>, string, string, boolean]>([
     [
       "queued by the hub",

@@ -34,7 +34,8 @@ export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
         showNotice(strings.actionFailed);
         return;
       }
-      setText("");
+      // Only what was sent goes: anything typed while it was being sorted stays.
+      setText((current) => (current.trim() === dump ? "" : current));
       if (outcome.kind === "review") setReview(outcome.review);
       else showNotice(outcome.kind === "queued" ? strings.captureQueued : outcome.reply);
     });
