@@ -161,13 +161,13 @@ int main(int argc, char** argv) {
   }
   floor.channel_body = GCharPtr(body).get();
 
-  // Korvane's context: its own data folders and the document-viewer cache model.
+  // Korvane's context: its own data folders and its cache model.
   GCharPtr data_dir(g_build_filename(g_get_user_data_dir(), "engine-floor", nullptr));
   GCharPtr cache_dir(g_build_filename(g_get_user_cache_dir(), "engine-floor", nullptr));
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr));
   floor.context.reset(webkit_web_context_new_with_website_data_manager(manager.get()));
-  webkit_web_context_set_cache_model(floor.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_set_cache_model(floor.context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 
   // Korvane shows its main window and keeps the other three hidden.
   bool first = true;

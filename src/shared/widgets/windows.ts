@@ -63,10 +63,13 @@ export async function createWidgetWindow(
  * layered and shown. The first failing window operation ends the pass.
  */
 export async function applyWidgets(config: WidgetsConfig): Promise<void> {
-  for (const kind of widgetKinds) {
+  // Only passes create and destroy widget windows, and passes never overlap: which windows
+  // exist is asked for every kind at once, one round of the channel instead of seven.
+  const existing = await Promise.all(widgetKinds.map((kind) => getWindow(widgetLabel(kind))));
+  for (const [index, kind] of widgetKinds.entries()) {
     const { enabled, size, layer } = config[kind];
     const label = widgetLabel(kind);
-    const window = await getWindow(label);
+    const window = existing[index];
     if (!enabled) {
       await window?.destroy();
       continue;

@@ -7,6 +7,8 @@ import type { HubStore } from "./hub-store";
 
 let shell: FakeShell;
 let failTray = false;
+/** Holds the tray's menu back until it is released. */
+let trayHeld: Promise<void> | null = null;
 let store: HubStore | null = null;
 // Fresh modules for every start, as a page load has: no listener or subscription carries over.
 let bootHub: typeof import("./boot").bootHub;
@@ -18,8 +20,10 @@ beforeEach(async () => {
   ({ currentLocale } = await import("../../shared/strings"));
   localStorage.clear();
   failTray = false;
+  trayHeld = null;
   shell = installFakeShell({
     label: "hub",
+    before: ({ cmd }) => (cmd === "menu.new" ? (trayHeld ?? undefined) : undefined),
     answer: (cmd) => {
       switch (cmd) {
         case "token_get":
@@ -90,6 +94,24 @@ describe("bootHub", () => {
     store.subscribe(() => seen.push(currentLocale()));
     store.adoptLocale(store.snapshot().locale === "he" ? "en" : "he");
     expect(seen).toEqual([store.snapshot().locale]);
+  });
+
+  it("a slow tray holds back neither the widgets, nor the session, nor the main window; it still follows the state", async () => {
+    let release = () => undefined as void;
+    trayHeld = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    const booted = bootHub();
+    await vi.waitFor(() => expect(shell.calls.some((c) => c.cmd === "open_window")).toBe(true));
+    expect(steps()).toEqual(["serve", "widgets", "init", "open main"]);
+    release();
+    store = await booted;
+    expect(steps()).toEqual(["serve", "widgets", "init", "open main", "tray"]);
+    const before = shell.calls.length;
+    store.adoptLocale(store.snapshot().locale === "he" ? "en" : "he");
+    await vi.waitFor(() =>
+      expect(shell.calls.slice(before).some((c) => c.cmd === "menu.set_text")).toBe(true),
+    );
   });
 
   it("goes on without a tray when it cannot be built", async () => {

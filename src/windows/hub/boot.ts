@@ -22,13 +22,16 @@ export async function bootHub(): Promise<HubStore> {
   // Second listener: every change goes out as hub:state; calls are answered from now on.
   await serveHub(store);
 
-  try {
-    const updateTray = await createTray(store);
-    updateTray(store.snapshot());
-    store.subscribe(updateTray);
-  } catch (err) {
-    console.error("tray not created", err);
-  }
+  // The tray is built beside the rest of the start: nothing else waits for it, and it
+  // catches up with the state it missed when it subscribes (the third listener: nothing
+  // else subscribes meanwhile).
+  const tray = createTray(store).then(
+    (updateTray) => {
+      updateTray(store.snapshot());
+      store.subscribe(updateTray);
+    },
+    (err: unknown) => console.error("tray not created", err),
+  );
 
   window.addEventListener("online", () => store.reconnectNow());
 
@@ -36,5 +39,6 @@ export async function bootHub(): Promise<HubStore> {
   await store.showWidgets();
   await store.init();
   if (!store.snapshot().paired) await openWindow("main");
+  await tray;
   return store;
 }

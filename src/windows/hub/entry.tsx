@@ -3,10 +3,14 @@
 import { getVersion } from "../../shell/app";
 import { bootHub } from "./boot";
 
+// Asked at once: the start line need not wait for one more round of the channel.
+const version = getVersion().catch(() => "unknown version");
+
 bootHub().then(
   async (store) => {
-    const version = await getVersion().catch(() => "unknown version");
-    console.info(`korvane hub ${version} started (${store.snapshot().paired ? "signed in" : "signed out"})`);
+    console.info(
+      `korvane hub ${await version} started (${store.snapshot().paired ? "signed in" : "signed out"})`,
+    );
   },
   (err: unknown) => console.error("hub not started", err),
 );

@@ -64,13 +64,16 @@ async function choose(store: HubStore, menu: Menu, item: string): Promise<void> 
  * the hub page left, and gives the function that keeps it in step.
  */
 export async function createTray(store: HubStore): Promise<TrayUpdater> {
-  await removeTrayIcon(trayId).catch(() => undefined);
   const created = store.snapshot();
   const texts = dictionaries[created.locale];
-  const menu: Menu = await Menu.create(trayEntries(texts, created.clickThrough), (item) => {
+  // The three asks do not depend on each other: one round of the channel, not three. Only
+  // the new icon waits for the earlier one to go.
+  const earlierRemoved = removeTrayIcon(trayId).catch(() => undefined);
+  const menuMade = Menu.create(trayEntries(texts, created.clickThrough), (item) => {
     choose(store, menu, item).catch((err: unknown) => console.error(`tray: ${item} failed`, err));
   });
-  const icon = await getDefaultWindowIcon().catch(() => null);
+  const iconRead = getDefaultWindowIcon().catch(() => null);
+  const [, menu, icon] = await Promise.all([earlierRemoved, menuMade, iconRead]);
   const tray = await createTrayIcon({ id: trayId, menu, tooltip: texts.trayTooltip(null), icon });
 
   let shown: { tooltip: string; clickThrough: boolean; quietUntil: string | null; locale: Locale } = {

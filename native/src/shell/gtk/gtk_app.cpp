@@ -65,7 +65,10 @@ Result<void> GtkApp::start() {
   auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
                                                        cache_dir.c_str(), nullptr));
   web_context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
-  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // Not the document-viewer model: it turns the memory cache off, and then every preloaded
+  // module and style sheet is asked from the scheme (and decompressed) twice, once per page.
+  // The pages are all the content there is, so the cache holds only them.
+  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   register_app_scheme(web_context_.get(), {context_.assets, context_.content_security_policy});
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
