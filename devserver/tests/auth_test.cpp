@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "store/accounts.hpp"
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 #include "util/crypto.hpp"
 
 namespace devserver::testing {

@@ -1,7 +1,7 @@
 // The day: agenda, day plan, check-ins, settings, coach chat, memory.
 #include <gtest/gtest.h>
 
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 
 namespace devserver::testing {
 namespace {

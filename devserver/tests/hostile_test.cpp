@@ -9,7 +9,7 @@
 
 #include "db/database.hpp"
 #include "http/soup_server.hpp"
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 #include "util/json_depth.hpp"
 
 namespace devserver::testing {

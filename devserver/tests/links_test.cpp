@@ -2,7 +2,7 @@
 // data export, the status page.
 #include <gtest/gtest.h>
 
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 
 namespace devserver::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The live socket, reminders on their schedule, focus sessions, test controls.
 #include <gtest/gtest.h>
 
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 
 namespace devserver::testing {
 namespace {

@@ -1,7 +1,7 @@
 // Tasks, notes, paging, capture, undo: the data operations and their refusals.
 #include <gtest/gtest.h>
 
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 
 namespace devserver::testing {
 namespace {

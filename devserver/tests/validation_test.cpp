@@ -2,7 +2,7 @@
 // contracts' own messages, strict bodies, defaults, and the hand rules.
 #include <gtest/gtest.h>
 
-#include "test_server.hpp"
+#include "support/test_server.hpp"
 
 namespace devserver::testing {
 namespace {

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { currentLabel, invoke, registerCallback, unregisterCallback } from "./core";
-import { type FakeShell, installFakeShell } from "./testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../testing/fake-shell";
 
 let shell: FakeShell | null = null;
 afterEach(() => {

@@ -6,7 +6,7 @@ import * as app from "./app";
 import * as autostart from "./autostart";
 import * as http from "./http";
 import * as notification from "./notification";
-import { type FakeShell, installFakeShell } from "./testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../testing/fake-shell";
 import * as websocket from "./websocket";
 import * as windows from "./window";
 import { saveWindowPositions } from "./window-state";

@@ -3,7 +3,7 @@
 // table in docs/architecture.md, and a menu's choices reach the page that built it.
 import { afterEach, describe, expect, it } from "vitest";
 import { Menu } from "./menu";
-import { type FakeShell, installFakeShell } from "./testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../testing/fake-shell";
 import { TrayIcon, createTrayIcon, getTrayIcon, removeTrayIcon } from "./tray";
 
 let shell: FakeShell | null = null;

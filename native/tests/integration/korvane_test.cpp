@@ -8,10 +8,10 @@
 #include <fstream>
 #include <thread>
 
-#include "integration/desktop_session.hpp"
-#include "integration/webdriver.hpp"
-#include "integration/x11_probe.hpp"
 #include "shell/services/window_state/window_state_file.hpp"
+#include "support/desktop_session.hpp"
+#include "support/webdriver.hpp"
+#include "support/x11_probe.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "services/local_server.hpp"
-#include "services/service_calls.hpp"
 #include "shell/services/http/http_service.hpp"
+#include "support/local_server.hpp"
+#include "support/service_calls.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "korvane/glib_owners.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
-#include "services/service_calls.hpp"
 #include "shell/services/notification/notification_service.hpp"
+#include "support/service_calls.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -2,9 +2,9 @@
 // ways, pings, closing, large messages and the page's end.
 #include <gtest/gtest.h>
 
-#include "services/local_server.hpp"
-#include "services/service_calls.hpp"
 #include "shell/services/websocket/websocket_service.hpp"
+#include "support/local_server.hpp"
+#include "support/service_calls.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_app.hpp"
 #include "shell/services/global_shortcut/global_shortcut_service.hpp"
+#include "support/fake_app.hpp"
 
 namespace korvane {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_app.hpp"
-#include "fakes/recording_reply.hpp"
 #include "shell/channel/launch_key.hpp"
 #include "shell/channel/origin.hpp"
 #include "shell/service.hpp"
+#include "support/fake_app.hpp"
+#include "support/recording_reply.hpp"
 
 namespace korvane::shell::channel {
 namespace {

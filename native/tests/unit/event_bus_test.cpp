@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_app.hpp"
-#include "fakes/recording_reply.hpp"
 #include "shell/services/event/event_service.hpp"
+#include "support/fake_app.hpp"
+#include "support/recording_reply.hpp"
 
 namespace korvane::shell::events {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "fakes/fake_app.hpp"
-#include "fakes/recording_reply.hpp"
+#include "support/fake_app.hpp"
+#include "support/recording_reply.hpp"
 
 namespace korvane {
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <thread>
 
-#include "fakes/fake_app.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
 #include "shell/services/single_instance/single_instance_service.hpp"
+#include "support/fake_app.hpp"
 
 namespace korvane::shell::services {
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fakes/fake_app.hpp"
+#include "support/fake_app.hpp"
 
 namespace korvane::shell::services {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/gtk_menu.hpp"
-#include "services/local_server.hpp"
 #include "shell/services/menu/menu_service.hpp"
+#include "support/local_server.hpp"
 #include "webview/shell_harness.hpp"
 
 namespace korvane::testing {

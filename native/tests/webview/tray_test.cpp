@@ -10,8 +10,8 @@
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
 #include "platform/linux/tray_fallback.hpp"
-#include "services/service_calls.hpp"
 #include "shell/services/menu/menu_service.hpp"
+#include "support/service_calls.hpp"
 #include "webview/shell_harness.hpp"
 #include "webview/system_tray_probe.hpp"
 

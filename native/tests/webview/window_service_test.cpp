@@ -1,8 +1,8 @@
 // The window service on real windows under the test session's window manager.
 #include <gtest/gtest.h>
 
-#include "services/service_calls.hpp"
 #include "shell/gtk/gtk_window.hpp"
+#include "support/service_calls.hpp"
 #include "webview/shell_harness.hpp"
 
 namespace korvane::testing {

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ZodError, type z } from "zod";
 import * as model from "../model";
-import { task, ulid } from "../model/test-fixtures";
+import { task, ulid } from "../../testing/model-fixtures";
 import { ApiClient } from "./client";
 import { ApiError, NetworkError } from "./errors";
 import type { FetchInit, FetchReply } from "./transport";

@@ -3,11 +3,11 @@ import { act, cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { RpcError } from "../hub-rpc";
-import { deferred } from "../hub-rpc/test-helpers";
+import { deferred } from "../../testing/hub-rpc";
 import { en } from "../strings/en";
 import { switchLocale } from "../strings";
 import { CommandBox } from "./CommandBox";
-import { type FakeHubClient, fakeHubClient } from "./testing";
+import { type FakeHubClient, fakeHubClient } from "../../testing/command";
 
 let hub: FakeHubClient;
 beforeEach(() => {

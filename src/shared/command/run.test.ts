@@ -4,7 +4,7 @@ import { switchLocale } from "../strings";
 import { en } from "../strings/en";
 import type { ParsedCommand } from "./parse";
 import { runCommand } from "./run";
-import { type FakeHubClient, fakeHubClient } from "./testing";
+import { type FakeHubClient, fakeHubClient } from "../../testing/command";
 
 let hub: FakeHubClient;
 beforeEach(() => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { z } from "zod";
 import { listQueries, requestBodies } from "./catalogue";
-import { type ContractCase, contractCases } from "./contract-cases";
+import { type ContractCase, contractCases } from "../../testing/contract-cases";
 
 const contracts: Record<string, z.ZodType> = { ...requestBodies, ...listQueries };
 

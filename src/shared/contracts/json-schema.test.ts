@@ -6,9 +6,9 @@ import Ajv, { type ErrorObject } from "ajv";
 import { afterAll, describe, expect, it } from "vitest";
 import type { z } from "zod";
 import { parseServerEvent } from "../model/events";
-import { at, nowNext, reminder, settings, task } from "../model/test-fixtures";
+import { at, nowNext, reminder, settings, task } from "../../testing/model-fixtures";
 import { listQueries, replyRecords, requestBodies } from "./catalogue";
-import { type ContractCase, contractCases } from "./contract-cases";
+import { type ContractCase, contractCases } from "../../testing/contract-cases";
 import {
   exportSchemas,
   jsonSchemaDraft,

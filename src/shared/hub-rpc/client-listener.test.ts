@@ -2,9 +2,9 @@
 // Its own file: the page's reply listener is registered once per page.
 import { expect, it, vi } from "vitest";
 import type { ChannelMessage } from "../../shell/core";
-import { installFakeShell } from "../../shell/testing/fake-shell";
+import { installFakeShell } from "../../testing/fake-shell";
 import { hubClient } from "./client";
-import { deferred, emitted } from "./test-helpers";
+import { deferred, emitted } from "../../testing/hub-rpc";
 
 it("emits a call only once the reply listener is live, and asks again after a refusal", async () => {
   let before: (message: ChannelMessage) => void | Promise<void> = (m) => {

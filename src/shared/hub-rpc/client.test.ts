@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { ChannelMessage } from "../../shell/core";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import { type HubClient, hubClient } from "./client";
 import { RpcError, errorCode } from "./errors";
 import type { RpcCall } from "./protocol";
 import { serveHub } from "./serve";
-import { callFromAnotherWindow, deferred, emitted, fakeHub, replyTo } from "./test-helpers";
+import { callFromAnotherWindow, deferred, emitted, fakeHub, replyTo } from "../../testing/hub-rpc";
 
 let shell: FakeShell;
 let before: ((message: ChannelMessage) => void) | null = null;

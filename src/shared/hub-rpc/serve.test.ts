@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import { ApiError, NetworkError } from "../api/errors";
 import { serveHub } from "./serve";
-import { callFromAnotherWindow, deferred, emitted, fakeHub, replyTo } from "./test-helpers";
+import { callFromAnotherWindow, deferred, emitted, fakeHub, replyTo } from "../../testing/hub-rpc";
 
 let shell: FakeShell;
 let stop: (() => void) | null = null;

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import { hubClient } from "./client";
 import { serveHub } from "./serve";
 import { subscribeHubState } from "./subscribe";
-import { type TestState, deferred, fakeHub } from "./test-helpers";
+import { type TestState, deferred, fakeHub } from "../../testing/hub-rpc";
 
 let shell: FakeShell;
 beforeAll(() => {

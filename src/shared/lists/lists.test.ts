@@ -1,6 +1,6 @@
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { switchLocale } from "../strings";
-import { id, makeNote, makeReminder, makeTask } from "./fixtures";
+import { id, makeNote, makeReminder, makeTask } from "../../testing/list-fixtures";
 import {
   buildTaskRows,
   currentStep,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { type AckAction, NowNext, type ReminderLevel, parseServerEvent } from "../model";
-import { at as stamp, nowNext, reminder, ulid } from "../model/test-fixtures";
+import { at as stamp, nowNext, reminder, ulid } from "../../testing/model-fixtures";
 import { initialLive, openReminderAlert, reduceLive, widgetMode } from ".";
 import { pruneResolved } from "./resolved";
 import type { LiveAction, LiveAlert, LiveState } from "./types";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { parseServerEvent, serverEventTypes } from "./events";
-import { at, nowNext, reminder, ulid } from "./test-fixtures";
+import { at, nowNext, reminder, ulid } from "../../testing/model-fixtures";
 
 const frame = (type: string, payload: unknown, extra: object = {}) =>
   JSON.stringify({ type, payload, at, ...extra });

@@ -12,7 +12,7 @@ import {
   TaskPage,
   UndoResult,
 } from "./replies";
-import { at, nowNext, settings, task, ulid } from "./test-fixtures";
+import { at, nowNext, settings, task, ulid } from "../../testing/model-fixtures";
 import { passes } from "./validate";
 
 const without = <T extends object>(record: T, key: keyof T) => {

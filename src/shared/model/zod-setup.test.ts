@@ -1,5 +1,5 @@
 import { afterEach, expect, it } from "vitest";
-import { ulid } from "./test-fixtures";
+import { ulid } from "../../testing/model-fixtures";
 
 const realFunction = globalThis.Function;
 

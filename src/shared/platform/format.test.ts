@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { NowItem, NowNext } from "../model";
-import { nowNext as nowNextFixture } from "../model/test-fixtures";
+import { nowNext as nowNextFixture } from "../../testing/model-fixtures";
 import { switchLocale } from "../strings";
 import { focusChip, focusChoices, formatDuration, formatTime, nextLine } from "./format";
 

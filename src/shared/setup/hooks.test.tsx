@@ -2,7 +2,7 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, expect, it, vi } from "vitest";
-import { installFakeShell } from "../../shell/testing/fake-shell";
+import { installFakeShell } from "../../testing/fake-shell";
 import { useShellEvent } from "./hooks";
 
 afterEach(cleanup);

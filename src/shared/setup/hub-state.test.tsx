@@ -2,8 +2,8 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, expect, it, vi } from "vitest";
 import type { ChannelMessage } from "../../shell/core";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
-import { deferred } from "../hub-rpc/test-helpers";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
+import { deferred } from "../../testing/hub-rpc";
 import { useHubState } from "./hub-state";
 
 interface State {

@@ -2,7 +2,7 @@
 // The widget window passes, against a shell that keeps a set of windows.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChannelMessage } from "../../shell/core";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import {
   type WidgetsConfig,
   applyWidgets,

@@ -2,12 +2,12 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import { RpcError } from "../../shared/hub-rpc";
 import type { HubClient, HubState } from "../../shared/hub-rpc";
-import { deferred } from "../../shared/hub-rpc/test-helpers";
+import { deferred } from "../../testing/hub-rpc";
 import type { LiveAlert } from "../../shared/live-state";
-import { type FakeHubClient, fakeHubClient } from "../../shared/command/testing";
+import { type FakeHubClient, fakeHubClient } from "../../testing/command";
 import { en } from "../../shared/strings/en";
 import { switchLocale } from "../../shared/strings";
 import { AlertApp } from "./AlertApp";

@@ -2,7 +2,7 @@
 // The hub page's start-up against a stand-in shell: its order, and what a
 // first start without a token leaves behind.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import type { HubStore } from "./hub-store";
 
 let shell: FakeShell;

@@ -4,8 +4,8 @@
 import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import { ApiClient } from "../../shared/api";
 import { HubStore, type HubPorts } from "./hub-store";
-import { memoryKv } from "./testing/fakes";
-import { type TcpRelay, nodeConnectSocket, nodeFetch, tcpRelay } from "./testing/node-ports";
+import { memoryKv } from "../../testing/hub/fakes";
+import { type TcpRelay, nodeConnectSocket, nodeFetch, tcpRelay } from "../../testing/hub/node-ports";
 
 const devserver = process.env.KORVANE_DEVSERVER_URL;
 if (!devserver) {

@@ -1,8 +1,16 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { errorCode } from "../../shared/hub-rpc";
-import { nowNext, reminder, ulid } from "../../shared/model/test-fixtures";
-import type { ServerReply } from "./testing/fakes";
-import { captureReply, fakeTimers, hubHarness, serverUrl, settle, token, user } from "./testing/hub-harness";
+import { nowNext, reminder, ulid } from "../../testing/model-fixtures";
+import type { ServerReply } from "../../testing/hub/fakes";
+import {
+  captureReply,
+  fakeTimers,
+  hubHarness,
+  serverUrl,
+  settle,
+  token,
+  user,
+} from "../../testing/hub/hub-harness";
 
 beforeEach(() => fakeTimers());
 afterEach(() => vi.useRealTimers());

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { NowNext } from "../../shared/model";
-import { nowNext } from "../../shared/model/test-fixtures";
+import { nowNext } from "../../testing/model-fixtures";
 import { formatTime } from "../../shared/platform/format";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
-import { hubHarness, settle } from "./testing/hub-harness";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
+import { hubHarness, settle } from "../../testing/hub/hub-harness";
 import { createTray, trayId } from "./tray";
 
 const icon = { width: 32, height: 32, rgba: "AAAA" };

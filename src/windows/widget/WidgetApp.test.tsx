@@ -2,12 +2,12 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { HubState } from "../../shared/hub-rpc";
-import { type FakeShell, installFakeShell } from "../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
 import type { WidgetKind } from "../../shared/widgets";
-import { hubState, live, summary } from "./testing/fixtures";
-import { fakeApi, fakeHub } from "./testing/framed";
+import { hubState, live, summary } from "../../testing/widget/fixtures";
+import { fakeApi, fakeHub } from "../../testing/widget/framed";
 import { WidgetApp, type WidgetWindow } from "./WidgetApp";
-import { ulid } from "../../shared/model/test-fixtures";
+import { ulid } from "../../testing/model-fixtures";
 
 let shell: FakeShell;
 beforeAll(() => {

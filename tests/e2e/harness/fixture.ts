@@ -12,7 +12,7 @@ import { resultsRoot, runSession } from "./environment";
 import { Korvane } from "./korvane";
 import { clearDeviceToken } from "../../support/secret-service";
 import { type SignedUpUser, StandIn } from "./stand-in";
-import { type TcpRelay, tcpRelay } from "../../../src/windows/hub/testing/node-ports";
+import { type TcpRelay, tcpRelay } from "../../../src/testing/hub/node-ports";
 
 export interface KorvaneOptions {
   /**

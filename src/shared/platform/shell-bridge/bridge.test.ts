@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { switchLocale } from "../../strings";
 import { clock } from "../../theme";
-import { type FakeShell, installFakeShell } from "../../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../../testing/fake-shell";
 import { fetchWithTimeouts } from "./fetch";
 import {
   disableAutostart,

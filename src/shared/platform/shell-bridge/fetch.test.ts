@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deadline } from "../../api/deadline";
-import { type FakeShell, installFakeShell } from "../../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../../testing/fake-shell";
 import { fetchWithTimeouts } from "./fetch";
 
 /** The shell's HTTP service with answers that the test gives when it likes. */

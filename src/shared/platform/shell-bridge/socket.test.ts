@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { type FakeShell, installFakeShell } from "../../../shell/testing/fake-shell";
+import { type FakeShell, installFakeShell } from "../../../testing/fake-shell";
 import type { SocketMessage } from "../../../shell/websocket";
 import { connectSocket } from "./socket";
 

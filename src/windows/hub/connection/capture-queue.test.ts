@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { ApiClient } from "../../../shared/api";
-import { ulid } from "../../../shared/model/test-fixtures";
-import { fakeServer, memoryKv, type ServerReply } from "../testing/fakes";
+import { ulid } from "../../../testing/model-fixtures";
+import { fakeServer, memoryKv, type ServerReply } from "../../../testing/hub/fakes";
 import { CaptureQueue, type CaptureQueueItem } from "./capture-queue";
 
 const clock = { now: () => new Date("2024-05-01T10:00:00.000Z") };

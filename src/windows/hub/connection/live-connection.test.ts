@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { at, nowNext } from "../../../shared/model/test-fixtures";
-import { fakeSockets } from "../testing/fakes";
+import { at, nowNext } from "../../../testing/model-fixtures";
+import { fakeSockets } from "../../../testing/hub/fakes";
 import { LiveConnection, pingFrame, retryDelay } from "./live-connection";
 
 const clock = { now: () => new Date() };

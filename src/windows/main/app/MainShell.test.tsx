@@ -5,7 +5,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import type { HubState, MainRequest } from "../../../shared/hub-rpc";
 import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
 import { strings, switchLocale } from "../../../shared/strings";
-import { fakeHubClient } from "../../../shared/command/testing";
+import { fakeHubClient } from "../../../testing/command";
 import { initialHubState } from "../../hub/state";
 import type { CoachViewProps, MainHub, TodayViewProps } from "../context";
 import { MainShell } from "./MainShell";

@@ -8,7 +8,7 @@ import { switchLocale } from "../../../shared/strings";
 import { toLocalInput } from "../../../shared/lists";
 import { NotificationBell } from "./NotificationBell";
 import { deferred, type FakeApi, fakeApi, renderWithActions } from "./test-harness";
-import { reminder } from "./test-reminder";
+import { reminder } from "../../../testing/reminder";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);

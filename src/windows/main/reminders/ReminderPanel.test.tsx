@@ -9,7 +9,7 @@ import { toLocalInput } from "../../../shared/lists";
 import { ReminderBell } from "./ReminderBell";
 import { ReminderPanel } from "./ReminderPanel";
 import { deferred, fakeApi, renderWithActions } from "./test-harness";
-import { reminder } from "./test-reminder";
+import { reminder } from "../../../testing/reminder";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);

@@ -5,7 +5,7 @@ import { toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
 import { defaultRescheduleInput, rescheduleMinutes } from "./reschedule";
 import { readCustomSnooze, snoozeAck } from "./snooze-choice";
-import { reminder } from "./test-reminder";
+import { reminder } from "../../../testing/reminder";
 
 beforeAll(() => switchLocale("en"));
 

@@ -5,7 +5,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import type { FetchFn, FetchReply } from "../../../shared/api";
 import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
 import { switchLocale } from "../../../shared/strings";
-import { deferred } from "../../../shared/hub-rpc/test-helpers";
+import { deferred } from "../../../testing/hub-rpc";
 import { SignInScreen } from "./SignInScreen";
 
 beforeAll(() => switchLocale("en"));

@@ -3,7 +3,7 @@ import { act, cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { type CaptureOutcome, RpcError } from "../../../shared/hub-rpc";
-import { deferred } from "../../../shared/hub-rpc/test-helpers";
+import { deferred } from "../../../testing/hub-rpc";
 import { switchLocale } from "../../../shared/strings";
 import { CaptureBox } from "./CaptureBox";
 import { BrainDumpWidget, CaptureWidget } from "./CaptureWidget";

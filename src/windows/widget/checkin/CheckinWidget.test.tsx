@@ -2,7 +2,7 @@
 import { cleanup, screen } from "@testing-library/react";
 import { afterAll, afterEach, beforeAll, expect, it, vi } from "vitest";
 import { switchLocale } from "../../../shared/strings";
-import { fakeApi, renderFramed } from "../testing/framed";
+import { fakeApi, renderFramed } from "../../../testing/widget/framed";
 import { CheckinWidget } from "./CheckinWidget";
 
 beforeAll(() => switchLocale("en"));

@@ -5,8 +5,8 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest
 import { RpcError } from "../../../shared/hub-rpc";
 import type { FocusCurrent, FocusSession } from "../../../shared/model";
 import { switchLocale } from "../../../shared/strings";
-import { hubState, later, live, nowItem, SESSION, summary, T0 } from "../testing/fixtures";
-import { fakeApi, fakeHub, renderFramed } from "../testing/framed";
+import { hubState, later, live, nowItem, SESSION, summary, T0 } from "../../../testing/widget/fixtures";
+import { fakeApi, fakeHub, renderFramed } from "../../../testing/widget/framed";
 import { FocusWidget } from "./FocusWidget";
 
 beforeAll(() => switchLocale("en"));

@@ -3,9 +3,9 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { RpcError } from "../../../shared/hub-rpc";
-import { deferred } from "../../../shared/hub-rpc/test-helpers";
+import { deferred } from "../../../testing/hub-rpc";
 import { switchLocale } from "../../../shared/strings";
-import { live, nowItem, summary, T0, TASK } from "../testing/fixtures";
+import { live, nowItem, summary, T0, TASK } from "../../../testing/widget/fixtures";
 import { NowNextWidget, type NowNextWidgetProps } from "./NowNextWidget";
 
 beforeAll(() => switchLocale("en"));

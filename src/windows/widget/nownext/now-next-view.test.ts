@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { formatTime } from "../../../shared/platform/format";
 import { switchLocale } from "../../../shared/strings";
-import { later, live, nowItem, REMINDER, SESSION, summary, T0, TASK } from "../testing/fixtures";
+import { later, live, nowItem, REMINDER, SESSION, summary, T0, TASK } from "../../../testing/widget/fixtures";
 import { type NowNextInput, type NowNextView, nowNextView } from "./now-next-view";
 
 beforeAll(() => switchLocale("en"));

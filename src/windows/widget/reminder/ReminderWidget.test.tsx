@@ -3,11 +3,11 @@ import { cleanup, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { Reminder } from "../../../shared/model";
-import { ulid } from "../../../shared/model/test-fixtures";
+import { ulid } from "../../../testing/model-fixtures";
 import { switchLocale } from "../../../shared/strings";
 import type { WidgetSize } from "../../../shared/widgets";
-import { later } from "../testing/fixtures";
-import { fakeApi, fakeHub, renderFramed } from "../testing/framed";
+import { later } from "../../../testing/widget/fixtures";
+import { fakeApi, fakeHub, renderFramed } from "../../../testing/widget/framed";
 import { reminderButtons } from "./reminder-view";
 import { ReminderWidget } from "./ReminderWidget";
 

@@ -3,10 +3,10 @@ import { act, cleanup, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { AgendaItem } from "../../../shared/model";
-import { ulid } from "../../../shared/model/test-fixtures";
+import { ulid } from "../../../testing/model-fixtures";
 import { switchLocale } from "../../../shared/strings";
-import { later, T0 } from "../testing/fixtures";
-import { fakeApi, renderFramed } from "../testing/framed";
+import { later, T0 } from "../../../testing/widget/fixtures";
+import { fakeApi, renderFramed } from "../../../testing/widget/framed";
 import { remainingToday } from "./today-items";
 import { TodayWidget } from "./TodayWidget";
 

@@ -7,7 +7,7 @@ import type { HubState } from "../../../../shared/hub-rpc";
 import type { NowNext } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionContext, type Change, NavigationContext } from "../../context";
-import { task } from "../tasks/test-rows";
+import { task } from "../../../../testing/task-rows";
 import { HomeView } from "./HomeView";
 
 beforeAll(() => switchLocale("en"));

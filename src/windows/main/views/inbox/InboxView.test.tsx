@@ -7,7 +7,7 @@ import type { ApiClient } from "../../../../shared/api";
 import type { Task } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionProvider } from "../../context";
-import { task } from "../tasks/test-rows";
+import { task } from "../../../../testing/task-rows";
 import { InboxView } from "./InboxView";
 
 beforeAll(() => switchLocale("en"));

@@ -9,7 +9,7 @@ import { switchLocale } from "../../../../shared/strings";
 import { ActionProvider } from "../../context";
 import { unsavedDrafts } from "./note-edit";
 import { NotesView } from "./NotesView";
-import { note } from "./test-notes";
+import { note } from "../../../../testing/notes";
 
 beforeAll(() => switchLocale("en"));
 beforeEach(() => unsavedDrafts.clear());

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { isDirty, notePatch, showsNoMatch } from "./note-edit";
-import { note } from "./test-notes";
+import { note } from "../../../../testing/notes";
 
 describe("notePatch", () => {
   it.each([

@@ -8,7 +8,7 @@ import { switchLocale } from "../../../../shared/strings";
 import { ActionContext, type Change, NavigationContext } from "../../context";
 import { groupingKey } from "./rows";
 import { TasksView } from "./TasksView";
-import { reminder, task, ulid } from "./test-rows";
+import { reminder, task, ulid } from "../../../../testing/task-rows";
 
 beforeAll(() => switchLocale("en"));
 beforeEach(() => localStorage.clear());

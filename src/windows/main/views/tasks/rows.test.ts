@@ -9,7 +9,7 @@ import {
   toggleArea,
   visibleRows,
 } from "./rows";
-import { reminder, reminderRow, task, taskRow, ulid } from "./test-rows";
+import { reminder, reminderRow, task, taskRow, ulid } from "../../../../testing/task-rows";
 
 const job = taskRow(task(1, { area: "job" }));
 const health = taskRow(task(2, { area: "health" }), [reminder(20, { targetId: ulid(2) })]);

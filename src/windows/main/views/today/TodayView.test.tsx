@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import { type AgendaItem, type DayPlan, Task } from "../../../../shared/model";
-import { task as taskRecord, ulid } from "../../../../shared/model/test-fixtures";
+import { task as taskRecord, ulid } from "../../../../testing/model-fixtures";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionContext, type Change } from "../../context";
 import { deferred } from "../../reminders/test-harness";

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { Task } from "../../../../shared/model";
-import { task as taskRecord, ulid } from "../../../../shared/model/test-fixtures";
+import { task as taskRecord, ulid } from "../../../../testing/model-fixtures";
 import { switchLocale } from "../../../../shared/strings";
 import { fitInCandidates } from "./fit-in";
 import { keptBlocks } from "./plan";

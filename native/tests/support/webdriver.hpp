@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "integration/desktop_session.hpp"
 #include "korvane/glib_owners.hpp"
 #include "shell/core/json.hpp"
+#include "support/desktop_session.hpp"
 
 namespace korvane::testing {
 

@@ -1,8 +1,8 @@
 // Small rows for the view's tests: a task or reminder record with only the
 // fields a case is about changed.
-import { Reminder, Task } from "../../../../shared/model";
-import { reminder as reminderRecord, task as taskRecord, ulid } from "../../../../shared/model/test-fixtures";
-import type { ListRow } from "./rows";
+import { Reminder, Task } from "../shared/model";
+import { reminder as reminderRecord, task as taskRecord, ulid } from "./model-fixtures";
+import type { ListRow } from "../windows/main/views/tasks/rows";
 
 export { ulid };
 

@@ -4,8 +4,8 @@
 
 import { type AddressInfo, type Server, type Socket, connect, createServer } from "node:net";
 import WebSocket from "ws";
-import type { FetchFn } from "../../../shared/api";
-import type { SocketHandle, SocketHandlers } from "../../../shared/platform/shell-bridge";
+import type { FetchFn } from "../../shared/api";
+import type { SocketHandle, SocketHandlers } from "../../shared/platform/shell-bridge";
 
 export const nodeFetch: FetchFn = (url, init) => fetch(url, init);
 

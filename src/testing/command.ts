@@ -1,7 +1,7 @@
 // A hub client stand-in for the command line's and its windows' tests: every
 // operation a spy that the test answers.
 import { vi } from "vitest";
-import { hubOperations, type HubOperationName } from "../hub-rpc";
+import { hubOperations, type HubOperationName } from "../shared/hub-rpc";
 
 // biome-ignore lint/suspicious/noExplicitAny: each spy is answered by the test
 type Spy = ReturnType<typeof vi.fn<(...args: any[]) => Promise<any>>>;

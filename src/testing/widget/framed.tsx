@@ -3,11 +3,11 @@
 import { render } from "@testing-library/react";
 import type { ComponentType } from "react";
 import { vi } from "vitest";
-import type { ApiClient } from "../../../shared/api";
-import type { HubState } from "../../../shared/hub-rpc";
-import type { WidgetKind, WidgetSize } from "../../../shared/widgets";
-import { WidgetFrame } from "../frame/WidgetFrame";
-import type { FramedWidgetProps, WidgetHub } from "../widget-props";
+import type { ApiClient } from "../../shared/api";
+import type { HubState } from "../../shared/hub-rpc";
+import type { WidgetKind, WidgetSize } from "../../shared/widgets";
+import { WidgetFrame } from "../../windows/widget/frame/WidgetFrame";
+import type { FramedWidgetProps, WidgetHub } from "../../windows/widget/widget-props";
 import { hubState, T0 } from "./fixtures";
 
 export function fakeHub(): { [K in keyof WidgetHub]: ReturnType<typeof vi.fn> & WidgetHub[K] } {

@@ -1,4 +1,4 @@
-#include "services/local_server.hpp"
+#include "support/local_server.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // A reminder record for the tests of this folder.
-import type { Reminder } from "../../../shared/model";
+import type { Reminder } from "../shared/model";
 
 export function reminder(overrides: Partial<Reminder> = {}): Reminder {
   return {

@@ -2,10 +2,10 @@
 // opening, frames and closing the test drives, and a server for the API client.
 
 import { vi } from "vitest";
-import type { FetchFn, FetchInit } from "../../../shared/api";
-import type { KvStore } from "../../../shared/platform/kv-store";
-import type { SocketHandle, SocketHandlers } from "../../../shared/platform/shell-bridge";
-import { deferred } from "../../../shared/hub-rpc/test-helpers";
+import type { FetchFn, FetchInit } from "../../shared/api";
+import type { KvStore } from "../../shared/platform/kv-store";
+import type { SocketHandle, SocketHandlers } from "../../shared/platform/shell-bridge";
+import { deferred } from "../hub-rpc";
 
 export { deferred };
 

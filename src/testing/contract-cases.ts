@@ -1,9 +1,9 @@
 // The accept/refuse table of the request contracts, run against the zod contracts and against
 // their JSON Schema export, so that the two cannot drift apart.
-import { refusal } from "../model/primitives";
-import { ulid } from "../model/test-fixtures";
-import type { listQueries, requestBodies } from "./catalogue";
-import { wholeBodyRefusal } from "./rules";
+import { refusal } from "../shared/model/primitives";
+import { ulid } from "./model-fixtures";
+import type { listQueries, requestBodies } from "../shared/contracts/catalogue";
+import { wholeBodyRefusal } from "../shared/contracts/rules";
 
 export type ContractName = keyof typeof requestBodies | keyof typeof listQueries;
 

@@ -1,9 +1,9 @@
 // Shared by the protocol's tests: a hub store stand-in and readers of what a
 // page sent through the fake shell.
 import { type Mock, vi } from "vitest";
-import type { FakeShell } from "../../shell/testing/fake-shell";
-import { type HubOperationName, hubOperations } from "./protocol";
-import type { ServedHub } from "./serve";
+import type { FakeShell } from "./fake-shell";
+import { type HubOperationName, hubOperations } from "../shared/hub-rpc/protocol";
+import type { ServedHub } from "../shared/hub-rpc/serve";
 
 export interface Deferred<T> {
   promise: Promise<T>;

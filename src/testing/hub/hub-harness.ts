@@ -2,9 +2,9 @@
 // real API client, sockets the test drives, and a log of the ports' effects.
 
 import { vi } from "vitest";
-import type { HubState } from "../../../shared/hub-rpc";
-import { at, nowNext, reminder, settings, ulid } from "../../../shared/model/test-fixtures";
-import { HubStore, type HubPorts } from "../hub-store";
+import type { HubState } from "../../shared/hub-rpc";
+import { at, nowNext, reminder, settings, ulid } from "../model-fixtures";
+import { HubStore, type HubPorts } from "../../windows/hub/hub-store";
 import { type RecordedRequest, type ServerReply, deferred, fakeServer, fakeSockets, memoryKv } from "./fakes";
 
 export const token = "t".repeat(40);

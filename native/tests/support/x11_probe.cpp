@@ -1,4 +1,4 @@
-#include "integration/x11_probe.hpp"
+#include "support/x11_probe.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,5 +1,5 @@
 // Small records for the list tests: each case names the fields it is about.
-import type { Note, Reminder, Task } from "../model";
+import type { Note, Reminder, Task } from "../shared/model";
 
 export const id = (n: number) => `01HZX3K9Q8${String(n).padStart(16, "0")}`;
 

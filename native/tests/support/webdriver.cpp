@@ -1,4 +1,4 @@
-#include "integration/webdriver.hpp"
+#include "support/webdriver.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "fakes/fake_app.hpp"
-#include "fakes/recording_reply.hpp"
 #include "shell/service.hpp"
+#include "support/fake_app.hpp"
+#include "support/recording_reply.hpp"
 
 namespace korvane::testing {
 

@@ -1,10 +1,10 @@
 // States the widget tests start from: each test changes what it is about.
-import type { HubState } from "../../../shared/hub-rpc";
-import { initialLive, type LiveState } from "../../../shared/live-state";
-import type { NowItem, NowNext } from "../../../shared/model";
-import { ulid } from "../../../shared/model/test-fixtures";
-import { defaultAppearance } from "../../../shared/theme";
-import { parseWidgets } from "../../../shared/widgets";
+import type { HubState } from "../../shared/hub-rpc";
+import { initialLive, type LiveState } from "../../shared/live-state";
+import type { NowItem, NowNext } from "../../shared/model";
+import { ulid } from "../model-fixtures";
+import { defaultAppearance } from "../../shared/theme";
+import { parseWidgets } from "../../shared/widgets";
 
 export const T0 = new Date("2026-12-16T10:00:00.000Z");
 export const later = (ms: number) => new Date(T0.getTime() + ms);

@@ -3,8 +3,8 @@
 // keeps the event bus for this one page, and hands every other call to
 // `answer`.
 
-import type { ChannelMessage, KorvaneInternals, NativeMessage } from "../core";
-import { MESSAGE_EVENT } from "../core";
+import type { ChannelMessage, KorvaneInternals, NativeMessage } from "../shell/core";
+import { MESSAGE_EVENT } from "../shell/core";
 
 export interface FakeShellOptions {
   label?: string;

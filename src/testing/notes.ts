@@ -1,6 +1,6 @@
 // Small note records for the view's tests: only the fields a case is about changed.
-import { Note } from "../../../../shared/model";
-import { ulid } from "../../../../shared/model/test-fixtures";
+import { Note } from "../shared/model";
+import { ulid } from "./model-fixtures";
 
 export function note(n: number, fields: Partial<Record<keyof Note, unknown>> = {}): Note {
   return Note.parse({
