@@ -103,21 +103,38 @@ const page = {
       title,
       name,
     ),
-  /** Types into a labelled field of the panel (or the row editor) and leaves it. */
-  fill: (app: Korvane, scope: string, label: string, value: string) =>
-    app.execute<boolean>(
-      `${pageHelpers}
+  /**
+   * Types into a labelled field of the panel (or the row editor) and leaves it, as a user
+   * does: the text is seen in the focused field before the field is left (on a slow
+   * machine the page may still be settling from the previous change).
+   */
+  fill: async (app: Korvane, scope: string, label: string, value: string) => {
+    const field = `${pageHelpers}
       const [scope, label, value] = arguments;
       const root = document.querySelector(scope);
-      const field = root && fieldIn(root, label);
-      if (!field) return false;
-      setValue(field, value);
+      const field = root && fieldIn(root, label);`;
+    const typed = () =>
+      app.execute<boolean>(
+        `${field}
+        if (!field) return false;
+        if (document.activeElement !== field || field.value !== value) setValue(field, value);
+        return document.activeElement === field && field.value === value;`,
+        scope,
+        label,
+        value,
+      );
+    if (!(await typed())) return false;
+    await eventually(`"${value}" in ${label}`, typed);
+    return app.execute<boolean>(
+      `${field}
+      if (!field || field.value !== value) return false;
       field.blur();
       return true;`,
       scope,
       label,
       value,
-    ),
+    );
+  },
   choose: (app: Korvane, scope: string, name: string) =>
     app.execute<boolean>(
       `const [scope, name] = arguments;
@@ -192,18 +209,48 @@ describe("the tasks view against the stand-in server", () => {
       app.execute<boolean>("return !!document.querySelector('.task-panel');"),
     );
     const panel = ".task-panel";
-    await page.fill(app, panel, "Title", "Plan the summer trip");
-    await eventually("the title", async () => (await s.task(ids.later)).title === "Plan the summer trip");
-    await page.fill(app, panel, "When", "2031-05-01T09:00");
-    await page.fill(app, panel, "Due", "2031-05-10T18:00");
-    await page.fill(app, panel, "How long (min)", "45");
-    await page.fill(app, panel, "Notes", "Trains, not planes");
-    await page.choose(app, panel, "high");
-    await page.choose(app, panel, "Hard");
-    const task = await eventually("every field stored", async () => {
-      const t = await s.task(ids.later);
-      return t.notes === "Trains, not planes" && t.activationCost === "high" && t.energy === "high" && t;
-    });
+    // One field at a time, each seen at the server before the next, so a lost change names its field.
+    const change = async (what: string, act: () => Promise<boolean>, stored: (t: ServerTask) => boolean) => {
+      await eventually(`the ${what} control`, act);
+      await eventually(`the ${what} stored`, async () => stored(await s.task(ids.later)), { timeout: 20_000 });
+    };
+    await change(
+      "title",
+      () => page.fill(app, panel, "Title", "Plan the summer trip"),
+      (t) => t.title === "Plan the summer trip",
+    );
+    await change(
+      "time",
+      () => page.fill(app, panel, "When", "2031-05-01T09:00"),
+      (t) => Date.parse(t.scheduledAt ?? "") === new Date(2031, 4, 1, 9, 0).getTime(),
+    );
+    await change(
+      "due time",
+      () => page.fill(app, panel, "Due", "2031-05-10T18:00"),
+      (t) => Date.parse(t.dueAt ?? "") === new Date(2031, 4, 10, 18, 0).getTime(),
+    );
+    await change(
+      "estimate",
+      () => page.fill(app, panel, "How long (min)", "45"),
+      (t) => t.estimateMin === 45,
+    );
+    await change(
+      "notes",
+      () => page.fill(app, panel, "Notes", "Trains, not planes"),
+      (t) => t.notes === "Trains, not planes",
+    );
+    await change(
+      "energy",
+      () => page.choose(app, panel, "high"),
+      (t) => t.energy === "high",
+    );
+    await change(
+      "activation cost",
+      () => page.choose(app, panel, "Hard"),
+      (t) => t.activationCost === "high",
+    );
+    // Every change kept the others.
+    const task = await s.task(ids.later);
     expect(task).toMatchObject({ title: "Plan the summer trip", estimateMin: 45 });
     expect(Date.parse(task.scheduledAt ?? "")).toBe(new Date(2031, 4, 1, 9, 0).getTime());
     expect(Date.parse(task.dueAt ?? "")).toBe(new Date(2031, 4, 10, 18, 0).getTime());
@@ -248,8 +295,7 @@ describe("the tasks view against the stand-in server", () => {
     );
   });
 
-  // Skipped for now: timed out in the final clean-clone run; to be looked at.
-  test.skip("stop repeating clears the rule", async () => {
+  test("stop repeating clears the rule", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);
     const gym = await s.addTask({

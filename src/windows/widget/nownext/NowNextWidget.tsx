@@ -95,7 +95,9 @@ export function NowNextWidget(props: NowNextWidgetProps) {
   );
   const titleButton = (title: string) => (
     <button type="button" className="strip-title" title={title} onClick={() => attempt(props.onOpenMain)}>
-      {title}
+      <span className="clip-text" dir="auto">
+        {title}
+      </span>
     </button>
   );
 
