@@ -7,7 +7,7 @@
 // `deliver`, as the shell's do. Every other call gets the answer of a signed-out client with no
 // stored token: the state the bench measures Korvane in.
 import type { ChannelMessage } from "../../src/shell/core";
-import { korvaneInternals } from "../../src/shell/testing/fake-shell";
+import { korvaneInternals } from "../../src/testing/fake-shell";
 
 /** The window label the shell would give this page. */
 export function labelOf(location: { pathname: string; search: string }): string {

@@ -8,7 +8,7 @@ import type { FocusQuestion } from "../../../../shared/live-state";
 import type { FocusCurrent, FocusSession, NowNext, Task } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionContext, type Change, type MainHub, NavigationContext } from "../../context";
-import { task, ulid } from "../tasks/test-rows";
+import { task, ulid } from "../../../../testing/task-rows";
 import { FocusView } from "./FocusView";
 import { focusKeys } from "./focus-memory";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { makeTask } from "../../../../shared/lists/fixtures";
+import { makeTask } from "../../../../testing/list-fixtures";
 import type { FocusCurrent, FocusSession } from "../../../../shared/model";
 import type { KvStore } from "../../../../shared/platform/kv-store";
 import { focusKeys, readBreakUntil, readFocusStep, readPausedFocus } from "./focus-memory";
