@@ -212,7 +212,9 @@ describe("the tasks view against the stand-in server", () => {
     // One field at a time, each seen at the server before the next, so a lost change names its field.
     const change = async (what: string, act: () => Promise<boolean>, stored: (t: ServerTask) => boolean) => {
       await eventually(`the ${what} control`, act);
-      await eventually(`the ${what} stored`, async () => stored(await s.task(ids.later)), { timeout: 20_000 });
+      await eventually(`the ${what} stored`, async () => stored(await s.task(ids.later)), {
+        timeout: 20_000,
+      });
     };
     await change(
       "title",
