@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "webview/shell_harness.hpp"
+#include "support/shell_harness.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/linux/gtk_menu.hpp"
 #include "shell/services/menu/menu_service.hpp"
 #include "support/local_server.hpp"
-#include "webview/shell_harness.hpp"
+#include "support/shell_harness.hpp"
 
 namespace korvane::testing {
 namespace {

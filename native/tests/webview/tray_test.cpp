@@ -12,8 +12,8 @@
 #include "platform/linux/tray_fallback.hpp"
 #include "shell/services/menu/menu_service.hpp"
 #include "support/service_calls.hpp"
-#include "webview/shell_harness.hpp"
-#include "webview/system_tray_probe.hpp"
+#include "support/shell_harness.hpp"
+#include "support/system_tray_probe.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "korvane/glib_owners.hpp"
 #include "shell/context.hpp"
-#include "webview/shell_harness.hpp"
+#include "support/shell_harness.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "shell/gtk/gtk_window.hpp"
 #include "support/service_calls.hpp"
-#include "webview/shell_harness.hpp"
+#include "support/shell_harness.hpp"
 
 namespace korvane::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "webview/shell_harness.hpp"
+#include "support/shell_harness.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

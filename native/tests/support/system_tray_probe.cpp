@@ -1,4 +1,4 @@
-#include "webview/system_tray_probe.hpp"
+#include "support/system_tray_probe.hpp"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtkx.h>
