@@ -16,6 +16,19 @@ interface FocusCloseoutProps {
   onBreak(): void;
 }
 
+const arrow = "➡️";
+
+// "➡️ Next step": the arrow points the way the text reads, so it turns round in Hebrew.
+function NextStepLabel({ text }: { text: string }) {
+  if (!text.startsWith(arrow)) return text;
+  return (
+    <>
+      <span className="focus-arrow">{arrow}</span>
+      {text.slice(arrow.length)}
+    </>
+  );
+}
+
 /** The session's time is up: how it went, and what comes next. */
 export function FocusCloseout({ sessionId, title, step, hub, onBreak }: FocusCloseoutProps) {
   const { performAction, showNotice } = useAction();
@@ -56,7 +69,7 @@ export function FocusCloseout({ sessionId, title, step, hub, onBreak }: FocusClo
           {strings.btnFocusDone}
         </button>
         <button type="button" disabled={busy} onClick={nextStep}>
-          {step || stepMarked ? strings.focusNextStep : strings.btnFocusContinue}
+          {step || stepMarked ? <NextStepLabel text={strings.focusNextStep} /> : strings.btnFocusContinue}
         </button>
         <button type="button" disabled={busy} onClick={() => run(() => end("break"))}>
           {strings.focusLater}

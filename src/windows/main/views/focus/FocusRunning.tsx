@@ -10,6 +10,7 @@ import { type MainHub, useAction } from "../../context";
 import { useLock } from "../../reminders/use-lock";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
 import { readFocusStep, writeFocusStep, writePausedFocus } from "./focus-memory";
+import { ringStep } from "./focus-state";
 
 interface FocusRunningProps {
   session: FocusSession;
@@ -21,12 +22,16 @@ interface FocusRunningProps {
 
 type Panel = "stuck" | "switch" | "dump" | null;
 
-/** The ring alone follows the one-second clock: the rest of the card stays still. */
+/**
+ * The ring alone follows the one-second clock: the rest of the card stays
+ * still. Its arc moves in whole degrees, so that most ticks repaint only the
+ * time in its middle.
+ */
 function RunningRing({ session }: { session: FocusSession }) {
   const now = useNow(1000);
   const { remainingSec, fraction } = focusProgress(session.startedAt, session.plannedEndAt, now);
   return (
-    <ProgressRing value={fraction} size={220} stroke={14}>
+    <ProgressRing value={ringStep(fraction)} size={220} stroke={14}>
       <span role="timer" className="focus-time ltr">
         {formatDuration(remainingSec)}
       </span>

@@ -39,6 +39,7 @@ function session(fields: Partial<FocusSession> = {}): FocusSession {
 const report = task(1, { title: "Write the report", estimateMin: 30 });
 const outline = task(2, { title: "Outline", parentId: report.id, createdAt: "2026-01-01T00:00:01Z" });
 const draft = task(3, { title: "Draft", parentId: report.id, createdAt: "2026-01-01T00:00:02Z" });
+const reportAndBill = [report, outline, draft, task(5, { title: "Pay the bill", estimateMin: null })];
 
 function fakeServer(
   current: FocusCurrent | null,
@@ -132,12 +133,7 @@ describe("the setup", () => {
   });
 
   it("the now task's estimate leads the lengths; a chosen step is kept for the new session", async () => {
-    const api = fakeServer(null, [
-      report,
-      outline,
-      draft,
-      task(5, { title: "Pay the bill", estimateMin: null }),
-    ]);
+    const api = fakeServer(null, reportAndBill);
     show(api, fakeHub(), { nowNext: nowTask(report) });
     const user = userEvent.setup();
     const step = await screen.findByRole("combobox", { name: "Step (optional)" });
@@ -168,12 +164,7 @@ describe("the setup", () => {
   });
 
   it("another task starts from its own first length and the first step again", async () => {
-    const api = fakeServer(null, [
-      report,
-      outline,
-      draft,
-      task(5, { title: "Pay the bill", estimateMin: null }),
-    ]);
+    const api = fakeServer(null, reportAndBill);
     show(api, fakeHub(), { nowNext: nowTask(report) });
     const user = userEvent.setup();
     await user.click(await screen.findByRole("radio", { name: "45 min" }));
