@@ -10,7 +10,6 @@ import { type MainHub, useAction } from "../../context";
 import { useLock } from "../../reminders/use-lock";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
 import { readFocusStep, writeFocusStep, writePausedFocus } from "./focus-memory";
-import { ringStep } from "./focus-state";
 
 interface FocusRunningProps {
   session: FocusSession;
@@ -31,7 +30,7 @@ function RunningRing({ session }: { session: FocusSession }) {
   const now = useNow(1000);
   const { remainingSec, fraction } = focusProgress(session.startedAt, session.plannedEndAt, now);
   return (
-    <ProgressRing value={ringStep(fraction)} size={220} stroke={14}>
+    <ProgressRing value={fraction} size={220} stroke={14}>
       <span role="timer" className="focus-time ltr">
         {formatDuration(remainingSec)}
       </span>

@@ -9,7 +9,6 @@ import {
   chooseFocusState,
   lengthChoices,
   minutesToUse,
-  ringStep,
   shownChoice,
   taskOptions,
 } from "./focus-state";
@@ -107,20 +106,6 @@ describe("the state the view shows", () => {
       stepFor: () => null,
     });
     expect(state).toMatchObject({ kind: "closeout", title: "Asked by the server" });
-  });
-});
-
-describe("the ring", () => {
-  it.each([
-    [-0.2, 0],
-    [0, 0],
-    [0.5 / 360, 0],
-    [1 / 360, 1 / 360],
-    [0.5, 0.5],
-    [359.9 / 360, 359 / 360],
-    [1.3, 1],
-  ])("a session %d done draws %d", (fraction, drawn) => {
-    expect(ringStep(fraction)).toBeCloseTo(drawn, 12);
   });
 });
 

@@ -53,11 +53,6 @@ export function chooseFocusState({
   return { kind: "setup" };
 }
 
-/** The share of a session drawn by the ring, in whole degrees. */
-export function ringStep(fraction: number): number {
-  return Math.floor(Math.min(1, Math.max(0, fraction)) * 360) / 360;
-}
-
 /** The break's end for a break starting at `now`. */
 export function breakEnd(now: number): number {
   return now + breakMs;
