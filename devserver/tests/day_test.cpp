@@ -69,6 +69,21 @@ TEST_F(Day, DayPlanFitsOpenTasksIntoFreeTimeAndApplies) {
   EXPECT_EQ(call("GET", "/tasks?status=todo&limit=1").body["items"][0]["scheduledAt"], nullptr);
 }
 
+TEST_F(Day, DayPlanHoursFollowTheZoneATestMovesTheAccountTo) {
+  call("POST", "/tasks", {{"title", "report"}, {"estimateMin", 30}});
+  // 08:00 UTC: before the planned hours at UTC, 11:00 three hours east.
+  EXPECT_EQ(call("POST", "/plan/day", json::object()).body["blocks"][0]["startAt"], "2025-03-04T09:00:00.000Z");
+  Reply moved = call("POST", "/test/settings/timezone", {{"timezone", "Etc/GMT-3"}});
+  ASSERT_EQ(moved.status, 200) << moved.text;
+  EXPECT_EQ(moved.body["timezone"], "Etc/GMT-3");
+  EXPECT_EQ(call("POST", "/plan/day", json::object()).body["blocks"][0]["startAt"], "2025-03-04T08:00:00.000Z");
+
+  for (const json& bad : {json({{"timezone", "Mars/Olympus"}}), json({{"timezone", ""}}), json::object()}) {
+    EXPECT_EQ(call("POST", "/test/settings/timezone", bad).status, 422) << bad;
+  }
+  EXPECT_EQ(call("GET", "/settings").body["timezone"], "Etc/GMT-3") << "a refused zone changes nothing";
+}
+
 TEST_F(Day, CheckInKeepsTodaysValues) {
   EXPECT_EQ(call("GET", "/checkins/now").body, json({{"mood", nullptr}, {"energy", nullptr}, {"at", nullptr}}));
   Reply none = call("POST", "/checkins/now", json::object());

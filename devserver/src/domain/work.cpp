@@ -13,6 +13,14 @@ const Settings& Work::settings() {
   return *settings_;
 }
 
+const Settings& Work::update_settings(Settings changed) {
+  changed.updated_at = now;
+  changes.updating(Entity::Settings, user_id);
+  store::save_settings(db, user_id, changed);
+  settings_ = std::move(changed);
+  return *settings_;
+}
+
 TimeZone Work::zone() {
   return TimeZone::named(settings().timezone);
 }

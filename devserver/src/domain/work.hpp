@@ -26,6 +26,8 @@ class Work {
   std::string new_id() { return s.ids.next(now); }
   const Settings& settings();
   void settings_changed() { settings_.reset(); }
+  // Stores the account's settings as changed now, reported as a settings update.
+  const Settings& update_settings(Settings changed);
   TimeZone zone();
   // The user's language for texts the stand-in writes ("he" or "en").
   std::string locale();

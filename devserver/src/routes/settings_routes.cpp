@@ -2,7 +2,6 @@
 #include "http/api_error.hpp"
 #include "routes/all_routes.hpp"
 #include "routes/context.hpp"
-#include "store/settings.hpp"
 
 namespace devserver {
 namespace {
@@ -39,11 +38,7 @@ Response update_settings(Ctx& ctx) {
     if (phone && !is_phone(*phone)) throw ApiError::validation("Use international form, e.g. +972501234567");
     s.escalation_phone = phone;
   }
-  s.updated_at = ctx.now;
-  w.changes.updating(Entity::Settings, ctx.user_id());
-  store::save_settings(ctx.s.db, ctx.user_id(), s);
-  w.settings_changed();
-  return Response::json(to_json(s));
+  return Response::json(to_json(w.update_settings(std::move(s))));
 }
 
 }  // namespace

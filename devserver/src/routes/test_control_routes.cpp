@@ -1,6 +1,7 @@
 // Controls for end-to-end tests, on only with --test-controls: make a
 // reminder fire now, push a system notice, run a focus session out, answer
-// the calendar consent that only the opened browser knows the address of.
+// the calendar consent that only the opened browser knows the address of,
+// move the account to another time zone (the day plan's hours follow it).
 #include "domain/calendar_sim.hpp"
 #include "domain/focus_ops.hpp"
 #include "domain/reminder_ops.hpp"
@@ -58,6 +59,17 @@ Response answer_consent(Ctx& ctx) {
   return Response::json(calendar_status_json(answer_calendar_consent(ctx.work(), secret->id, approved)));
 }
 
+// The client cannot change its zone: a flow that needs a day at a known hour moves it here.
+Response set_time_zone(Ctx& ctx) {
+  Body b = ctx.body("TestTimeZoneRequest");
+  std::string name = b.require_text("timezone");
+  if (!TimeZone::known(name)) throw ApiError::validation("timezone must name a known time zone");
+  Work& w = ctx.work();
+  Settings s = w.settings();
+  s.timezone = name;
+  return Response::json(to_json(w.update_settings(std::move(s))));
+}
+
 }  // namespace
 
 void add_test_control_routes(RouteGroup& test) {
@@ -65,6 +77,7 @@ void add_test_control_routes(RouteGroup& test) {
   test.add("POST", "/notice", Access::Account, notice);
   test.add("POST", "/focus/end", Access::Account, end_focus);
   test.add("POST", "/calendar/consent", Access::Account, answer_consent);
+  test.add("POST", "/settings/timezone", Access::Account, set_time_zone);
 }
 
 }  // namespace devserver

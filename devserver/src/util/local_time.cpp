@@ -12,6 +12,12 @@ TimeZone TimeZone::named(const std::string& identifier) {
   return utc();
 }
 
+bool TimeZone::known(const std::string& identifier) {
+  GTimeZone* z = identifier.empty() ? nullptr : g_time_zone_new_identifier(identifier.c_str());
+  if (z) g_time_zone_unref(z);
+  return z != nullptr;
+}
+
 TimeZone TimeZone::utc() {
   return TimeZone(g_time_zone_new_utc(), "UTC");
 }

@@ -17,6 +17,8 @@ class TimeZone {
   // The zone of that name; UTC when the name is unknown.
   static TimeZone named(const std::string& identifier);
   static TimeZone utc();
+  // Whether the zone database knows the name.
+  static bool known(const std::string& identifier);
   // This machine's zone, by name when it can be told.
   static std::string local_identifier();
 

@@ -62,6 +62,7 @@ constexpr Row kRows[] = {
     {"GET", "/memory/facts", "MemoryFacts"},
     {"POST", "/test/reminders/fire", "Reminder"},
     {"POST", "/test/focus/end", "FocusSession"},
+    {"POST", "/test/settings/timezone", "Settings"},
 };
 
 }  // namespace

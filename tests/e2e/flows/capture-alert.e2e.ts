@@ -2,7 +2,7 @@
 // stand-in server through a relay that a flow can take down and bring back.
 import { describe, expect, test } from "vitest";
 import { en } from "../../../src/shared/strings/en";
-import { eventually, pressKeys, typeText, useKorvane } from "../harness";
+import { captureLine as captureLineIn, eventually, pressKeys, useKorvane } from "../harness";
 import { galleryShots } from "../harness/gallery";
 
 describe("quick capture and the reminder alert", () => {
@@ -13,23 +13,7 @@ describe("quick capture and the reminder alert", () => {
       timeout: 40_000,
     });
 
-  /** The shortcut anywhere, then a line typed into the capture window and Enter. */
-  const captureLine = async (line: string) => {
-    const { app } = korvane;
-    await pressKeys("shift+super+space");
-    await app.waitShown("capture");
-    await app.switchTo("capture");
-    await eventually("the field focused and empty", () =>
-      app.execute<boolean>(
-        "const f = document.activeElement; return f?.classList.contains('command-input') && !f.disabled && (f.value === '' || f.selectionEnd - f.selectionStart === f.value.length);",
-      ),
-    );
-    await typeText(line);
-    await eventually(`"${line}" in the field`, () =>
-      app.execute<boolean>("return document.querySelector('.command-input')?.value === arguments[0];", line),
-    );
-    await pressKeys("Return");
-  };
+  const captureLine = (line: string) => captureLineIn(korvane.app, line);
 
   const hidden = (label: string) =>
     eventually(`${label} hidden`, async () => !(await korvane.app.shownLabels()).includes(label));

@@ -8,18 +8,6 @@ import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
 const inMinutes = (minutes: number) => new Date(Date.now() + minutes * 60_000).toISOString();
 
-/** Approves the stand-in's calendar consent: its fixed entries of today and tomorrow come in. */
-async function connectCalendar(standIn: StandIn, user: SignedUpUser) {
-  const { url } = await standIn.request<{ url: string }>(user, "POST", "/integrations/google/connect");
-  const state = new URL(url).searchParams.get("state") ?? "";
-  const reply = await fetch(new URL("/sim/calendar/consent", url), {
-    method: "POST",
-    headers: { "content-type": "application/x-www-form-urlencoded" },
-    body: new URLSearchParams({ state, decision: "approve" }).toString(),
-  });
-  expect(reply.ok).toBe(true);
-}
-
 async function seed(standIn: StandIn, user: SignedUpUser) {
   const call = <T>(method: string, path: string, body?: unknown) =>
     standIn.request<T>(user, method, path, body);
@@ -40,7 +28,7 @@ async function seed(standIn: StandIn, user: SignedUpUser) {
   });
   await call("POST", "/notes", { body: "Gift ideas for Dana: a book, a plant" });
   await call("POST", "/notes", { title: "Trip", body: "Book the train by Friday" });
-  await connectCalendar(standIn, user);
+  await standIn.connectCalendar(user);
 }
 
 async function titlesIn(standIn: StandIn, user: SignedUpUser, statuses: readonly string[]) {

@@ -30,6 +30,11 @@ export interface KorvaneOptions {
    * start, so an earlier hook of the group may put it in place.
    */
   program?: () => string;
+  /**
+   * With `signedIn`: the account's time zone at the stand-in server, and the
+   * program's (TZ), so both see the same local day (an IANA name).
+   */
+  timeZone?: string;
 }
 
 /** The stand-in server as the program sees it through the relay. */
@@ -92,10 +97,12 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     fs.mkdirSync(results, { recursive: true });
     standIn = new StandIn(session.devserverUrl);
     home = makeHome(session.root, `e2e-${name}`);
+    if (options.timeZone) home.env.TZ = options.timeZone;
     driver = await WebDriverServer.start({ logFile: path.join(home.dir, "webdriver.log") });
     try {
       if (options.signedIn) {
         user = await standIn.signUp();
+        if (options.timeZone) await standIn.setTimeZone(user, options.timeZone);
         if (options.serverRelay) relay = await tcpRelay(standIn.url);
         const first = await start();
         await first.seedSignedIn(user, relay?.url ?? standIn.url);

@@ -2,6 +2,7 @@
 export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture";
 export { configuredLabels } from "../../support/driven-program";
 export { Korvane } from "./korvane";
+export { captureLine } from "./capture";
 export { captureScreen, pressKeys, typeText, windowDepth, xdotool } from "./desktop";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";

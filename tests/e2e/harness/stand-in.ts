@@ -73,6 +73,17 @@ export class StandIn {
     return { email, token: result.token, deviceId: result.deviceId };
   }
 
+  /** Moves the account to another time zone (the test controls): the client cannot. */
+  async setTimeZone(user: SignedUpUser, timeZone: string): Promise<void> {
+    await this.call("POST", "/test/settings/timezone", user.token, { timezone: timeZone });
+  }
+
+  /** Connects the calendar as if its consent were approved: the stand-in's fixed entries of today and tomorrow come in. */
+  async connectCalendar(user: SignedUpUser): Promise<void> {
+    await this.call("POST", "/integrations/google/connect", user.token);
+    await this.answerCalendarConsent(user, "approve");
+  }
+
   /** Makes a free reminder and fires it now (the test controls). */
   fireReminder(
     user: SignedUpUser,

@@ -104,7 +104,7 @@ export function DayPlanCard({ api, planSeq }: DayPlanCardProps) {
       action={<span className="muted">{strings.planEnergy(proposal.energy)}</span>}
     >
       {proposal.blocks.length === 0 ? (
-        <p className="muted">{strings.planEmpty}</p>
+        <p className="muted card-note">{strings.planEmpty}</p>
       ) : (
         <ol className="plan-blocks">
           {proposal.blocks.map((block) => {

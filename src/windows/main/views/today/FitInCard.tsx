@@ -54,7 +54,7 @@ export function FitInCard({ api, now, reloadKey }: FitInCardProps) {
   return (
     <Card icon="🧩" title={strings.fitInTitle} className="fit-in-card">
       {candidates.length === 0 ? (
-        !query.loading && <p className="muted">{strings.fitInEmpty}</p>
+        !query.loading && <p className="muted card-note">{strings.fitInEmpty}</p>
       ) : (
         <ul className="fit-in-list">
           {candidates.map((task) => (
