@@ -95,7 +95,7 @@ function ReviewGroupList({ group, busy, onMove, onRemove }: ReviewGroupListProps
       <h3 id={headingId} className="dump-group-title">
         <span aria-hidden="true">{group.icon}</span> {strings.dumpCategories[group.category]}
       </h3>
-      <ul aria-labelledby={headingId}>
+      <ul className="stack-list" aria-labelledby={headingId}>
         {group.items.map(({ index, item }) => (
           <ReviewRow
             key={index}

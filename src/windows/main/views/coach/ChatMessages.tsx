@@ -11,7 +11,7 @@ interface ChatMessagesProps {
 /** The conversation in the server's order. */
 export function ChatMessages({ messages, pending }: ChatMessagesProps) {
   return (
-    <ol className="chat-messages" aria-label={strings.views.coach}>
+    <ol className="stack-list chat-messages" aria-label={strings.views.coach}>
       {messages.map((message) => (
         <li key={message.id} className={`message ${message.role}`}>
           <p className="message-text" dir="auto">

@@ -21,7 +21,7 @@ export function InboxView({ api, reloadKey }: InboxViewProps) {
         emptyText={strings.inboxEmpty}
       />
       {tasks.length > 0 && (
-        <ul className="inbox-list" aria-labelledby={headingId}>
+        <ul className="stack-list inbox-list" aria-labelledby={headingId}>
           {tasks.map((task) => (
             <InboxRow key={task.id} task={task} />
           ))}

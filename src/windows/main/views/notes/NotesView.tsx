@@ -39,7 +39,7 @@ export function NotesView({ api, now, reloadKey }: NotesViewProps) {
       />
       {showsNoMatch(loaded, shown) && <p className="muted load-state">{strings.noMatch}</p>}
       {shown.length > 0 && (
-        <ul className="notes-list" aria-labelledby={headingId}>
+        <ul className="stack-list notes-list" aria-labelledby={headingId}>
           {shown.map((note) =>
             note.id === openId ? (
               <NoteDetail key={note.id} note={note} onClose={() => setOpenId(null)} />

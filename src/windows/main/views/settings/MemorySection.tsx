@@ -21,7 +21,7 @@ export function MemorySection({ api, reloadKey }: { api: ApiClient | null; reloa
       {items.length === 0 ? (
         <p className="muted">{strings.memoryEmpty}</p>
       ) : (
-        <ul className="settings-list">
+        <ul className="stack-list settings-list">
           {items.map((fact) => (
             <li key={fact.id} className="settings-list-row">
               <span dir="auto">{fact.fact}</span>

@@ -111,7 +111,7 @@ export function TasksView({ api, now, reloadKey }: TasksViewProps) {
             aria-label={group.label ?? strings.onlyWithReminder}
           >
             {group.label !== null && <h2 className="group-title">{group.label}</h2>}
-            <ul className="rows">
+            <ul className="stack-list rows">
               {group.rows.map((row) => (
                 <TaskRow
                   key={`${row.kind}:${row.id}`}
@@ -131,7 +131,7 @@ export function TasksView({ api, now, reloadKey }: TasksViewProps) {
             <h2 id={`${headingId}-handled`} className="group-title">
               {strings.handledTitle}
             </h2>
-            <ul className="rows">
+            <ul className="stack-list rows">
               {handled.map((reminder) => (
                 <li key={reminder.id} className="row handled-row">
                   <span className="row-time">🔔 {relativeWhen(reminder.fireAt, now)}</span>
