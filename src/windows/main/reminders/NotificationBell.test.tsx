@@ -7,7 +7,7 @@ import type { Reminder } from "../../../shared/model";
 import { switchLocale } from "../../../shared/strings";
 import { toLocalInput } from "../../../shared/lists";
 import { NotificationBell } from "./NotificationBell";
-import { deferred, type FakeApi, fakeApi, renderWithActions } from "./test-harness";
+import { deferred, type FakeApi, fakeApi, renderWithActions } from "../../../testing/main-actions";
 import { reminder } from "../../../testing/reminder";
 
 beforeAll(() => switchLocale("en"));

@@ -8,7 +8,7 @@ import { switchLocale } from "../../../shared/strings";
 import { toLocalInput } from "../../../shared/lists";
 import { ReminderBell } from "./ReminderBell";
 import { ReminderPanel } from "./ReminderPanel";
-import { deferred, fakeApi, renderWithActions } from "./test-harness";
+import { deferred, fakeApi, renderWithActions } from "../../../testing/main-actions";
 import { reminder } from "../../../testing/reminder";
 
 beforeAll(() => switchLocale("en"));

@@ -4,7 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { switchLocale } from "../../../shared/strings";
 import { SnoozePicker } from "./SnoozePicker";
-import { deferred, fakeApi, renderWithActions } from "./test-harness";
+import { deferred, fakeApi, renderWithActions } from "../../../testing/main-actions";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);

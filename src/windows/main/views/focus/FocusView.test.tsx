@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
@@ -7,7 +8,7 @@ import type { HubState } from "../../../../shared/hub-rpc";
 import type { FocusQuestion } from "../../../../shared/live-state";
 import type { FocusCurrent, FocusSession, NowNext, Task } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
-import { ActionContext, type Change, type MainHub, NavigationContext } from "../../context";
+import { ActionContext, type MainHub, NavigationContext } from "../../context";
 import { task, ulid } from "../../../../testing/task-rows";
 import { FocusView } from "./FocusView";
 import { focusKeys } from "./focus-memory";
@@ -76,14 +77,7 @@ function show(
   hub = fakeHub(),
   { nowNext = null, question = null }: Shown = {},
 ) {
-  const performAction = vi.fn(async (change: Change) => {
-    try {
-      await change(api as unknown as ApiClient);
-      return true;
-    } catch {
-      return false;
-    }
-  });
+  const performAction = performActionOn(api);
   const showNotice = vi.fn();
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
   const state = { live: { nowNext, focusQuestion: question } } as unknown as HubState;

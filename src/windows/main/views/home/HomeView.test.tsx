@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import type { HubState } from "../../../../shared/hub-rpc";
 import type { NowNext } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
-import { ActionContext, type Change, NavigationContext } from "../../context";
+import { ActionContext, NavigationContext } from "../../context";
 import { task } from "../../../../testing/task-rows";
 import { HomeView } from "./HomeView";
 
@@ -32,14 +33,7 @@ function fakeServer(overrides: Record<string, unknown> = {}) {
 }
 
 function show(api: ReturnType<typeof fakeServer>, nowNext: NowNext | null = null) {
-  const performAction = vi.fn(async (change: Change) => {
-    try {
-      await change(api as unknown as ApiClient);
-      return true;
-    } catch {
-      return false;
-    }
-  });
+  const performAction = performActionOn(api);
   const showNotice = vi.fn();
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
   const state = { live: { nowNext } } as unknown as HubState;

@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import type { Reminder, Task } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
-import { ActionContext, type Change, NavigationContext } from "../../context";
+import { ActionContext, NavigationContext } from "../../context";
 import { groupingKey } from "./rows";
 import { TasksView } from "./TasksView";
 import { reminder, task, ulid } from "../../../../testing/task-rows";
@@ -40,14 +41,7 @@ function fakeServer(tasks: Task[], reminders: Reminder[] = []) {
 type FakeServer = ReturnType<typeof fakeServer>;
 
 function show(api: FakeServer, reloadKey = 0) {
-  const performAction = vi.fn(async (change: Change) => {
-    try {
-      await change(api as unknown as ApiClient);
-      return true;
-    } catch {
-      return false;
-    }
-  });
+  const performAction = performActionOn(api);
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
   const ui = (key: number) => (
     <ActionContext.Provider value={{ performAction, showNotice: vi.fn(), snoozeShortMin: 15 }}>

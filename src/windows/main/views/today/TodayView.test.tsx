@@ -6,8 +6,8 @@ import type { ApiClient } from "../../../../shared/api";
 import { type AgendaItem, type DayPlan, Task } from "../../../../shared/model";
 import { task as taskRecord, ulid } from "../../../../testing/model-fixtures";
 import { switchLocale } from "../../../../shared/strings";
-import { ActionContext, type Change } from "../../context";
-import { deferred } from "../../reminders/test-harness";
+import { ActionContext, } from "../../context";
+import { deferred, performActionOn } from "../../../../testing/main-actions";
 import { TodayView } from "./TodayView";
 
 beforeAll(() => switchLocale("en"));
@@ -49,14 +49,7 @@ function fakeServer(items: AgendaItem[] = [], tasks: Task[] = []) {
 type FakeServer = ReturnType<typeof fakeServer>;
 
 function show(api: FakeServer, planSeq = 0) {
-  const performAction = vi.fn(async (change: Change) => {
-    try {
-      await change(api as unknown as ApiClient);
-      return true;
-    } catch {
-      return false;
-    }
-  });
+  const performAction = performActionOn(api);
   const showNotice = vi.fn();
   const ui = (seq: number, client: FakeServer | null = api) => (
     <ActionContext.Provider value={{ performAction, showNotice, snoozeShortMin: 15 }}>

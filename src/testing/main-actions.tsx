@@ -1,11 +1,12 @@
-// What the component tests of this folder share: a fake server client and an
-// action context that runs changes against it the way the main window does.
+// What the main window's component tests share: an action context that runs
+// changes against a fake server client the way the main window does, and the
+// reminder controls' fake client.
 import { render } from "@testing-library/react";
 import type { ReactElement, ReactNode } from "react";
 import { vi } from "vitest";
-import type { ApiClient } from "../../../shared/api";
-import type { Reminder } from "../../../shared/model";
-import { ActionContext, type Change } from "../context";
+import type { ApiClient } from "../shared/api";
+import type { Reminder } from "../shared/model";
+import { ActionContext, type Change } from "../windows/main/context";
 
 export function fakeApi(reminders: Reminder[] = []) {
   return {
@@ -18,9 +19,9 @@ export function fakeApi(reminders: Reminder[] = []) {
 
 export type FakeApi = ReturnType<typeof fakeApi>;
 
-/** Renders with an action context whose changes run on `api`; a failing change yields false. */
-export function renderWithActions(ui: ReactElement, api: FakeApi, snoozeShortMin = 15) {
-  const performAction = vi.fn(async (change: Change) => {
+/** `performAction` as the main window runs it, on a fake client: a failing change yields false. */
+export function performActionOn(api: object) {
+  return vi.fn(async (change: Change) => {
     try {
       await change(api as unknown as ApiClient);
       return true;
@@ -28,6 +29,11 @@ export function renderWithActions(ui: ReactElement, api: FakeApi, snoozeShortMin
       return false;
     }
   });
+}
+
+/** Renders with an action context whose changes run on `api`; a failing change yields false. */
+export function renderWithActions(ui: ReactElement, api: FakeApi, snoozeShortMin = 15) {
+  const performAction = performActionOn(api);
   const value = { performAction, showNotice: vi.fn(), snoozeShortMin };
   // As a wrapper, so that a rerender keeps the context.
   const wrapper = ({ children }: { children: ReactNode }) => (
