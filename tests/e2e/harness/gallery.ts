@@ -28,6 +28,19 @@ export interface GalleryOptions {
   hideWidgets?: boolean;
   /** Runs in the window's page after each switch, before its picture (open a menu, fill a field). */
   prepare?(locale: Locale, theme: GalleryTheme): Promise<void>;
+  /**
+   * Several pictures in each locale and theme, one per scene, in order, after
+   * `prepare`: <name>-<scene>-<locale>-<theme>.png. Cheaper than a run per
+   * scene, which would switch locale, theme and the widgets each time.
+   */
+  scenes?: readonly GalleryScene[];
+}
+
+/** One picture of a window among several in the same locale and theme (a size, a scroll position). */
+export interface GalleryScene {
+  name: string;
+  /** Puts the window in this scene and waits until it shows it. */
+  prepare(locale: Locale, theme: GalleryTheme): Promise<void>;
 }
 
 // Resolves once the page shows the locale (and theme), its fonts are in and two frames have been painted.
@@ -48,7 +61,7 @@ export async function galleryShots(
   name: string,
   options: GalleryOptions = {},
 ): Promise<string[]> {
-  const { followsTheme = true, prepare, hideWidgets = !label.startsWith("widget") } = options;
+  const { followsTheme = true, prepare, scenes, hideWidgets = !label.startsWith("widget") } = options;
   const before = await app.hubState();
   const files: string[] = [];
   try {
@@ -68,9 +81,13 @@ export async function galleryShots(
           app.executeAsync<boolean>(settledScript, locale, followsTheme ? theme : null),
         );
         await prepare?.(locale, theme);
-        const file = await app.screenshotInto(galleryRoot, label, `${name}-${locale}-${theme}`);
-        if (!file) throw new Error(`${label} is not on screen for the gallery`);
-        files.push(file);
+        for (const scene of scenes ?? [null]) {
+          await scene?.prepare(locale, theme);
+          const shot = scene ? `${name}-${scene.name}` : name;
+          const file = await app.screenshotInto(galleryRoot, label, `${shot}-${locale}-${theme}`);
+          if (!file) throw new Error(`${label} is not on screen for the gallery`);
+          files.push(file);
+        }
       }
     }
   } finally {

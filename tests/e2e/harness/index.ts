@@ -6,5 +6,12 @@ export { captureLine } from "./capture";
 export { captureScreen, pressKeys, typeText, windowDepth, xdotool } from "./desktop";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
-export { galleryLocales, galleryRoot, galleryShots, galleryThemes, type GalleryOptions } from "./gallery";
+export {
+  galleryLocales,
+  galleryRoot,
+  galleryShots,
+  galleryThemes,
+  type GalleryOptions,
+  type GalleryScene,
+} from "./gallery";
 export { clickButton, clickButtonIfShown, fillField, textOf } from "./page";

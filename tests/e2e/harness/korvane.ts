@@ -108,6 +108,25 @@ export class Korvane extends DrivenProgram {
   }
 
   /**
+   * Moves the window's corner to `x`, `y` and makes its inside `width` × `height`
+   * (the shell keeps it within its size limits); resolves once its page has that
+   * size, with the window's page as the current one.
+   */
+  async placeWindow(label: string, place: { x: number; y: number; width: number; height: number }) {
+    const { x, y, width, height } = place;
+    await this.invoke("window.set_position", { label, x, y });
+    await this.invoke("window.set_size", { label, width, height });
+    await this.switchTo(label);
+    await eventually(`${label} at ${width}×${height}`, () =>
+      this.execute<boolean>(
+        "return innerWidth === arguments[0] && innerHeight === arguments[1];",
+        width,
+        height,
+      ),
+    );
+  }
+
+  /**
    * Saves what the window shows on screen as `<name>.png` in the flow's results;
    * returns the file, or null when the window is not on screen.
    */
