@@ -3,7 +3,7 @@
 // the today card, a dump that reaches the server; its gallery empty and full,
 // on a 1280×800 screen and in the main window at its smallest, scrolled through.
 import { describe, expect, test } from "vitest";
-import { type GalleryScene, eventually, galleryShots, useKorvane } from "../harness";
+import { type GalleryScene, eventually, galleryShots, useKorvane, zoneAtHour } from "../harness";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -136,7 +136,9 @@ async function homeGallery(app: Korvane, name: string): Promise<string[]> {
 }
 
 describe("the home view against the stand-in server", () => {
-  const korvane = useKorvane({ signedIn: true });
+  // Noon, give or take the minutes: the greeting, the calendar's fixed entries
+  // (lunch at one) and the seeded times fall the same way at any hour of the run.
+  const korvane = useKorvane({ signedIn: true, timeZone: zoneAtHour(12) });
 
   test("an empty account shows each card's empty text, pictured in both languages and themes", async () => {
     const { app } = korvane;
@@ -162,11 +164,12 @@ describe("the home view against the stand-in server", () => {
         !!shown.Today?.includes("Pay the electricity bill") &&
         !!shown["Upcoming reminders"]?.includes("Take the medicine") &&
         !!shown.Inbox?.includes("2 items to sort") &&
-        !!shown["Recent notes"]?.includes("Trip")
+        !!shown["Recent notes"]?.includes("Trip") &&
+        !!shown["Coming up"]?.includes("Lunch with Noa")
       );
     });
     const heading = await app.execute<string>("return document.querySelector('.home-view h1').textContent;");
-    expect(heading).toMatch(/^Good (morning|afternoon|evening|night), E2E$/);
+    expect(heading).toBe("Good afternoon, E2E");
     await homeGallery(app, "home-full");
   }, 240_000);
 

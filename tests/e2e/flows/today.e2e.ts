@@ -4,19 +4,19 @@
 import { describe, expect, test } from "vitest";
 import { dictionaries } from "../../../src/shared/strings";
 import { en } from "../../../src/shared/strings/en";
-import { type KorvaneFixture, captureLine, eventually, galleryShots, useKorvane } from "../harness";
+import {
+  type KorvaneFixture,
+  captureLine,
+  eventually,
+  galleryShots,
+  useKorvane,
+  zoneAtHour,
+} from "../harness";
 import type { Korvane } from "../harness/korvane";
 
-/**
- * A fixed-offset zone where it is now eleven in the morning, give or take the
- * minutes: the stand-in plans only from now to 21:00 of the account's day, so a
- * run at any hour finds the same free afternoon.
- */
-function lateMorningZone(now = new Date()): string {
-  const east = 11 - now.getUTCHours();
-  // The zone database writes offsets east of Greenwich with a minus.
-  return east === 0 ? "Etc/GMT" : `Etc/GMT${east > 0 ? "-" : "+"}${Math.abs(east)}`;
-}
+// Eleven in the morning, give or take the minutes: the stand-in plans only from
+// now to 21:00 of the account's day, so a run at any hour finds the same free afternoon.
+const lateMorningZone = () => zoneAtHour(11);
 
 interface ServerTask {
   id: string;

@@ -15,3 +15,4 @@ export {
   type GalleryScene,
 } from "./gallery";
 export { clickButton, clickButtonIfShown, fillField, textOf } from "./page";
+export { zoneAtHour } from "./time-zone";

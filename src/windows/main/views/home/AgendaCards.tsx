@@ -36,7 +36,7 @@ export function TodayCard({ agenda }: { agenda: AgendaLoad }) {
     <Card className="home-card" icon="🗓️" title={strings.views.today} action={<SeeAll view="today" />}>
       <LoadState {...agenda} empty={tasks.length === 0} emptyText={strings.homeTodayEmpty} />
       {tasks.length > 0 ? (
-        <ul className="home-list">
+        <ul className="stack-list home-list">
           {tasks.map((item) => (
             <TodayTask key={item.id} item={item} />
           ))}
@@ -52,7 +52,7 @@ export function ScheduleCard({ agenda, now }: { agenda: AgendaLoad; now: Date })
     <Card className="home-card" icon="🕒" title={strings.scheduleTitle} action={<SeeAll view="today" />}>
       <LoadState {...agenda} empty={items.length === 0} emptyText={strings.scheduleEmpty} />
       {items.length > 0 ? (
-        <ol className="home-list home-schedule">
+        <ol className="stack-list home-list home-schedule">
           {items.map((item) => (
             <li key={`${item.kind}-${item.id}`} className={`block kind-${item.kind}`}>
               <span className="ltr home-time">{formatTime(item.at)}</span>
@@ -71,7 +71,7 @@ export function RemindersCard({ agenda, now }: { agenda: AgendaLoad; now: Date }
     <Card className="home-card" icon="🔔" title={strings.remindersCardTitle} action={<SeeAll view="today" />}>
       <LoadState {...agenda} empty={entries.length === 0} emptyText={strings.remindersCardEmpty} />
       {entries.length > 0 ? (
-        <ul className="home-list">
+        <ul className="stack-list home-list">
           {entries.map((entry) => (
             <li key={entry.id} className={`home-reminder level-${entry.level}`}>
               <span className="ltr home-time">{formatTime(entry.at)}</span>

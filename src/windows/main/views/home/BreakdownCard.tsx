@@ -76,7 +76,7 @@ export function BreakdownCard({ api }: { api: ApiClient | null }) {
         </p>
       ) : null}
       {result ? (
-        <ol className="home-steps">
+        <ol className="stack-list home-steps">
           {result.steps.map((step, index) => (
             <li key={step.id}>
               <span className="home-step-number ltr">{index + 1}</span>

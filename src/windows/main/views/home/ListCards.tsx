@@ -20,7 +20,7 @@ export function InboxCard({ inbox }: { inbox: QueryState<Task[]> }) {
       {tasks.length > 0 ? (
         <>
           <p className="home-count">{strings.inboxWaiting(tasks.length)}</p>
-          <ul className="home-list">
+          <ul className="stack-list home-list">
             {tasks.slice(0, cardLimits.inbox).map((task) => (
               <li key={task.id} className="home-item-title">
                 {task.title}
@@ -45,7 +45,7 @@ export function NotesCard({ notes, now }: { notes: QueryState<Note[]>; now: Date
         emptyText={strings.notesEmpty}
       />
       {shown.length > 0 ? (
-        <ul className="home-list">
+        <ul className="stack-list home-list">
           {shown.map((note) => (
             <li key={note.id} className="home-note">
               <span className="home-item-title">{noteTitle(note)}</span>
