@@ -9,7 +9,7 @@ export default defineConfig({
     environment: "node",
     pool: "forks",
     fileParallelism: false,
-    testTimeout: 30_000,
+    testTimeout: 90_000,
     hookTimeout: 60_000,
     // A flow that fails once on a busy machine is still a failure: no retries.
     retry: 0,

@@ -11,12 +11,14 @@ export const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(r
 /**
  * Calls `probe` until it returns something other than undefined, null or false,
  * and returns that. Errors thrown by `probe` count as "not yet"; the last one is
- * reported when the time is up.
+ * reported when the time is up. The default time is generous: a loaded two-core
+ * machine may take many seconds for what an idle one does at once, and only a
+ * failing wait ever uses all of it.
  */
 export async function eventually<T>(
   what: string,
   probe: () => T | Promise<T>,
-  { timeout = 10_000, interval = 100 }: WaitOptions = {},
+  { timeout = 30_000, interval = 100 }: WaitOptions = {},
 ): Promise<NonNullable<Exclude<T, false>>> {
   const deadline = Date.now() + timeout;
   let last: unknown;

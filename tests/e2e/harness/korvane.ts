@@ -101,7 +101,7 @@ export class Korvane extends DrivenProgram {
     return (await this.x11Windows()).filter((w) => w.viewable).map((w) => w.label);
   }
 
-  async waitShown(label: string, timeout = 10_000): Promise<void> {
+  async waitShown(label: string, timeout = 30_000): Promise<void> {
     await eventually(`${label} on screen`, async () => (await this.shownLabels()).includes(label), {
       timeout,
     });
