@@ -6,7 +6,7 @@ import type { ApiClient } from "../../../../shared/api";
 import { type AgendaItem, type DayPlan, Task } from "../../../../shared/model";
 import { task as taskRecord, ulid } from "../../../../testing/model-fixtures";
 import { switchLocale } from "../../../../shared/strings";
-import { ActionContext, } from "../../context";
+import { ActionContext } from "../../context";
 import { deferred, performActionOn } from "../../../../testing/main-actions";
 import { TodayView } from "./TodayView";
 
