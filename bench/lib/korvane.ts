@@ -10,6 +10,7 @@ import { makeHome } from "../../tests/support/home";
 import { stopProcess } from "../../tests/support/processes";
 import { eventually } from "../../tests/support/wait";
 import { WebDriverServer, type WebDriverSession } from "../../tests/support/webdriver";
+import { type WidgetKind, widgetKinds, widgetLabel } from "../../src/shared/widgets/kinds";
 import { treeMemory, type TreeMemory } from "./memory";
 
 /** SIGTERM lets the program save its state; SIGKILL only when it has not ended after this. */
@@ -180,19 +181,11 @@ export async function waitLoaded(
   return out;
 }
 
-export const widgetKinds = [
-  "nownext",
-  "today",
-  "focus",
-  "capture",
-  "braindump",
-  "checkin",
-  "reminder",
-] as const;
-export const widgetLabel = (kind: string) => (kind === "nownext" ? "widget" : `widget-${kind}`);
+// The bench speaks the pages' own widget vocabulary.
+export { widgetKinds, widgetLabel } from "../../src/shared/widgets/kinds";
 
 /** Turns the widget kinds on (and every other one off) through the hub, and waits for their pages. */
-export async function showWidgets(k: DrivenKorvane, kinds: readonly string[]): Promise<string[]> {
+export async function showWidgets(k: DrivenKorvane, kinds: readonly WidgetKind[]): Promise<string[]> {
   const patch = Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: kinds.includes(kind) }]));
   // From the main window, as the other pages call the hub.
   await k.switchTo("main");
