@@ -18,9 +18,13 @@ const char* usage_text() {
          "The first line on standard output is the server's address.\n";
 }
 
+const char* default_schema_dir() {
+  return KORVANE_DEFAULT_SCHEMA_DIR;
+}
+
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
-  o.config.schema_dir = KORVANE_DEFAULT_SCHEMA_DIR;
+  o.config.schema_dir = default_schema_dir();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::optional<std::string> {

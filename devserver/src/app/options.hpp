@@ -14,5 +14,7 @@ struct Options {
 // Reads the command line; an error text when it cannot.
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 const char* usage_text();
+// The build's export of the page contracts.
+const char* default_schema_dir();
 
 }  // namespace devserver

@@ -21,7 +21,7 @@ TestServer::TestServer(ServerOptions options) {
   config.data = ":memory:";
   config.test_controls = options.test_controls;
   config.schema_dir = options.schema_dir;
-  config.schema_dir_given = options.schema_dir == KORVANE_DEFAULT_SCHEMA_DIR;
+  config.schema_dir_given = options.schema_dir == default_schema_dir();
   config.password_cost = options.password_cost;
   config.timers = false;
   config.time_zone = options.time_zone;

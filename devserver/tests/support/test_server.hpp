@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/options.hpp"
 #include "korvane/glib_owners.hpp"
 #include "util/crypto.hpp"
 
@@ -35,7 +36,7 @@ constexpr Millis kStart = 1741075200000;
 
 struct ServerOptions {
   std::string time_zone = "UTC";
-  std::string schema_dir = KORVANE_DEFAULT_SCHEMA_DIR;  // the build's export of the page contracts
+  std::string schema_dir = default_schema_dir();
   bool test_controls = true;
   PasswordCost password_cost = PasswordCost::Minimal;  // quick hashes, unless a test measures them
 };

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "shell/services/window_state/window_state_file.hpp"
+#include "support/built_paths.hpp"
 #include "support/desktop_session.hpp"
 #include "support/webdriver.hpp"
 #include "support/x11_probe.hpp"
@@ -266,7 +267,7 @@ TEST_F(KorvanePages, StartAtLoginStartsTheProgramAsUsersDo) {
   ASSERT_EQ(driver->invoke("autostart.enable")["ok"], true);
   auto entry = read(desktop->config_dir() / "autostart" / "com.zelto.korvane.desktop");
   // The launcher, not the full program behind it: a login while an instance runs hands over.
-  EXPECT_NE(entry.find("\nExec=" + fs::canonical(KORVANE_BINARY).string() + "\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=" + fs::canonical(built_launcher()).string() + "\n"), std::string::npos) << entry;
   EXPECT_EQ(driver->invoke("autostart.disable")["ok"], true);
 }
 

@@ -15,10 +15,7 @@
 #include <thread>
 
 #include "korvane/glib_owners.hpp"
-
-#ifndef KORVANE_BINARY
-#error "KORVANE_BINARY names the program under test"
-#endif
+#include "support/built_paths.hpp"
 
 extern char** environ;
 
@@ -139,7 +136,7 @@ pid_t spawn_process(const std::vector<std::string>& argv, const std::vector<std:
 
 Process& DesktopSession::launch(std::vector<std::string> args) {
   auto log = home_ / ("korvane-" + std::to_string(processes_.size()) + ".stderr");
-  args.insert(args.begin(), KORVANE_BINARY);
+  args.insert(args.begin(), built_launcher().string());
   processes_.push_back(std::make_unique<Process>(spawn_process(args, environment(), log), log));
   return *processes_.back();
 }

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/built_paths.hpp"
+
 namespace korvane::testing {
 
 namespace fs = std::filesystem;
@@ -52,7 +54,7 @@ WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(s
   auto pid_file = desktop.home() / "korvane.pid";
   status_file_ = desktop.home() / "korvane.status";
   std::ofstream(wrapper) << "#!/bin/sh\n"
-                         << "\"" << KORVANE_BINARY << "\" \"$@\" 2>\""
+                         << "\"" << built_launcher().string() << "\" \"$@\" 2>\""
                          << (desktop.home() / "webdriver-korvane.stderr").string() << "\" &\n"
                          << "echo $! > \"" << pid_file.string() << "\"\n"
                          << "wait $!\n"

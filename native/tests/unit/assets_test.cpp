@@ -11,6 +11,7 @@
 #include "shell/assets/asset_response.hpp"
 #include "shell/assets/asset_table.hpp"
 #include "shell/assets/resolve.hpp"
+#include "support/built_paths.hpp"
 
 namespace korvane::shell::assets {
 namespace {
@@ -155,8 +156,8 @@ TEST(EmbeddedPages, TheTableCarriesEveryBuiltStem) {
     return false;
   };
   // The shared chunks as the page build names them (the one list the build and its tests read).
-  std::ifstream chunk_list(KORVANE_CHUNK_LIST);
-  ASSERT_TRUE(chunk_list) << KORVANE_CHUNK_LIST;
+  std::ifstream chunk_list(korvane::testing::chunk_list());
+  ASSERT_TRUE(chunk_list) << korvane::testing::chunk_list();
   const auto chunks = nlohmann::json::parse(chunk_list);
   std::vector<std::string> scripts = {"index", "hub", "capture", "alert", "widget"};
   std::vector<std::string> styles = {"index", "widget", "alert", "capture"};

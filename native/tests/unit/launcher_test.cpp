@@ -23,10 +23,7 @@
 #include "handover/instance_socket.hpp"
 #include "lib/generated_context.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
-
-#ifndef KORVANE_LAUNCHER
-#error "KORVANE_LAUNCHER names the built launcher"
-#endif
+#include "support/built_paths.hpp"
 
 extern char** environ;
 
@@ -138,9 +135,9 @@ class LauncherTest : public ::testing::Test {
 
 TEST_F(LauncherTest, HandsOverToTheRunningInstanceAndEndsWithStatusZero) {
   FakeInstance instance(socket_file(), true);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   auto outcome = launch_with(settings_);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_FALSE(outcome.executed);
   auto heard = instance.heard();
@@ -201,9 +198,9 @@ TEST_F(LauncherTest, EverythingButAnAcknowledgedHandOverRunsTheFullProgramWithTh
     if (c.listener != Listener::None && fs::is_directory(folder()) && !fs::exists(fs::symlink_status(socket_file()))) {
       instance.emplace(socket_file(), c.listener == Listener::Acknowledging);
     }
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     auto outcome = launch_with(settings);
-    auto errors = testing::internal::GetCapturedStderr();
+    auto errors = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(outcome.executed, settings.shell);
     EXPECT_EQ(outcome.executed_argv, argv_.data());  // the very same argument vector
     EXPECT_EQ(std::string(outcome.executed_argv[2]), "two words ü");
@@ -263,7 +260,7 @@ class BuiltLauncher : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(runtime() / "com.zelto.korvane");
     fs::permissions(runtime() / "com.zelto.korvane", fs::perms::owner_all, fs::perm_options::replace);
-    fs::copy_file(KORVANE_LAUNCHER, launcher());
+    fs::copy_file(korvane::testing::built_launcher(), launcher());
   }
   ~BuiltLauncher() override { fs::remove_all(dir_); }
 
@@ -348,9 +345,9 @@ TEST_F(BuiltLauncher, LoadsNoLibraryButTheCLibrary) {
 }
 
 TEST(Executables, TheAutostartEntryStartsTheLauncherBesideTheFullProgram) {
-  auto shell = fs::path(KORVANE_LAUNCHER).parent_path() / linux_desktop::kShellName;
+  auto shell = korvane::testing::built_launcher().parent_path() / linux_desktop::kShellName;
   ASSERT_TRUE(fs::exists(shell)) << "the full program is built beside the launcher";
-  EXPECT_EQ(linux_desktop::user_command(shell), fs::path(KORVANE_LAUNCHER));
+  EXPECT_EQ(linux_desktop::user_command(shell), korvane::testing::built_launcher());
   EXPECT_EQ(linux_desktop::user_command("/nowhere/korvane-shell"), fs::path("/nowhere/korvane-shell"));
 }
 
