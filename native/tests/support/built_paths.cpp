@@ -2,8 +2,12 @@
 
 namespace korvane::testing {
 
-std::filesystem::path built_launcher() { return KORVANE_BUILT_LAUNCHER; }
+std::filesystem::path built_launcher() {
+  return KORVANE_BUILT_LAUNCHER;
+}
 
-std::filesystem::path chunk_list() { return KORVANE_CHUNK_LIST; }
+std::filesystem::path chunk_list() {
+  return KORVANE_CHUNK_LIST;
+}
 
 }  // namespace korvane::testing
