@@ -90,6 +90,16 @@ const page = {
         titles: [...g.querySelectorAll(".row-title")].map((t) => t.textContent.replace("↳ ", "").trim()),
       }));`),
   titles: async (app: Korvane) => (await page.groups(app)).flatMap((g) => g.titles),
+  /** Whether the row of `title` shows a control named `name`. */
+  shows: (app: Korvane, title: string, name: string) =>
+    app.execute<boolean>(
+      `${pageHelpers}
+      const [title, name] = arguments;
+      const root = rowOf(title);
+      return !!(root && buttonIn(root, name));`,
+      title,
+      name,
+    ),
   /** Presses the control named `name` in the row of `title` (or, with no title, anywhere in the view). */
   press: (app: Korvane, title: string | null, name: string) =>
     app.execute<boolean>(
@@ -309,9 +319,10 @@ describe("the tasks view against the stand-in server", () => {
       page.press(app, "Gym", "Stop repeating").then((pressed) => pressed),
     );
     await eventually("the rule gone", async () => (await s.task(gym.id)).rrule === null);
+    // Only looks: pressing again while the list reloads would start a new reload each time.
     await eventually(
       "no stop button any more",
-      async () => !(await page.press(app, "Gym", "Stop repeating")),
+      async () => !(await page.shows(app, "Gym", "Stop repeating")),
     );
   });
 
