@@ -22,13 +22,6 @@ std::string drop_bullet(const std::string& line) {
   return s;
 }
 
-bool has_any(const std::string& folded, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
-    if (contains(folded, w)) return true;
-  }
-  return false;
-}
-
 // Removes the first of the phrases from the text (matched without case).
 std::string remove_phrase(const std::string& text, std::initializer_list<const char*> phrases) {
   std::string folded = fold_case(text);
@@ -44,8 +37,8 @@ std::string remove_phrase(const std::string& text, std::initializer_list<const c
 }
 
 std::string level_of(const std::string& folded) {
-  if (has_any(folded, {"urgent", "critical", "דחוף"})) return "critical";
-  if (has_any(folded, {"important", "חשוב"})) return "important";
+  if (contains_any(folded, {"urgent", "critical", "דחוף"})) return "critical";
+  if (contains_any(folded, {"important", "חשוב"})) return "important";
   return "normal";
 }
 
@@ -83,7 +76,7 @@ std::vector<SortedItem> sort_capture(const std::string& text, Millis now, const 
       continue;
     }
     When when = find_when(line, now, zone);
-    if (has_any(folded, {"remind me", "reminder", "תזכיר לי", "תזכורת", "להזכיר"})) {
+    if (contains_any(folded, {"remind me", "reminder", "תזכיר לי", "תזכורת", "להזכיר"})) {
       std::string message = remove_phrase(when.rest, {"remind me to ", "remind me ", "reminder: ", "reminder ",
                                                       "תזכיר לי ", "תזכורת: ", "תזכורת ", "להזכיר "});
       message = remove_phrase(message, {"urgent ", "important ", "דחוף ", "חשוב "});
@@ -95,7 +88,7 @@ std::vector<SortedItem> sort_capture(const std::string& text, Millis now, const 
       continue;
     }
     if (when.at &&
-        has_any(folded, {"meeting", "appointment", "call with", "lunch", "dinner", "פגישה", "תור ", "ארוחת"})) {
+        contains_any(folded, {"meeting", "appointment", "call with", "lunch", "dinner", "פגישה", "תור ", "ארוחת"})) {
       SortedItem item{SortedKind::Event, title_of(when.rest, line)};
       item.at = when.at;
       item.time_of_day = true;
@@ -103,7 +96,7 @@ std::vector<SortedItem> sort_capture(const std::string& text, Millis now, const 
       out.push_back(item);
       continue;
     }
-    bool later = has_any(folded, {"maybe", "someday", "some day", "אולי", "מתישהו"});
+    bool later = contains_any(folded, {"maybe", "someday", "some day", "אולי", "מתישהו"});
     SortedItem item{later ? SortedKind::LaterTask : SortedKind::Task, title_of(when.rest, line)};
     item.at = when.at;
     item.time_of_day = when.has_time_of_day;

@@ -21,13 +21,6 @@ bool after(const std::string& text, const std::string& folded, std::initializer_
   return false;
 }
 
-bool has_any(const std::string& folded, std::initializer_list<const char*> words) {
-  for (const char* w : words) {
-    if (contains(folded, w)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 CoachRequest read_coach_request(const std::string& raw) {
@@ -46,26 +39,26 @@ CoachRequest read_coach_request(const std::string& raw) {
   if (after(text, folded, {"delete task ", "delete ", "remove ", "תמחק ", "מחק "}, rest)) {
     return {CoachIntent::DeleteTask, rest};
   }
-  if (has_any(folded, {"urgent", "דחוף"})) return {CoachIntent::Urgent, ""};
-  if (has_any(folded, {"what next", "what now", "what should i do", "know what to do", "מה לעשות", "מה עכשיו"})) {
+  if (contains_any(folded, {"urgent", "דחוף"})) return {CoachIntent::Urgent, ""};
+  if (contains_any(folded, {"what next", "what now", "what should i do", "know what to do", "מה לעשות", "מה עכשיו"})) {
     return {CoachIntent::WhatNext, ""};
   }
-  if (has_any(folded, {"today", "היום"})) return {CoachIntent::Today, ""};
+  if (contains_any(folded, {"today", "היום"})) return {CoachIntent::Today, ""};
   return {CoachIntent::Help, ""};
 }
 
 std::string memory_category_of(const std::string& fact) {
   std::string f = fold_case(fact);
-  if (has_any(f, {"allerg", "doctor", "medic", "health", "רופא", "תרופ", "בריאות", "אלרג"})) return "health";
-  if (has_any(f, {"wife", "husband", "friend", "mom", "dad", "mother", "father", "son", "daughter", "אשתי", "בעלי",
-                  "חבר", "אמא", "אבא", "ילד"})) {
+  if (contains_any(f, {"allerg", "doctor", "medic", "health", "רופא", "תרופ", "בריאות", "אלרג"})) return "health";
+  if (contains_any(f, {"wife", "husband", "friend", "mom", "dad", "mother", "father", "son", "daughter", "אשתי", "בעלי",
+                       "חבר", "אמא", "אבא", "ילד"})) {
     return "people";
   }
-  if (has_any(f, {"work", "job", "office", "boss", "עבודה", "משרד", "בוס"})) return "work";
-  if (has_any(f, {"every morning", "every evening", "usually", "always", "בכל בוקר", "בבוקר", "בערב", "תמיד"})) {
+  if (contains_any(f, {"work", "job", "office", "boss", "עבודה", "משרד", "בוס"})) return "work";
+  if (contains_any(f, {"every morning", "every evening", "usually", "always", "בכל בוקר", "בבוקר", "בערב", "תמיד"})) {
     return "routine";
   }
-  if (has_any(f, {"like", "prefer", "love", "hate", "אוהב", "מעדיף", "שונא"})) return "preference";
+  if (contains_any(f, {"like", "prefer", "love", "hate", "אוהב", "מעדיף", "שונא"})) return "preference";
   return "other";
 }
 

@@ -78,6 +78,13 @@ bool contains(std::string_view s, std::string_view part) {
   return s.find(part) != std::string_view::npos;
 }
 
+bool contains_any(std::string_view s, std::initializer_list<const char*> words) {
+  for (const char* w : words) {
+    if (contains(s, w)) return true;
+  }
+  return false;
+}
+
 std::string truncate_code_points(std::string_view s, size_t n) {
   size_t count = 0;
   for (size_t i = 0; i < s.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers: code-point counts, trimming, case, splitting.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ bool contains_hebrew(std::string_view s);
 std::vector<std::string> split_lines(std::string_view s);
 bool starts_with(std::string_view s, std::string_view prefix);
 bool contains(std::string_view s, std::string_view part);
+// Whether any of the words is part of the text.
+bool contains_any(std::string_view s, std::initializer_list<const char*> words);
 // The first `n` code points.
 std::string truncate_code_points(std::string_view s, size_t n);
 

@@ -11,6 +11,7 @@
 #include "shell/services/window_state/window_state_file.hpp"
 #include "support/built_paths.hpp"
 #include "support/desktop_session.hpp"
+#include "support/text_file.hpp"
 #include "support/webdriver.hpp"
 #include "support/x11_probe.hpp"
 
@@ -19,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class Korvane : public ::testing::Test {
  protected:
@@ -118,8 +114,8 @@ TEST_F(Korvane, MainKeepsItsPlaceAcrossARestartAndCaptureIsNeverSaved) {
 
   first.terminate();
   EXPECT_EQ(first.wait_exit(0ms), 0);
-  auto saved = shell::services::parse_window_states(read(desktop->positions_file()));
-  ASSERT_TRUE(saved.ok()) << read(desktop->positions_file());
+  auto saved = shell::services::parse_window_states(read_text_file(desktop->positions_file()));
+  ASSERT_TRUE(saved.ok()) << read_text_file(desktop->positions_file());
   ASSERT_TRUE(saved->contains("main"));
   EXPECT_EQ(saved->at("main").x, 137);
   EXPECT_EQ(saved->at("main").y, 211);
@@ -236,8 +232,8 @@ TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
 
   const std::string url = "https://example.com/a b?c=1&d=$(touch /tmp/nope);x";
   EXPECT_EQ(driver->invoke("open_url", {{"url", url}}), (Json{{"ok", true}, {"value", nullptr}}));
-  ASSERT_TRUE(eventually([&] { return read(record).find("#1") != std::string::npos; }));
-  EXPECT_EQ(read(record), url + "\n#1\n");  // one argument, exactly the URL, no shell
+  ASSERT_TRUE(eventually([&] { return read_text_file(record).find("#1") != std::string::npos; }));
+  EXPECT_EQ(read_text_file(record), url + "\n#1\n");  // one argument, exactly the URL, no shell
   // The finished opener does not linger as a zombie child.
   EXPECT_TRUE(eventually([&] {
     auto children = run_program({"ps", "--ppid", std::to_string(driver->program_pid()), "-o", "stat="});
@@ -265,7 +261,7 @@ TEST_F(KorvanePages, LinksIdleTimeAndWindowsFromAPage) {
 TEST_F(KorvanePages, StartAtLoginStartsTheProgramAsUsersDo) {
   ASSERT_TRUE(driver->switch_to_label("main"));
   ASSERT_EQ(driver->invoke("autostart.enable")["ok"], true);
-  auto entry = read(desktop->config_dir() / "autostart" / "com.zelto.korvane.desktop");
+  auto entry = read_text_file(desktop->config_dir() / "autostart" / "com.zelto.korvane.desktop");
   // The launcher, not the full program behind it: a login while an instance runs hands over.
   EXPECT_NE(entry.find("\nExec=" + fs::canonical(built_launcher()).string() + "\n"), std::string::npos) << entry;
   EXPECT_EQ(driver->invoke("autostart.disable")["ok"], true);
@@ -299,7 +295,7 @@ TEST_F(KorvanePages, QuitEndsWithStatusZeroAfterWritingThePositions) {
       ".catch(() => {}); return true;");
   ASSERT_TRUE(eventually([&] { return driver->program_status().has_value(); }, 15s));
   EXPECT_EQ(driver->program_status(), 0);
-  auto saved = shell::services::parse_window_states(read(desktop->positions_file()));
+  auto saved = shell::services::parse_window_states(read_text_file(desktop->positions_file()));
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved->at("main").x, 90);
   EXPECT_EQ(saved->at("main").y, 120);

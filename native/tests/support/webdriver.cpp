@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "support/built_paths.hpp"
+#include "support/text_file.hpp"
 
 namespace korvane::testing {
 
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The port a process listens on, from its sockets' inodes in /proc.
 std::optional<int> listening_port(pid_t pid) {
@@ -34,7 +30,7 @@ std::optional<int> listening_port(pid_t pid) {
     auto target = fs::read_symlink(entry.path(), error).string();
     if (target.starts_with("socket:[")) inodes.insert(target.substr(8, target.size() - 9));
   }
-  std::istringstream table(read("/proc/" + std::to_string(pid) + "/net/tcp"));
+  std::istringstream table(read_text_file("/proc/" + std::to_string(pid) + "/net/tcp"));
   std::string line;
   std::getline(table, line);  // header
   while (std::getline(table, line)) {
@@ -65,7 +61,7 @@ WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(s
   desktop.add_process(driver_pid_);
   std::optional<int> port;
   if (!eventually([&] { return (port = listening_port(driver_pid_)).has_value(); }, 10s)) {
-    throw std::runtime_error("WebKitWebDriver did not start: " + read(desktop.home() / "webdriver.log"));
+    throw std::runtime_error("WebKitWebDriver did not start: " + read_text_file(desktop.home() / "webdriver.log"));
   }
   base_ = "http://127.0.0.1:" + std::to_string(*port);
   // The program loads its own pages: scripts need not wait for any navigation.
@@ -77,8 +73,8 @@ WebDriver::WebDriver(DesktopSession& desktop) : desktop_(desktop), http_(adopt(s
   auto created = request("POST", "/session", capabilities);
   session_ = created["value"].value("sessionId", "");
   if (session_.empty()) throw std::runtime_error("no WebDriver session: " + created.dump());
-  eventually([&] { return fs::exists(pid_file) && !read(pid_file).empty(); }, 5s);
-  program_pid_ = std::stoi(read(pid_file));
+  eventually([&] { return fs::exists(pid_file) && !read_text_file(pid_file).empty(); }, 5s);
+  program_pid_ = std::stoi(read_text_file(pid_file));
   desktop.add_process(program_pid_);
 }
 
@@ -161,7 +157,7 @@ Json WebDriver::invoke(const std::string& cmd, const Json& args) {
 }
 
 std::optional<int> WebDriver::program_status() const {
-  auto text = read(status_file_);
+  auto text = read_text_file(status_file_);
   if (text.empty()) return std::nullopt;
   return std::stoi(text);
 }

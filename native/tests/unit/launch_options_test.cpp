@@ -25,7 +25,7 @@ TEST(LaunchOptions, AutomationOnlyWithTheFlagFromTheDriver) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parse_launch_options(c.args, c.inspector_server).automation, c.automation)
-        << testing::PrintToString(c.args) << " with " << (c.inspector_server ? c.inspector_server : "(unset)");
+        << ::testing::PrintToString(c.args) << " with " << (c.inspector_server ? c.inspector_server : "(unset)");
   }
 }
 

@@ -24,6 +24,7 @@
 #include "lib/generated_context.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
 #include "support/built_paths.hpp"
+#include "support/text_file.hpp"
 
 extern char** environ;
 
@@ -34,10 +35,7 @@ namespace fs = std::filesystem;
 namespace linux_desktop = platform::linux_desktop;
 using shell::services::Handover;
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using korvane::testing::read_text_file;
 
 // A stand-in for the running instance: listens on `socket`, reads one line per
 // connection and, when `acknowledge`, answers like the real one.
@@ -308,7 +306,8 @@ TEST_F(BuiltLauncher, BecomesTheFullProgramBesideItWithTheSameArgumentsAndEnviro
   write_stand_in();
   auto [status, pid] = run({"--automation", "two words", ""});
   EXPECT_EQ(status, 7);  // the full program's own status
-  EXPECT_EQ(read(record()), "pid " + std::to_string(pid) + "\n[--automation]\n[two words]\n[]\nmark kept as is\n");
+  EXPECT_EQ(read_text_file(record()),
+            "pid " + std::to_string(pid) + "\n[--automation]\n[two words]\n[]\nmark kept as is\n");
 }
 
 TEST_F(BuiltLauncher, HandsOverWithoutStartingTheFullProgram) {
@@ -322,7 +321,7 @@ TEST_F(BuiltLauncher, HandsOverWithoutStartingTheFullProgram) {
 
 TEST_F(BuiltLauncher, WithoutTheFullProgramBesideItEndsWithStatus101) {
   EXPECT_EQ(run({}).first, 101);
-  EXPECT_EQ(read(dir_ / "stderr"),
+  EXPECT_EQ(read_text_file(dir_ / "stderr"),
             "cannot start " + (dir_ / "korvane-shell").string() + ": No such file or directory (os error 2)\n");
 }
 

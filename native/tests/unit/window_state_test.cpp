@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "support/fake_app.hpp"
+#include "support/text_file.hpp"
 
 namespace korvane::shell::services {
 namespace {
@@ -37,10 +38,7 @@ WindowConfig labelled(const std::string& label) {
   return config;
 }
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using korvane::testing::read_text_file;
 
 TEST(WindowStateFile, RoundTripsRecordsAndToleratesMissingFields) {
   WindowStates states;
@@ -86,8 +84,8 @@ TEST_F(WindowStateServiceTest, SavesPositionsOfShownWindowsButNeverTheDeniedOnes
   // A window that was never on screen has no position yet.
   (*app.create_window(labelled("widget-focus")));
   service->on_exit(app);
-  auto saved = parse_window_states(read(file()));
-  ASSERT_TRUE(saved.ok()) << read(file());
+  auto saved = parse_window_states(read_text_file(file()));
+  ASSERT_TRUE(saved.ok()) << read_text_file(file());
   EXPECT_EQ(saved->size(), 2u);
   EXPECT_EQ(saved->at("main").x, 100);
   EXPECT_EQ(saved->at("main").y, 200);
@@ -109,7 +107,7 @@ TEST_F(WindowStateServiceTest, RestoresRememberedPositionsWhenWindowsAreCreated)
   // Moves are followed while the window is hidden again later.
   app.send(main, WindowEvent(WindowEvent::Kind::Moved, {12, 34}));
   service->on_exit(app);
-  auto saved = parse_window_states(read(file()));
+  auto saved = parse_window_states(read_text_file(file()));
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved->at("main").x, 12);
   EXPECT_EQ(saved->at("main").y, 34);
@@ -124,7 +122,7 @@ TEST_F(WindowStateServiceTest, AnUnreadableFileIsReplacedAtExit) {
   ASSERT_TRUE(service->setup(app).ok());
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("window state"), std::string::npos);
   service->on_exit(app);
-  EXPECT_TRUE(parse_window_states(read(file())).ok());
+  EXPECT_TRUE(parse_window_states(read_text_file(file())).ok());
 }
 
 TEST_F(WindowStateServiceTest, WhatIsNoSmallRegularFileIsNotReadAndIsReplacedAtExit) {
@@ -162,7 +160,7 @@ TEST_F(WindowStateServiceTest, WhatIsNoSmallRegularFileIsNotReadAndIsReplacedAtE
     EXPECT_EQ(main.position, (PhysicalPosition{0, 0})) << c.what;  // nothing restored from it
     fresh.on_exit(run);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file()))) << c.what;
-    EXPECT_TRUE(parse_window_states(read(file())).ok()) << c.what;
+    EXPECT_TRUE(parse_window_states(read_text_file(file())).ok()) << c.what;
   }
   EXPECT_EQ(read_window_state_file("/dev/zero").error().message, "not a regular file");
 }
