@@ -1,4 +1,5 @@
 import { useId } from "react";
+import { radioProps } from "./choice";
 import "./Segmented.css";
 
 export interface SegmentedOption<T extends string> {
@@ -28,8 +29,7 @@ export function Segmented<T extends string>({ label, options, value, onChange }:
               className="seg-input"
               name={name}
               value={option.value}
-              checked={on}
-              onChange={() => onChange(option.value)}
+              {...radioProps(on, () => onChange(option.value))}
             />
             <span>{option.label}</span>
           </label>

@@ -2,6 +2,7 @@
 // the mascot switch, and the hooks that bring server data to a view.
 export { AreaChip } from "./AreaChip";
 export { Card, type CardProps } from "./Card";
+export { checkboxProps, radioProps, type ChoiceProps } from "./choice";
 export { CheckinCard, type CheckinCardProps } from "./CheckinCard";
 export { energyDots, moodFaces, type CheckinVariant } from "./checkin";
 export { Logo, Wordmark, type LogoProps } from "./Logo";

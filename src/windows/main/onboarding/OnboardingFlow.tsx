@@ -5,7 +5,7 @@ import { useState } from "react";
 import type { ApiClient } from "../../../shared/api";
 import type { HubState } from "../../../shared/hub-rpc";
 import { locales, strings } from "../../../shared/strings";
-import { Logo, Mascot, Segmented, Wordmark } from "../../../shared/ui";
+import { Logo, Mascot, Segmented, Wordmark, checkboxProps } from "../../../shared/ui";
 import { onboardingWidgets, type WidgetKind } from "../../../shared/widgets";
 import type { MainHub } from "../context";
 import { CalendarSection } from "../views/settings/CalendarSection";
@@ -88,8 +88,7 @@ export function OnboardingFlow({ hub, state, api, onDone }: OnboardingFlowProps)
                   <label key={kind} className="settings-check">
                     <input
                       type="checkbox"
-                      checked={chosen.has(kind)}
-                      onChange={() => setChosen((c) => toggled(c, kind))}
+                      {...checkboxProps(chosen.has(kind), () => setChosen((c) => toggled(c, kind)))}
                     />
                     <span>
                       {strings.widgetNames[kind]} · {strings.onbWidgetWhy[kind as WhyKind]}

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { formatTime } from "../../../shared/platform/format";
 import { strings } from "../../../shared/strings";
 import { dayRange } from "../../../shared/lists";
-import { useQuery } from "../../../shared/ui";
+import { checkboxProps, useQuery } from "../../../shared/ui";
 import { useFrameActions } from "../frame/actions";
 import type { FramedWidgetProps } from "../widget-props";
 import { remainingToday, todayItemsShown } from "./today-items";
@@ -44,9 +44,8 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
                 type="checkbox"
                 aria-label={strings.btnDone}
                 title={strings.btnDone}
-                checked={ticking === item.id}
                 disabled={!api || actions.busy}
-                onChange={() => complete(item.id)}
+                {...checkboxProps(ticking === item.id, () => complete(item.id))}
               />
             ) : (
               <span className="today-mark" aria-hidden="true">

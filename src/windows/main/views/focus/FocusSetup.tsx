@@ -4,7 +4,7 @@ import type { HubState } from "../../../../shared/hub-rpc";
 import { type PausedFocus, openSteps } from "../../../../shared/lists";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, radioProps } from "../../../../shared/ui";
 import { useAction } from "../../context";
 import { useLock } from "../../reminders/use-lock";
 import { clearPausedFocus, readPausedFocus, writeFocusStep } from "./focus-memory";
@@ -161,11 +161,10 @@ export function FocusSetup({ api, state, tasks }: FocusSetupProps) {
                   <input
                     type="radio"
                     name={`${ids.custom}-length`}
-                    checked={on}
-                    onChange={() => {
+                    {...radioProps(on, () => {
                       setLength({ choice, value: c.minutes });
                       setCustom("");
-                    }}
+                    })}
                   />
                   {strings.focusMinutes(c.minutes, c.estimate)}
                 </label>

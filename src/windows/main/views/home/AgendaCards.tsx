@@ -2,7 +2,7 @@
 import type { AgendaItem } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, checkboxProps } from "../../../../shared/ui";
 import { LoadState, useAction } from "../../context";
 import { useLock } from "../../reminders/use-lock";
 import { agendaTasks, cardLimits, scheduleItems, upcomingReminders } from "./home";
@@ -22,7 +22,7 @@ function TodayTask({ item }: { item: AgendaItem }) {
   return (
     <li className="home-task">
       <label>
-        <input type="checkbox" checked={false} disabled={busy} onChange={tick} />
+        <input type="checkbox" disabled={busy} {...checkboxProps(false, tick)} />
         <span className="home-task-title">{item.title}</span>
       </label>
       <span className="muted ltr home-time">{item.allDay ? "" : formatTime(item.at)}</span>

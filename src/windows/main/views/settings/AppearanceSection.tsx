@@ -1,7 +1,7 @@
 import { branding } from "../../../../shared/branding";
 import { strings } from "../../../../shared/strings";
 import { type AppearancePrefs, motions, themes } from "../../../../shared/theme";
-import { Segmented } from "../../../../shared/ui";
+import { Segmented, checkboxProps } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
 import { Section } from "./Section";
 
@@ -30,11 +30,7 @@ export function AppearanceSection({ hub, appearance }: { hub: MainHub; appearanc
       </div>
       {branding.mascot.enabled ? (
         <label className="settings-check">
-          <input
-            type="checkbox"
-            checked={appearance.mascot}
-            onChange={(event) => change({ mascot: event.target.checked })}
-          />
+          <input type="checkbox" {...checkboxProps(appearance.mascot, (mascot) => change({ mascot }))} />
           <span>{strings.mascotShow}</span>
         </label>
       ) : null}

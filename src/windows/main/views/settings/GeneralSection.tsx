@@ -5,6 +5,7 @@ import {
   isAutostartEnabled,
 } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
+import { checkboxProps } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
 import { Section } from "./Section";
 
@@ -62,9 +63,8 @@ export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: Gen
       <label className="settings-check">
         <input
           type="checkbox"
-          checked={autostart.enabled === true}
           disabled={autostart.enabled === null || autostart.changing}
-          onChange={(event) => autostart.set(event.target.checked)}
+          {...checkboxProps(autostart.enabled === true, autostart.set)}
         />
         <span>{strings.autostart}</span>
       </label>

@@ -1,6 +1,6 @@
 import type { HubState } from "../../../../shared/hub-rpc";
 import { strings } from "../../../../shared/strings";
-import { Segmented } from "../../../../shared/ui";
+import { Segmented, checkboxProps } from "../../../../shared/ui";
 import {
   type WidgetKind,
   type WidgetsPatch,
@@ -38,8 +38,7 @@ export function WidgetsSection({ hub, state }: { hub: MainHub; state: HubState }
             <label className="settings-check">
               <input
                 type="checkbox"
-                checked={config.enabled}
-                onChange={(event) => change({ [kind]: { enabled: event.target.checked } })}
+                {...checkboxProps(config.enabled, (enabled) => change({ [kind]: { enabled } }))}
               />
               <span>{name}</span>
             </label>

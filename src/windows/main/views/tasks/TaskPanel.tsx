@@ -3,7 +3,7 @@ import type { TaskRow } from "../../../../shared/lists";
 import { ActivationCost, EnergyLevel, type Reminder, type Task } from "../../../../shared/model";
 import type { TaskUpdateRequest } from "../../../../shared/contracts";
 import { strings } from "../../../../shared/strings";
-import { AreaChip, Segmented } from "../../../../shared/ui";
+import { AreaChip, Segmented, checkboxProps } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
 import { ReminderPanel } from "../../reminders";
 import { ReminderBells, useOpenReminder } from "./ReminderBells";
@@ -148,8 +148,9 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
                 <label>
                   <input
                     type="checkbox"
-                    checked={false}
-                    onChange={() => performAction((api) => api.updateTask(step.id, { status: "done" }))}
+                    {...checkboxProps(false, () =>
+                      performAction((api) => api.updateTask(step.id, { status: "done" })),
+                    )}
                   />
                   <span>{step.title}</span>
                 </label>

@@ -3,7 +3,7 @@ import { buildTaskRows, parentIds, relativeWhen } from "../../../../shared/lists
 import type { Area } from "../../../../shared/model";
 import { createKvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
-import { AreaChip, Segmented, useQuery } from "../../../../shared/ui";
+import { AreaChip, Segmented, checkboxProps, useQuery } from "../../../../shared/ui";
 import { LoadState, type TasksViewProps } from "../../context";
 import { shownGroups } from "./groups";
 import { loadTaskList } from "./load";
@@ -86,15 +86,11 @@ export function TasksView({ api, now, reloadKey }: TasksViewProps) {
             ))}
           </fieldset>
           <label className="switch">
-            <input
-              type="checkbox"
-              checked={onlyWithReminder}
-              onChange={(e) => setOnlyWithReminder(e.target.checked)}
-            />
+            <input type="checkbox" {...checkboxProps(onlyWithReminder, setOnlyWithReminder)} />
             <span>{strings.onlyWithReminder}</span>
           </label>
           <label className="switch">
-            <input type="checkbox" checked={showHandled} onChange={(e) => setShowHandled(e.target.checked)} />
+            <input type="checkbox" {...checkboxProps(showHandled, setShowHandled)} />
             <span>{strings.showHandled}</span>
           </label>
         </div>
