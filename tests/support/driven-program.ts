@@ -111,6 +111,17 @@ export class DrivenProgram {
     return reply.result as T;
   }
 
+  /**
+   * Waits until the hub answers: it listens only once its page has loaded, and a call
+   * made before that gets no reply. The next commands run in the page they ran in before.
+   */
+  async waitForHub(timeout = 60_000): Promise<void> {
+    const before = await this.currentLabel().catch(() => null);
+    await this.switchTo("main");
+    await eventually("the hub to answer", () => this.hubCall("getState").then(() => true), { timeout });
+    if (before && before !== "main") await this.switchTo(before);
+  }
+
   /** Ends the session and the program (whatever state either is in); SIGKILL after `grace` ms. */
   async stop(grace?: number): Promise<void> {
     await this.session.delete().catch(() => undefined);

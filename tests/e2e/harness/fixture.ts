@@ -78,6 +78,7 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     await nudgePointer();
     const dir = path.join(home!.dir, `start-${starts}`);
     app = await Korvane.start(driver!, home!, dir, results, options.program?.());
+    await app.waitForHub();
     return app;
   };
   const stop = async (): Promise<void> => {
