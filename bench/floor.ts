@@ -15,6 +15,8 @@ import { type Reading, reading } from "./memory";
 
 const source = join(repoRoot, "bench", "native", "engine_floor.cpp");
 const binary = join(buildDir, "bench", "engine-floor");
+// Korvane's web settings, which the floor shares.
+const settingsHeader = join(repoRoot, "native", "src", "shell", "gtk", "web_settings.hpp");
 
 const mtime = (file: string) => {
   try {
@@ -26,7 +28,7 @@ const mtime = (file: string) => {
 
 /** Builds the floor program when it is missing or older than its source. */
 export function buildFloor(): string {
-  if (mtime(binary) > mtime(source)) return binary;
+  if (mtime(binary) > Math.max(mtime(source), mtime(settingsHeader))) return binary;
   mkdirSync(join(buildDir, "bench"), { recursive: true });
   const flags = spawnSync("pkg-config", ["--cflags", "--libs", "webkit2gtk-4.1", "gtk+-3.0"], {
     encoding: "utf8",
@@ -39,6 +41,7 @@ export function buildFloor(): string {
       "-std=c++20",
       "-O2",
       `-I${join(repoRoot, "common", "glib", "include")}`,
+      `-I${join(repoRoot, "native", "src")}`,
       source,
       "-o",
       binary,

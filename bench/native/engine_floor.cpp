@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "korvane/glib_owners.hpp"
+#include "shell/gtk/web_settings.hpp"
 
 namespace {
 
@@ -51,16 +52,6 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
-void disable_feature(WebKitSettings* settings, std::string_view identifier) {
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
-    if (identifier == webkit_feature_get_identifier(feature))
-      webkit_settings_set_feature_enabled(settings, feature, FALSE);
-  }
-  webkit_feature_list_unref(features);
-}
-
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
   // The cheapest answer Korvane's channel gives (app.name): a short string.
   GObjectPtr<JSCValue> answer(jsc_value_new_string(jsc_value_get_context(value), "Korvane"));
@@ -80,11 +71,7 @@ void add_view(Floor& floor, Size size, bool shown) {
   GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   g_signal_connect(content.get(), "script-message-with-reply-received::floor", G_CALLBACK(on_message), nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "floor", nullptr);
-  GObjectPtr<WebKitSettings> settings(webkit_settings_new_with_settings(
-      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-      "enable-back-forward-navigation-gestures", FALSE, "hardware-acceleration-policy",
-      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
-  disable_feature(settings.get(), "HiddenPageDOMTimerThrottling");
+  auto settings = korvane::shell::gtk::korvane_web_settings(false);
   WebKitWebView* view =
       floor.views.empty()
           ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", floor.context.get(),

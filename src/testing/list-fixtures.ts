@@ -1,7 +1,8 @@
 // Small records for the list tests: each case names the fields it is about.
 import type { Note, Reminder, Task } from "../shared/model";
+import { ulid } from "./model-fixtures";
 
-export const id = (n: number) => `01HZX3K9Q8${String(n).padStart(16, "0")}`;
+export const id = ulid;
 
 export function makeTask(n: number, fields: Partial<Task> = {}): Task {
   return {

@@ -1,4 +1,5 @@
 // Valid server records for the tests: each test changes the one field it is about.
+import type { ChatReply } from "../shared/model";
 
 export const ulid = (n = 0) => `01HZX3K9Q8${String(n).padStart(16, "0")}`;
 export const at = "2024-05-01T10:20:30Z";
@@ -79,4 +80,13 @@ export const settings = () => ({
   hyperfocusBreakAfterMin: 90,
   preferences: { theme: "dark", widgets: [1, 2] },
   updatedAt: at,
+});
+
+/** The coach's answer; a case names the fields it is about. */
+export const chatReply = (fields: Partial<ChatReply> = {}): ChatReply => ({
+  reply: "OK",
+  groupId: null,
+  confirmationId: null,
+  confirmationKind: null,
+  ...fields,
 });

@@ -1,20 +1,11 @@
 // Small note records for the view's tests: only the fields a case is about changed.
 import { Note } from "../shared/model";
-import { ulid } from "./model-fixtures";
+import { makeNote } from "./list-fixtures";
 
 export function note(n: number, fields: Partial<Record<keyof Note, unknown>> = {}): Note {
+  const created = new Date(2026, 11, 10 + n, 9, 0).toISOString();
   return Note.parse({
-    id: ulid(n),
-    title: `Note ${n}`,
-    body: `Body ${n}`,
-    tags: [],
-    source: "manual",
-    projectId: null,
-    taskId: null,
-    private: false,
-    archived: false,
-    createdAt: new Date(2026, 11, 10 + n, 9, 0).toISOString(),
-    updatedAt: new Date(2026, 11, 10 + n, 9, 0).toISOString(),
+    ...makeNote(n, { title: `Note ${n}`, body: `Body ${n}`, createdAt: created, updatedAt: created }),
     ...fields,
   });
 }

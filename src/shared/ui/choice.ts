@@ -7,11 +7,9 @@
 // A click reaches `onClick` whatever was drawn meanwhile, and browsers click the box
 // that the keyboard selects, so acting on the click covers the keys too.
 
-import type { MouseEvent } from "react";
-
 export interface ChoiceProps {
   checked: boolean;
-  onClick(event: MouseEvent<HTMLInputElement>): void;
+  onClick(): void;
   /** React wants a handler beside `checked`; the click does the work. */
   onChange(): void;
 }

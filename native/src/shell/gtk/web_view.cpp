@@ -7,6 +7,7 @@
 
 #include "shell/channel/launch_key.hpp"
 #include "shell/channel/origin.hpp"
+#include "shell/gtk/web_settings.hpp"
 
 namespace korvane::shell::gtk {
 namespace {
@@ -37,17 +38,6 @@ class ScriptReplySink final : public channel::ReplySink {
   GObjectPtr<JSCContext> context_;
 };
 
-// Turns one of WebKit's runtime features off, if this WebKit has it.
-void disable_feature(WebKitSettings* settings, std::string_view identifier) {
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
-    if (identifier == webkit_feature_get_identifier(feature))
-      webkit_settings_set_feature_enabled(settings, feature, FALSE);
-  }
-  webkit_feature_list_unref(features);
-}
-
 bool console_to_stdout() {
   const char* value = std::getenv("KORVANE_CONSOLE");
   return value != nullptr && std::string_view(value) == "1";
@@ -67,13 +57,7 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
   g_signal_connect(content_.get(), "script-message-with-reply-received::korvane", G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), kHandlerName, nullptr);
 
-  auto settings = adopt(webkit_settings_new_with_settings(
-      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout", console_to_stdout(),
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
-  // Pages in hidden windows keep their timers at full pace: the hub lives in one,
-  // and its heartbeat, socket pings and reconnection run on timers.
-  disable_feature(settings.get(), "HiddenPageDOMTimerThrottling");
+  auto settings = korvane_web_settings(console_to_stdout());
   // A view related to another takes its context and its being under automation from it.
   if (options_.related != nullptr) {
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options_.related, "user-content-manager",

@@ -14,7 +14,7 @@ export function ChatMessages({ messages, pending }: ChatMessagesProps) {
     <ol className="stack-list chat-messages" aria-label={strings.views.coach}>
       {messages.map((message) => (
         <li key={message.id} className={`message ${message.role}`}>
-          <p className="message-text" dir="auto">
+          <p className="written-text" dir="auto">
             {message.text}
           </p>
           <span className="message-time ltr">{formatTime(message.createdAt)}</span>
@@ -23,12 +23,12 @@ export function ChatMessages({ messages, pending }: ChatMessagesProps) {
       {pending !== null ? (
         <>
           <li className="message user">
-            <p className="message-text" dir="auto">
+            <p className="written-text" dir="auto">
               {pending}
             </p>
           </li>
           <li className="message assistant thinking">
-            <p className="message-text">{strings.chatThinking}</p>
+            <p className="written-text">{strings.chatThinking}</p>
           </li>
         </>
       ) : null}

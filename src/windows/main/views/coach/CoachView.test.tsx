@@ -5,18 +5,11 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import type { ChatMessage, ChatReply } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
+import { chatReply as reply } from "../../../../testing/model-fixtures";
 import { CoachView } from "./CoachView";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);
-
-const reply = (fields: Partial<ChatReply>): ChatReply => ({
-  reply: "OK",
-  groupId: null,
-  confirmationId: null,
-  confirmationKind: null,
-  ...fields,
-});
 
 /** A server whose chat keeps what was said; `next` is the coach's next answer. */
 function fakeServer(answers: (ChatReply | Error)[] = []) {

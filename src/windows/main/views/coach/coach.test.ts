@@ -1,14 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ChatReply } from "../../../../shared/model";
+import { chatReply as reply } from "../../../../testing/model-fixtures";
 import { handsOver, replyButtons } from "./coach";
-
-const reply = (fields: Partial<ChatReply>): ChatReply => ({
-  reply: "OK",
-  groupId: null,
-  confirmationId: null,
-  confirmationKind: null,
-  ...fields,
-});
 
 describe("the buttons under the last reply", () => {
   it.each<[string, ChatReply | null, ReturnType<typeof replyButtons>]>([

@@ -88,7 +88,7 @@ export function NoteDetail({ note, onClose }: NoteDetailProps) {
       <button type="button" className="note-heading" dir="auto" aria-expanded="true" onClick={onClose}>
         {noteTitle(note)}
       </button>
-      <p className="note-body" dir="auto">
+      <p className="note-body written-text" dir="auto">
         {note.body}
       </p>
       <span className="note-actions">

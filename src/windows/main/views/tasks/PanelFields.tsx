@@ -58,6 +58,7 @@ export function PanelTextField({ label, value, multiline = false, onCommit }: Pa
       {multiline ? (
         <textarea
           id={id}
+          dir="auto"
           rows={3}
           value={field.text}
           onFocus={field.focus}
@@ -68,6 +69,7 @@ export function PanelTextField({ label, value, multiline = false, onCommit }: Pa
         <input
           id={id}
           type="text"
+          dir="auto"
           value={field.text}
           onFocus={field.focus}
           onChange={(e) => field.setText(e.target.value)}

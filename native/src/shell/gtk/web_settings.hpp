@@ -1,0 +1,37 @@
+#pragma once
+// The web settings every Korvane view has. Header-only, so that the bench's engine floor,
+// a bare WebKitGTK program built apart, gets exactly the same ones.
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string_view>
+
+#include "korvane/glib_owners.hpp"
+
+namespace korvane::shell::gtk {
+
+using WebKitFeatureListPtr = std::unique_ptr<WebKitFeatureList, GRelease<webkit_feature_list_unref>>;
+
+// Turns one of WebKit's runtime features off, if this WebKit has it.
+inline void disable_feature(WebKitSettings* settings, std::string_view identifier) {
+  WebKitFeatureListPtr features(webkit_settings_get_all_features());
+  for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features.get(), i);
+    if (identifier == webkit_feature_get_identifier(feature))
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+  }
+}
+
+inline GObjectPtr<WebKitSettings> korvane_web_settings(bool console_to_stdout) {
+  GObjectPtr<WebKitSettings> settings(webkit_settings_new_with_settings(
+      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+      "enable-back-forward-navigation-gestures", FALSE, "enable-write-console-messages-to-stdout",
+      console_to_stdout ? TRUE : FALSE, "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
+      nullptr));
+  // Pages in hidden windows keep their timers at full pace: the hub lives in one,
+  // and its heartbeat, socket pings and reconnection run on timers.
+  disable_feature(settings.get(), "HiddenPageDOMTimerThrottling");
+  return settings;
+}
+
+}  // namespace korvane::shell::gtk
