@@ -7,3 +7,4 @@ import "./design-tokens";
 export { DESIGN_TOKENS_ID } from "./design-tokens";
 export { useNow, usePageAppearance, usePageLocale, type PageLookState } from "./page-hooks";
 export { useHubState } from "./hub-state";
+export { ErrorBoundary, type ErrorBoundaryProps } from "./ErrorBoundary";

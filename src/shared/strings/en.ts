@@ -489,6 +489,8 @@ const english = {
   undoQuestion: "Done ·",
   undo: "↩️ Undo",
   undone: "Undone ✓",
+  renderFailed: "Something went wrong here.",
+  reloadView: "↻ Reload",
 };
 
 /** Every dictionary has the English one's keys, in its order, with members of the same kinds. */

@@ -453,4 +453,6 @@ export const he: Dictionary = {
   undoQuestion: "בוצע ·",
   undo: "↩️ בטל",
   undone: "בוטל ✓",
+  renderFailed: "משהו השתבש כאן.",
+  reloadView: "↻ טעינה מחדש",
 };

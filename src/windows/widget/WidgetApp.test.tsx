@@ -8,6 +8,16 @@ import { hubState, live, summary } from "../../testing/widget/fixtures";
 import { fakeApi, fakeHub } from "../../testing/widget/framed";
 import { WidgetApp, type WidgetWindow } from "./WidgetApp";
 import { ulid } from "../../testing/model-fixtures";
+import { strings } from "../../shared/strings";
+
+// The check-in widget throws while rendering until `checkinFails` is cleared.
+let checkinFails = true;
+vi.mock("./checkin/CheckinWidget", () => ({
+  CheckinWidget: () => {
+    if (checkinFails) throw new Error("check-in broke");
+    return <p>check-in widget</p>;
+  },
+}));
 
 let shell: FakeShell;
 beforeAll(() => {
@@ -94,5 +104,26 @@ describe("the widget page", () => {
     expect(agenda).toHaveBeenCalledTimes(2);
     expect(screen.queryByText("Old account's task")).toBeNull();
     expect(screen.getByText("Nothing left today ✓")).toBeTruthy();
+  });
+});
+
+describe("a widget that fails to render", () => {
+  it("fails inside its frame, which still opens the app, and reloads", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const { hub } = setup("checkin", null);
+    await broadcast(hubState({ locale: "en" }));
+    expect(screen.getByRole("alert").textContent).toContain(strings.renderFailed);
+    expect(logged).toHaveBeenCalledWith(
+      "korvane: the checkin widget failed while rendering",
+      expect.any(Error),
+      expect.anything(),
+    );
+    await act(async () => screen.getByRole("button", { name: strings.widgetNames.checkin }).click());
+    expect(hub.openMain).toHaveBeenCalledWith({ view: "home" });
+
+    checkinFails = false;
+    await act(async () => screen.getByRole("button", { name: strings.reloadView }).click());
+    expect(screen.getByText("check-in widget")).toBeTruthy();
+    logged.mockRestore();
   });
 });

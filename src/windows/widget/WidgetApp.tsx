@@ -2,7 +2,7 @@ import { type ReactNode, useEffect, useMemo } from "react";
 import type { ApiClient } from "../../shared/api";
 import type { HubState } from "../../shared/hub-rpc";
 import type { NowMode } from "../../shared/model";
-import { useHubState, useNow, usePageAppearance, usePageLocale } from "../../shared/setup";
+import { ErrorBoundary, useHubState, useNow, usePageAppearance, usePageLocale } from "../../shared/setup";
 import { strings } from "../../shared/strings";
 import { MascotContext, useApi } from "../../shared/ui";
 import type { PixelSize, WidgetKind } from "../../shared/widgets";
@@ -66,14 +66,15 @@ export function WidgetApp({ kind, hub, window, useClient = useApi }: WidgetAppPr
 
   if (kind === "nownext") {
     return (
-      <NowNext
-        key={generation}
-        state={state}
-        now={now}
-        hub={hub}
-        onModeChange={(mode) => follow(mode, size)}
-        startDragging={window.startDragging}
-      />
+      <ErrorBoundary key={generation} name="the nownext widget">
+        <NowNext
+          state={state}
+          now={now}
+          hub={hub}
+          onModeChange={(mode) => follow(mode, size)}
+          startDragging={window.startDragging}
+        />
+      </ErrorBoundary>
     );
   }
   const Widget = framed[kind];
@@ -87,7 +88,10 @@ export function WidgetApp({ kind, hub, window, useClient = useApi }: WidgetAppPr
         openMain={hub.openMain}
         startDragging={window.startDragging}
       >
-        <Widget api={api} state={state} size={size} now={now} hub={hub} />
+        {/* Inside the frame, so that a widget that fails to render can still be moved and opened. */}
+        <ErrorBoundary name={`the ${kind} widget`}>
+          <Widget api={api} state={state} size={size} now={now} hub={hub} />
+        </ErrorBoundary>
       </WidgetFrame>
     </MascotContext.Provider>
   );

@@ -13,6 +13,8 @@ import { MainShell } from "./MainShell";
 // The coach and today views report what the shell hands them.
 const coachMessages: (string | null)[] = [];
 const planSeqs: number[] = [];
+// Set to make the today view throw while rendering.
+let todayFails: Error | null = null;
 vi.mock("../views/coach", () => ({
   CoachView: ({ initialMessage }: CoachViewProps) => {
     coachMessages.push(initialMessage);
@@ -21,6 +23,7 @@ vi.mock("../views/coach", () => ({
 }));
 vi.mock("../views/today", () => ({
   TodayView: ({ planSeq }: TodayViewProps) => {
+    if (todayFails) throw todayFails;
     planSeqs.push(planSeq);
     return <p>today view {planSeq}</p>;
   },
@@ -42,6 +45,7 @@ beforeEach(() => {
   kv = createKvStore();
   coachMessages.length = 0;
   planSeqs.length = 0;
+  todayFails = null;
 });
 afterEach(cleanup);
 
@@ -192,5 +196,51 @@ describe("break-down requests", () => {
     kv.set("mainTab", "coach");
     render(<Page state={stateWith()} />);
     expect(document.querySelector("main")!.className).toBe("view view-fill");
+  });
+});
+
+describe("a view that fails to render", () => {
+  it("fails alone: the shell keeps working, the console says why, and the view reloads", () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    todayFails = new Error("today broke");
+    kv.set("mainTab", "today");
+    render(<Page state={stateWith()} />);
+    const alert = screen.getByRole("alert");
+    expect(alert.textContent).toContain(strings.renderFailed);
+    expect(logged).toHaveBeenCalledWith(
+      "korvane: the today view failed while rendering",
+      todayFails,
+      expect.anything(),
+    );
+
+    // The sidebar, the shortcuts and the palette still work.
+    fireEvent.click(screen.getByRole("button", { name: "Notes" }));
+    expect(current()).toBe("📝Notes");
+    fireEvent.keyDown(window, { key: "2", code: "Digit2", ctrlKey: true });
+    expect(current()).toBe("🗓️Today");
+    fireEvent.keyDown(window, { key: "k", code: "KeyK", ctrlKey: true });
+    expect(screen.getByRole("dialog", { name: "Open the command bar" })).toBeTruthy();
+    fireEvent.keyDown(screen.getByRole("dialog").querySelector("input")!, { key: "Escape" });
+
+    // Once the fault is gone, the reload button shows the view again.
+    todayFails = null;
+    fireEvent.click(within(screen.getByRole("alert")).getByRole("button", { name: strings.reloadView }));
+    expect(screen.getByText("today view 0")).toBeTruthy();
+    expect(screen.queryByRole("alert")).toBeNull();
+    logged.mockRestore();
+  });
+
+  it("shows its message in the page's language", () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    todayFails = new Error("today broke");
+    kv.set("mainTab", "today");
+    switchLocale("he");
+    try {
+      render(<Page state={stateWith({ locale: "he" })} />);
+      expect(screen.getByRole("alert").textContent).toContain("משהו השתבש כאן.");
+    } finally {
+      switchLocale("en");
+      logged.mockRestore();
+    }
   });
 });

@@ -1,11 +1,11 @@
 // The shell of a signed-in user: sidebar, top bar, the current view, the
 // shortcuts, the command palette and the hub's requests to show something.
 
-import { Fragment, type MutableRefObject, useCallback, useEffect, useMemo, useState } from "react";
+import { type MutableRefObject, useCallback, useEffect, useMemo, useState } from "react";
 import type { ApiClient } from "../../../shared/api";
 import type { HubState } from "../../../shared/hub-rpc";
 import type { KvStore } from "../../../shared/platform/kv-store";
-import { useNow } from "../../../shared/setup";
+import { ErrorBoundary, useNow } from "../../../shared/setup";
 import { ActionProvider, type MainHub, type Navigation, NavigationContext } from "../context";
 import { BellSlot } from "./bell-slot";
 import { BreakdownPanel } from "./BreakdownPanel";
@@ -106,14 +106,12 @@ export function MainShell({ hub, state, api, kv, lastRequestSeq }: MainShellProp
             />
             <main className={fill ? "view view-fill" : "view"}>
               {breakdown ? (
-                <BreakdownPanel
-                  key={breakdown.taskId}
-                  api={api}
-                  request={breakdown}
-                  onClose={closeBreakdown}
-                />
+                <ErrorBoundary key={breakdown.taskId} name="the break-down panel">
+                  <BreakdownPanel api={api} request={breakdown} onClose={closeBreakdown} />
+                </ErrorBoundary>
               ) : null}
-              <Fragment key={view}>
+              {/* A view that fails to render fails alone: the sidebar, top bar and undo bar stay. */}
+              <ErrorBoundary key={view} name={`the ${view} view`}>
                 {viewRegistry[view]({
                   api,
                   hub,
@@ -125,7 +123,7 @@ export function MainShell({ hub, state, api, kv, lastRequestSeq }: MainShellProp
                   onCoachChanged: changed,
                   onCoachSent: () => setPendingCoachMessage(null),
                 })}
-              </Fragment>
+              </ErrorBoundary>
             </main>
           </div>
           {paletteOpen ? <CommandPalette hub={hub} onClose={() => setPaletteOpen(false)} /> : null}
