@@ -2,6 +2,7 @@
 
 #include "lib/window_presentation.hpp"
 #include "shell/app.hpp"
+#include "shell/channel/arguments.hpp"
 
 namespace korvane {
 namespace {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/channel/arguments.hpp"
+#include "shell/channel/errors.hpp"
 #include "shell/channel/launch_key.hpp"
 #include "shell/channel/origin.hpp"
+#include "shell/channel/start_up_script.hpp"
 #include "shell/service.hpp"
 #include "support/fake_app.hpp"
 #include "support/recording_reply.hpp"
@@ -84,7 +87,7 @@ TEST_F(ChannelDispatch, RefusesCallsFromPagesThatAreNotTheApplications) {
 
 TEST_F(ChannelDispatch, NativeCommandsAreOpenToEveryWindowAndUnknownNamesAreNotFound) {
   EXPECT_EQ(send(call("native_ping"), "not-a-granted-label").value, Json("not-a-granted-label"));
-  EXPECT_EQ(send(call("Native_ping")).error, command_not_found_error("Native_ping"));
+  EXPECT_EQ(send(call("Native_ping")).error, command_not_found_error("Native_ping").message);
   EXPECT_EQ(send(call("no_such_command")).error, "command no_such_command not found");
 }
 
@@ -99,8 +102,8 @@ TEST_F(ChannelDispatch, ServiceOperationsPassThePermissionCheckThenReachTheirSer
             "call refused: the window \"widget-other\" may not use shell services");
   EXPECT_EQ(send(call("echo.shout")).error, "call refused: echo.shout is not allowed");
   // Granted, but nothing offers it.
-  EXPECT_EQ(send(call("echo.missing")).error, command_not_found_error("echo.missing"));
-  EXPECT_EQ(send(call("ghost.op")).error, command_not_found_error("ghost.op"));
+  EXPECT_EQ(send(call("echo.missing")).error, command_not_found_error("echo.missing").message);
+  EXPECT_EQ(send(call("ghost.op")).error, command_not_found_error("ghost.op").message);
 }
 
 TEST_F(ChannelDispatch, AParkedReplyAnswersLaterAndADroppedOneStillAnswers) {
@@ -121,6 +124,59 @@ TEST_F(ChannelDispatch, AParkedReplyAnswersLaterAndADroppedOneStillAnswers) {
   EXPECT_TRUE(dropped.error.has_value());
 }
 
+TEST(ChannelErrors, CarryTheirCategoryBesideTheTextThePageReceives) {
+  const std::tuple<Error, ErrorCategory, std::string> cases[] = {
+      {command_not_found_error("echo.shout"), ErrorCategory::NotFound, "command echo.shout not found"},
+      {invalid_arguments_error("token_set", "token", "a string"), ErrorCategory::InvalidArguments,
+       "invalid args `token` for command `token_set`: a string is required"},
+      {call_refused_error("the channel key is missing or wrong"), ErrorCategory::Refused,
+       "call refused: the channel key is missing or wrong"},
+      {events::illegal_event_name_error("a b"), ErrorCategory::InvalidArguments,
+       "illegal event name \"a b\": only letters, digits and '-', '/', ':', '_' are allowed"},
+      {Error{"the window main is gone"}, ErrorCategory::Failure, "the window main is gone"},
+  };
+  for (const auto& [error, category, text] : cases) {
+    EXPECT_EQ(error.category, category) << text;
+    EXPECT_EQ(error.message, text);
+  }
+}
+
+// Every reader fails the same way: the invalid-arguments error that names the command
+// and the key, and never the value (it may be a credential).
+TEST(ArgumentReaders, AMissingOrWrongValueIsAnInvalidArgumentsErrorWithoutTheValue) {
+  const Json args = {{"text", 5}, {"secret", "hunter2"}, {"fraction", 1.5}, {"huge", UINT64_MAX}};
+  auto failure = [](const auto& read) {
+    EXPECT_FALSE(read.ok());
+    return read.ok() ? Error{} : read.error();
+  };
+  const std::pair<Error, std::string> cases[] = {
+      {failure(string_argument(args, "token_set", "token")), "`token` for command `token_set`: a string"},
+      {failure(string_argument(args, "tray.new", "text")), "`text` for command `tray.new`: a string"},
+      {failure(optional_string_argument(args, "tray.new", "text")), "`text` for command `tray.new`: a string or null"},
+      {failure(integer_argument(args, "menu.set_text", "secret")), "`secret` for command `menu.set_text`: an integer"},
+      {failure(integer_argument(args, "menu.set_text", "fraction")),
+       "`fraction` for command `menu.set_text`: an integer"},
+      {failure(integer_argument(args, "menu.set_text", "huge")), "`huge` for command `menu.set_text`: an integer"},
+      {failure(number_argument(args, "window.set_position", "secret")),
+       "`secret` for command `window.set_position`: a number"},
+      {failure(bool_argument(args, "window.set_focus", "secret")),
+       "`secret` for command `window.set_focus`: a boolean"},
+      {failure(bool_argument(args, "window.set_focus", "secret", true)),
+       "`secret` for command `window.set_focus`: a boolean"},
+      {failure(callback_id_argument(args, "websocket.connect")),
+       "`callback_id` for command `websocket.connect`: a callback id (an integer from 1 to 4294967295)"},
+      {failure(callback_id_argument(Json{{"callback_id", 0}}, "websocket.connect")),
+       "`callback_id` for command `websocket.connect`: a callback id (an integer from 1 to 4294967295)"},
+  };
+  for (const auto& [error, wanted] : cases) {
+    EXPECT_EQ(error.category, ErrorCategory::InvalidArguments) << error.message;
+    EXPECT_EQ(error.message, "invalid args " + wanted + " is required");
+    EXPECT_EQ(error.message.find("hunter2"), std::string::npos);
+  }
+  EXPECT_EQ(*bool_argument(args, "window.set_focus", "absent", true), true);
+  EXPECT_EQ(*optional_string_argument(Json{{"text", nullptr}}, "tray.new", "text"), std::nullopt);
+}
+
 TEST(LaunchKey, IsSixtyFourHexDigitsAndDiffersPerLaunch) {
   auto first = generate_launch_key();
   auto second = generate_launch_key();
@@ -132,8 +188,8 @@ TEST(LaunchKey, IsSixtyFourHexDigitsAndDiffersPerLaunch) {
   EXPECT_FALSE(keys_equal(*first, *second));
 }
 
-TEST(BootstrapScript, CarriesLabelAndKeyAsJsonTexts) {
-  auto script = bootstrap_script("main\"</script>", "k3y");
+TEST(StartUpScript, CarriesLabelAndKeyAsJsonTexts) {
+  auto script = start_up_script("main\"</script>", "k3y");
   EXPECT_NE(script.find("label: \"main\\\"</script>\""), std::string::npos);
   EXPECT_NE(script.find("key: \"k3y\""), std::string::npos);
   EXPECT_NE(script.find("Object.freeze"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "shell/channel/errors.hpp"
 #include "support/fake_app.hpp"
 #include "support/recording_reply.hpp"
 
@@ -109,7 +110,7 @@ TEST_F(NativeCommands, MissingOrNonStringArgumentsGetTheInvalidArgumentsErrorAnd
                              Json{{std::string(key) + "s", "x"}}}) {
       ASSERT_TRUE(call(command, args));
       ASSERT_TRUE(answer.error.has_value()) << command << " " << args.dump();
-      EXPECT_EQ(*answer.error, shell::channel::invalid_arguments_error(command, key));
+      EXPECT_EQ(*answer.error, shell::channel::invalid_arguments_error(command, key, "a string").message);
       EXPECT_NE(answer.error->find(command), std::string::npos);
       EXPECT_NE(answer.error->find(key), std::string::npos);
     }

@@ -50,8 +50,11 @@ TEST(PermissionSet, ServiceOperationsByWindowAndOperation) {
       {"", "event.emit", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(check_service_call(granted(), c.label, c.operation, Json::object()).ok(), c.allowed)
-        << c.label << " " << c.operation;
+    auto checked = check_service_call(granted(), c.label, c.operation, Json::object());
+    EXPECT_EQ(checked.ok(), c.allowed) << c.label << " " << c.operation;
+    if (!checked.ok()) {
+      EXPECT_EQ(checked.error().category, ErrorCategory::Refused) << c.label << " " << c.operation;
+    }
   }
 }
 
@@ -206,6 +209,7 @@ TEST(PermissionSet, HttpUrlsMustLieInsideTheScope) {
     EXPECT_EQ(checked.ok(), allowed) << url;
     if (!allowed) {
       EXPECT_NE(checked.error().message.find("outside the URL scope"), std::string::npos) << url;
+      EXPECT_EQ(checked.error().category, ErrorCategory::Refused) << url;
     }
   }
   EXPECT_FALSE(check_service_call(granted(), "hub", "http.fetch", Json{{"url", 12}}).ok());

@@ -1,12 +1,12 @@
 #pragma once
 // A page call as the handlers see it: who called, with what, and where the answer goes.
+// Its arguments are read with `shell/channel/arguments.hpp`.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "shell/channel/reply.hpp"
 #include "shell/core/json.hpp"
-#include "shell/core/result.hpp"
 #include "shell/events/event_bus.hpp"
 
 namespace korvane::shell {
@@ -41,11 +41,5 @@ struct OperationCall {
   Reply reply;
 };
 using Operation = std::function<void(OperationCall&)>;
-
-std::string command_not_found_error(std::string_view command);
-std::string invalid_arguments_error(std::string_view command, std::string_view key);
-
-// The named string argument, or the invalid-arguments error naming command and key.
-Result<std::string> string_argument(const Json& args, std::string_view command, std::string_view key);
 
 }  // namespace korvane::shell::channel

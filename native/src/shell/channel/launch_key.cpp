@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shell/core/json.hpp"
-
 namespace korvane::shell::channel {
 
 Result<std::string> generate_launch_key() {
@@ -38,27 +36,6 @@ bool keys_equal(std::string_view expected, std::string_view given) {
     diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
   }
   return diff == 0;
-}
-
-std::string bootstrap_script(std::string_view label, std::string_view key) {
-  // Plain code only: the page's policy forbids eval. `deliver` re-dispatches each
-  // message as the DOM event "korvane:message", which the page's channel module
-  // listens for.
-  return "(() => {\n"
-         "  if (window.__KORVANE__) return;\n"
-         "  const internals = Object.freeze({\n"
-         "    label: " +
-         Json(label).dump() +
-         ",\n"
-         "    key: " +
-         Json(key).dump() +
-         ",\n"
-         "    deliver(message) {\n"
-         "      window.dispatchEvent(new CustomEvent(\"korvane:message\", { detail: message }));\n"
-         "    },\n"
-         "  });\n"
-         "  Object.defineProperty(window, \"__KORVANE__\", { value: internals, enumerable: false });\n"
-         "})();\n";
 }
 
 }  // namespace korvane::shell::channel

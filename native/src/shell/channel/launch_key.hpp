@@ -1,6 +1,6 @@
 #pragma once
-// The per-launch key that authenticates every page call, and the start-up script
-// that hands it (and the window's label) to the application's pages.
+// The per-launch key that authenticates every page call (the pages receive it from
+// the start-up script, `shell/channel/start_up_script.hpp`).
 #include <string>
 #include <string_view>
 
@@ -13,9 +13,5 @@ Result<std::string> generate_launch_key();
 
 // Compares in time independent of where the texts differ.
 bool keys_equal(std::string_view expected, std::string_view given);
-
-// The script injected at document start into the application's pages: it defines
-// the frozen `window.__KORVANE__` with `label`, `key` and `deliver`.
-std::string bootstrap_script(std::string_view label, std::string_view key);
 
 }  // namespace korvane::shell::channel

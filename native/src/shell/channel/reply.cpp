@@ -1,17 +1,22 @@
 #include "shell/channel/reply.hpp"
 
 namespace korvane::shell::channel {
+namespace {
+
+constexpr const char* kDropped = "the call was dropped without an answer";
+
+}  // namespace
 
 Reply& Reply::operator=(Reply&& other) noexcept {
   if (this != &other) {
-    if (sink_) sink_->reject("the call was dropped without an answer");
+    if (sink_) sink_->reject(kDropped);
     sink_ = std::move(other.sink_);
   }
   return *this;
 }
 
 Reply::~Reply() {
-  if (sink_) sink_->reject("the call was dropped without an answer");
+  if (sink_) sink_->reject(kDropped);
 }
 
 void Reply::resolve(const Json& value) {

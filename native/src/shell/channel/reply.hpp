@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/core/json.hpp"
+#include "shell/core/result.hpp"
 
 namespace korvane::shell::channel {
 
@@ -27,6 +28,8 @@ class Reply {
 
   void resolve(const Json& value);
   void reject(const std::string& message);
+  // The page receives the error's text; its category stays on this side.
+  void reject(const Error& error) { reject(error.message); }
   bool answered() const { return sink_ == nullptr; }
 
  private:

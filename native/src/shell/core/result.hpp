@@ -8,9 +8,19 @@
 
 namespace korvane {
 
+// What kind of failure an Error is. Code that acts on a failure decides by this,
+// never by the text, which is for people and may change.
+enum class ErrorCategory {
+  Failure,           // anything else: the system, a platform service, a window
+  InvalidArguments,  // a page's call carried an argument that is missing or unusable
+  NotFound,          // the call names no command, operation or object that exists
+  Refused,           // the channel refused the call: its key, its page, its permissions
+};
+
 // A failure with a text meant for people; it may reach a page as the error message.
 struct Error {
   std::string message;
+  ErrorCategory category = ErrorCategory::Failure;
 };
 
 template <class T>

@@ -18,8 +18,9 @@ bool validate_event_name(std::string_view name) {
 }
 
 Error illegal_event_name_error(std::string_view name) {
-  return Error{"illegal event name \"" + std::string(name) +
-               "\": only letters, digits and '-', '/', ':', '_' are allowed"};
+  return Error{
+      "illegal event name \"" + std::string(name) + "\": only letters, digits and '-', '/', ':', '_' are allowed",
+      ErrorCategory::InvalidArguments};
 }
 
 bool reaches(const Target& bound, const Target& addressed) {

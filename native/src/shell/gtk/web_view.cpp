@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
-#include "shell/channel/launch_key.hpp"
 #include "shell/channel/origin.hpp"
+#include "shell/channel/start_up_script.hpp"
 #include "shell/gtk/web_settings.hpp"
 
 namespace korvane::shell::gtk {
@@ -49,7 +49,7 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
   content_ = adopt(webkit_user_content_manager_new());
   std::string allow = std::string(channel::kOrigin) + "/*";
   const char* allow_list[] = {allow.c_str(), nullptr};
-  auto script_text = channel::bootstrap_script(options_.label, options_.key);
+  auto script_text = channel::start_up_script(options_.label, options_.key);
   WebKitUserScript* script = webkit_user_script_new(script_text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);

@@ -4,6 +4,7 @@
 
 #include "korvane/glib_owners.hpp"
 #include "shell/channel/arguments.hpp"
+#include "shell/channel/errors.hpp"
 
 namespace korvane::shell::services {
 
@@ -17,7 +18,7 @@ Json image_json(const RgbaIcon& icon) {
 Result<RgbaIcon> parse_image(const Json& value, std::string_view operation, std::string_view key) {
   constexpr int64_t kLargest = 1024;
   auto wrong = [&] {
-    return Error{channel::argument_error(operation, key, "an image {width, height, rgba} of up to 1024 x 1024")};
+    return channel::invalid_arguments_error(operation, key, "an image {width, height, rgba} of up to 1024 x 1024");
   };
   if (!value.is_object()) return wrong();
   auto width = channel::integer_argument(value, operation, "width");
@@ -30,7 +31,8 @@ Result<RgbaIcon> parse_image(const Json& value, std::string_view operation, std:
   gsize size = 0;
   GCharPtr bytes(reinterpret_cast<char*>(g_base64_decode(rgba->get_ref<const std::string&>().c_str(), &size)));
   if (size != static_cast<gsize>(*width * *height * 4)) {
-    return Error{"the image's pixels do not match its size: width x height x 4 bytes are required"};
+    return Error{"the image's pixels do not match its size: width x height x 4 bytes are required",
+                 ErrorCategory::InvalidArguments};
   }
   RgbaIcon icon;
   icon.width = static_cast<uint32_t>(*width);

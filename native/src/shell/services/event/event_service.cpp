@@ -1,5 +1,7 @@
 #include "shell/services/event/event_service.hpp"
 
+#include "shell/channel/arguments.hpp"
+
 namespace korvane::shell::services {
 namespace {
 

@@ -9,8 +9,8 @@ namespace {
 
 using channel::OperationCall;
 
-std::string menu_not_found(int64_t id) {
-  return "menu not found: " + std::to_string(id);
+Error menu_not_found(int64_t id) {
+  return Error{"menu not found: " + std::to_string(id), ErrorCategory::NotFound};
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void MenuService::on_choice(int64_t id, const std::string& item) {
 
 Result<NativeMenu*> MenuService::hold(int64_t id, events::ViewId caller) {
   auto it = menus_.find(id);
-  if (it == menus_.end() || it->second.owner != caller) return Error{menu_not_found(id)};
+  if (it == menus_.end() || it->second.owner != caller) return menu_not_found(id);
   if (it->second.held) return Error{"menu " + std::to_string(id) + " is shown by another icon"};
   it->second.held = true;
   return it->second.native.get();

@@ -1,6 +1,7 @@
 #include "shell/services/notification/notification_service.hpp"
 
 #include "shell/app.hpp"
+#include "shell/channel/arguments.hpp"
 #include "shell/channel/call.hpp"
 
 namespace korvane::shell::services {

@@ -31,7 +31,7 @@ Result<uint16_t> close_code_argument(const Json& args, std::string_view operatio
   if (it == args.end() || it->is_null()) return uint16_t{1000};
   auto code = channel::integer_argument(args, operation, "code");
   if (!code || (*code != 1000 && (*code < 3000 || *code > 4999))) {
-    return Error{"invalid close code: 1000 or 3000 to 4999 is required"};
+    return Error{"invalid close code: 1000 or 3000 to 4999 is required", ErrorCategory::InvalidArguments};
   }
   return static_cast<uint16_t>(*code);
 }

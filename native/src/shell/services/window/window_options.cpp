@@ -4,13 +4,12 @@
 
 #include "shell/assets/resolve.hpp"
 #include "shell/channel/arguments.hpp"
-#include "shell/channel/call.hpp"
+#include "shell/channel/errors.hpp"
 
 namespace korvane::shell::services {
 namespace {
 
 using channel::argument_absent;
-using channel::argument_error;
 
 Result<void> read_flag(const Json& args, std::string_view operation, std::string_view key, bool& field) {
   auto value = channel::bool_argument(args, operation, key, field);
@@ -22,7 +21,9 @@ Result<void> read_flag(const Json& args, std::string_view operation, std::string
 Result<void> read_size(const Json& args, std::string_view operation, std::string_view key, double& field) {
   if (argument_absent(args, key)) return success();
   auto value = channel::number_argument(args, operation, key);
-  if (!value || *value < 1 || *value > 100000) return Error{argument_error(operation, key, "a size in pixels")};
+  if (!value || *value < 1 || *value > 100000) {
+    return channel::invalid_arguments_error(operation, key, "a size in pixels");
+  }
   field = *value;
   return success();
 }
@@ -41,13 +42,13 @@ Result<WindowConfig> parse_window_options(const Json& args, std::string_view ope
   if (!label) return label.error();
   const auto& labels = context.permissions.window_labels;
   if (std::find(labels.begin(), labels.end(), *label) == labels.end()) {
-    return Error{"not a window label of the application: " + *label};
+    return Error{"not a window label of the application: " + *label, ErrorCategory::InvalidArguments};
   }
   config.label = *label;
   auto url = channel::string_argument(args, operation, "url");
   if (!url) return url.error();
   if (context.assets == nullptr || !is_embedded_page(*context.assets, *url)) {
-    return Error{"not an embedded page: " + *url};
+    return Error{"not an embedded page: " + *url, ErrorCategory::InvalidArguments};
   }
   config.url = *url;
   auto title = channel::optional_string_argument(args, operation, "title");

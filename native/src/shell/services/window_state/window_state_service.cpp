@@ -10,6 +10,7 @@
 
 #include "korvane/glib_owners.hpp"
 #include "shell/app.hpp"
+#include "shell/channel/arguments.hpp"
 #include "shell/context.hpp"
 #include "shell/services/window_state/fit_on_screen.hpp"
 
