@@ -9,8 +9,8 @@ Error command_not_found_error(std::string_view name) {
 }
 
 Error invalid_arguments_error(std::string_view command, std::string_view key, std::string_view wanted) {
-  return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " +
-                   std::string(wanted) + " is required",
+  return Error{"invalid args `" + std::string(key) + "` for command `" + std::string(command) +
+                   "`: " + std::string(wanted) + " is required",
                ErrorCategory::InvalidArguments};
 }
 
