@@ -49,9 +49,10 @@ format: bootstrap
 	scripts/check-style --fix
 
 # The Debian package ($(BUILD)/korvane_<version>_<arch>.deb): the launcher and the
-# program, the menu entry, icons and description (packaging/); not the stand-in server.
+# program, the menu entry, icons and description, the manual pages, the copyright file and
+# the changelog (packaging/); not the stand-in server.
 package: configure
-	cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-shell
+	cmake --build $(BUILD) -j $(JOBS) --target korvane korvane-shell korvane-package-docs
 	cd $(BUILD) && cpack -G DEB
 
 # The benchmarks (bench/run.ts) in a private desktop session; they also install Chromium,

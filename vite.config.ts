@@ -1,6 +1,7 @@
 import { resolve } from "node:path";
 import { defineConfig } from "vite";
 import { chunkGroups } from "./vite.chunks.ts";
+import { bundledPackages } from "./packaging/notices/bundled-packages.ts";
 import { inlineRuntimeChunk } from "./vite.runtime-chunk.ts";
 
 const root = import.meta.dirname;
@@ -8,7 +9,8 @@ const pages = ["index", "hub", "capture", "alert", "widget"];
 
 export default defineConfig({
   base: "/",
-  plugins: [inlineRuntimeChunk()],
+  // The bundled packages and their licences, for the Debian package's copyright file.
+  plugins: [bundledPackages(), inlineRuntimeChunk()],
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -4,7 +4,12 @@ import { defineConfig } from "vitest/config";
 // `// @vitest-environment jsdom`.
 export default defineConfig({
   test: {
-    include: ["src/**/*.test.{ts,tsx}", "bench/**/*.test.ts", "scripts/**/*.test.ts"],
+    include: [
+      "src/**/*.test.{ts,tsx}",
+      "bench/**/*.test.ts",
+      "scripts/**/*.test.ts",
+      "packaging/**/*.test.ts",
+    ],
     environment: "node",
     passWithNoTests: true,
   },

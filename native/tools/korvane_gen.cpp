@@ -121,7 +121,13 @@ std::string close_namespace(const std::string& ns) {
 std::string assets_source(const fs::path& root, const std::string& ns) {
   if (!fs::is_directory(root)) die(root.string() + " is not a folder (build the pages first: npm run build)");
   std::vector<std::pair<std::string, fs::path>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const auto& entry = *it;
+    // The bundler's notes about the build (the bundled packages' licences) are no page.
+    if (entry.is_directory() && entry.path().filename() == ".vite") {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (!entry.is_regular_file()) continue;
     files.emplace_back("/" + fs::relative(entry.path(), root).generic_string(), entry.path());
   }

@@ -4,6 +4,7 @@
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
+import { type BundledPackage, bundledPackagesFile } from "../../packaging/notices/bundled-packages.ts";
 import { chunksWithStyles, sharedChunks } from "../../vite.chunks.ts";
 
 const dist = resolve(import.meta.dirname, "../../dist");
@@ -66,10 +67,12 @@ const pages: Page[] = [
 
 const hashed = /^\/?assets\/(.+)-[A-Za-z0-9_-]{8}\.(js|css|woff2)$/;
 
+/** The files the shell embeds: all but the bundler's notes (.vite/). */
 function files(dir: string): string[] {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
-    e.isDirectory() ? files(join(dir, e.name)) : [relative(dist, join(dir, e.name))],
-  );
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+    if (e.isDirectory()) return e.name === ".vite" ? [] : files(join(dir, e.name));
+    return [relative(dist, join(dir, e.name))];
+  });
 }
 
 const assets = () => files(dist).filter((f) => f.startsWith("assets/"));
@@ -110,6 +113,23 @@ describe("dist/", () => {
     for (const face of faces) {
       expect(face).toMatch(/unicode-range:/);
       expect(face).toMatch(/font-style:\s*normal/);
+    }
+  });
+
+  it("lists beside it every package the pages run on, the font's included, each with its licence", () => {
+    const listed: BundledPackage[] = JSON.parse(readFileSync(join(dist, bundledPackagesFile), "utf8"));
+    const manifest = JSON.parse(readFileSync(join(dist, "../package.json"), "utf8"));
+    const names = listed.map((p) => p.name);
+    expect(names).toEqual(expect.arrayContaining(Object.keys(manifest.dependencies)));
+    expect(names).toContain("scheduler"); // React's own dependency, reached through react-dom
+    for (const bundled of listed) {
+      const version = JSON.parse(
+        readFileSync(join(dist, "../node_modules", bundled.name, "package.json"), "utf8"),
+      );
+      expect(bundled.version, bundled.name).toBe(version.version);
+      expect(bundled.license, bundled.name).toMatch(/\S/);
+      expect(bundled.copyright.length, bundled.name).toBeGreaterThan(0);
+      expect(bundled.text.length, bundled.name).toBeGreaterThan(100);
     }
   });
 

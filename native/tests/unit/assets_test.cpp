@@ -131,6 +131,8 @@ TEST(EmbeddedPages, EveryPageIsThereWithItsContentType) {
     EXPECT_NE(bytes->find("<html"), std::string::npos) << page;
   }
   for (const auto& entry : table.entries()) {
+    // The bundler's notes beside the pages (the licence list) are not served.
+    EXPECT_FALSE(entry.path.starts_with("/.vite/")) << entry.path;
     const std::pair<const char*, const char*> types[] = {
         {".js", "text/javascript"}, {".css", "text/css"}, {".woff2", "font/woff2"}, {".html", "text/html"}};
     for (const auto& [extension, type] : types) {

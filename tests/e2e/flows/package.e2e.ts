@@ -1,10 +1,12 @@
-// The Debian package as a user gets it: built once from this build, listed,
-// unpacked into a scratch root (the files a `dpkg -i` puts on the system), its
-// menu entry and software-centre description checked by the desktop's own
-// validators, and the launcher inside it started on the test desktop.
+// The Debian package as a user gets it: built once from this build, listed, checked
+// by Debian's own package checker (lintian, beside the program's start), unpacked into
+// a scratch root (the files a `dpkg -i` puts on the system), its menu entry and
+// software-centre description checked by the desktop's own validators, and the
+// launcher inside it started on the test desktop.
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { type BundledPackage, bundledPackagesFile } from "../../../packaging/notices/bundled-packages";
 import { branding } from "../../../src/shared/branding/branding";
 import { buildDir, repoRoot } from "../../support/build";
 import { run } from "../../support/processes";
@@ -30,6 +32,8 @@ function desktopEntry(file: string): Map<string, string> {
 describe("the Debian package", () => {
   let scratch = "";
   let deb = "";
+  // What lintian reports (errors and warnings: one tag a line), started once the package is built.
+  let lintian: Promise<string> = Promise.resolve("");
   const root = () => path.join(scratch, "root");
   const installed = (file: string) => path.join(root(), file);
   const launcher = () => installed("usr/bin/korvane");
@@ -44,6 +48,8 @@ describe("the Debian package", () => {
     const debs = fs.readdirSync(scratch).filter((name) => name.endsWith(".deb"));
     expect(debs).toHaveLength(1);
     deb = path.join(scratch, debs[0]!);
+    lintian = run("lintian", ["--fail-on", "none", deb], { timeout: 180_000 });
+    lintian.catch(() => undefined); // awaited by its test
     await unpack();
   }, 180_000);
 
@@ -64,6 +70,10 @@ describe("the Debian package", () => {
         "/usr/bin/korvane",
         "/usr/bin/korvane-shell",
         `/usr/share/applications/${appId}.desktop`,
+        "/usr/share/doc/korvane/changelog.gz",
+        "/usr/share/doc/korvane/copyright",
+        "/usr/share/man/man1/korvane.1.gz",
+        "/usr/share/man/man1/korvane-shell.1.gz",
         `/usr/share/icons/hicolor/128x128/apps/${appId}.png`,
         `/usr/share/icons/hicolor/256x256/apps/${appId}.png`,
         `/usr/share/icons/hicolor/32x32/apps/${appId}.png`,
@@ -86,6 +96,37 @@ describe("the Debian package", () => {
       const icon = installed(`usr/share/icons/hicolor/${size}x${size}/apps/${appId}.png`);
       expect(await run("identify", ["-format", "%wx%h", icon])).toBe(`${size}x${size}`);
     }
+  });
+
+  test("Debian's own checks find nothing to report, and the notices follow what the program carries", async () => {
+    expect((await lintian).split("\n").filter(Boolean)).toEqual([]);
+    // A tag that has to stay is overridden in the package, each with the reason above it.
+    const overrides = installed("usr/share/lintian/overrides/korvane");
+    if (fs.existsSync(overrides)) {
+      const lines = fs.readFileSync(overrides, "utf8").split("\n");
+      lines.forEach((line, i) => {
+        if (line.trim() && !line.startsWith("#")) expect(lines[i - 1], line).toMatch(/^#\s*\S/);
+      });
+    }
+
+    // The publisher's copyright, then every package the pages' bundle holds, at its version.
+    const copyright = fs.readFileSync(installed("usr/share/doc/korvane/copyright"), "utf8");
+    const developer = /<developer_name>([^<]+)</.exec(
+      fs.readFileSync(installed(`usr/share/metainfo/${appId}.metainfo.xml`), "utf8"),
+    )![1];
+    expect(copyright).toMatch(
+      new RegExp(`^Files: \\*\nCopyright: \\d{4} ${developer}\nLicense: all-rights-reserved$`, "m"),
+    );
+    const bundled: BundledPackage[] = JSON.parse(
+      fs.readFileSync(path.join(repoRoot, "dist", bundledPackagesFile), "utf8"),
+    );
+    for (const { name, version } of bundled) {
+      expect(copyright).toContain(`Files: node_modules/${name}/*\n`);
+      expect(copyright).toContain(`Comment: ${name} ${version}, bundled`);
+    }
+    // The changelog's entry is this version's.
+    const changelog = (await run("zcat", [installed("usr/share/doc/korvane/changelog.gz")])).split("\n")[0];
+    expect(changelog).toBe(`korvane (${version}) stable; urgency=medium`);
   });
 
   test("the menu entry and the description pass the desktop's validators and carry the branding", async () => {
