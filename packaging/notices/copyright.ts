@@ -200,6 +200,9 @@ function metadataLicenseOf(template: string): string {
 function main(settingsFile: string): void {
   const settings: CopyrightSettings = JSON.parse(fs.readFileSync(settingsFile, "utf8"));
   const sources = path.resolve(import.meta.dirname, "../..");
+  if (!fs.existsSync(settings.bundle)) {
+    throw new Error(`${settings.bundle} is missing: build the pages first (npm run build)`);
+  }
   const bundled: BundledPackage[] = JSON.parse(fs.readFileSync(settings.bundle, "utf8"));
   const compiledIn = settings.compiledIn.map((lib) => ({ ...lib, ...debianNotice(lib.header) }));
   if (
