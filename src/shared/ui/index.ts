@@ -13,4 +13,5 @@ export { ProgressRing, type ProgressRingProps } from "./ProgressRing";
 export { Segmented, type SegmentedOption, type SegmentedProps } from "./Segmented";
 export { shellApiSources, useApi, type ApiSources } from "./use-api";
 export { useDebounced } from "./use-debounced";
+export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";

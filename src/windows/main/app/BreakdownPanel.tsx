@@ -4,7 +4,7 @@ import type { BreakdownRequest } from "../../../shared/hub-rpc";
 import type { BreakdownProposal } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
 import { useAction } from "../context";
-import { useLock } from "../reminders/use-lock";
+import { useLock } from "../../../shared/ui";
 import { proposalFailureText, stepEstimate } from "./breakdown";
 import "./breakdown-panel.css";
 

@@ -7,7 +7,7 @@ import { relativeWhen } from "../../../shared/lists";
 import { defaultRescheduleInput, rescheduleMinutes } from "./reschedule";
 import { type SnoozeChoice, snoozeAck } from "./snooze-choice";
 import { SnoozePicker } from "./SnoozePicker";
-import { useLock } from "./use-lock";
+import { useLock } from "../../../shared/ui";
 
 export interface NotificationItemProps {
   reminder: Reminder;

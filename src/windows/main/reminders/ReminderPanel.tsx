@@ -4,7 +4,7 @@ import { strings } from "../../../shared/strings";
 import { type Change, useAction } from "../context";
 import { isWaitingReminder, relativeWhen, toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
-import { useLock } from "./use-lock";
+import { useLock } from "../../../shared/ui";
 
 export interface ReminderPanelProps {
   reminder: Reminder;

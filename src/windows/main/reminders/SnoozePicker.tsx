@@ -2,7 +2,7 @@ import { type FormEvent, useEffect, useId, useRef, useState } from "react";
 import { snoozeChoices, strings } from "../../../shared/strings";
 import { useAction } from "../context";
 import { readCustomSnooze, type SnoozeChoice } from "./snooze-choice";
-import { useLock } from "./use-lock";
+import { useLock } from "../../../shared/ui";
 
 type Mode = "closed" | "presets" | "custom";
 

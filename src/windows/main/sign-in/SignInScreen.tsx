@@ -1,13 +1,13 @@
 // The screen of a computer where nobody is signed in: choose the server, sign
 // in, create an account, or reset a forgotten password with a code.
 
-import { type FormEvent, useId, useRef, useState } from "react";
+import { type FormEvent, useId, useState } from "react";
 import { ApiClient, type FetchFn } from "../../../shared/api";
 import { storageKeys, type KvStore } from "../../../shared/platform/kv-store";
 import { fetchWithTimeouts, tokenStore } from "../../../shared/platform/shell-bridge";
 import { currentLocale, locales, strings } from "../../../shared/strings";
 import type { AuthResult } from "../../../shared/model";
-import { Logo, Wordmark } from "../../../shared/ui";
+import { Logo, Wordmark, useLock } from "../../../shared/ui";
 import { AppVersion } from "./AppVersion";
 import type { MainHub } from "../context";
 import { checkAddress, defaultServerUrl } from "./address";
@@ -50,11 +50,10 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
     password: "",
     code: "",
   }));
-  const [busy, setBusy] = useState(false);
+  // A second Enter in the same moment must see the first.
+  const { busy, run } = useLock();
   const [error, setError] = useState<string | null>(null);
   const [status, setStatus] = useState<string | null>(null);
-  // State settles after the render: a second Enter in the same moment must see the first.
-  const sending = useRef(false);
   const id = useId();
 
   const set = (field: keyof Fields) => (e: { target: { value: string } }) =>
@@ -77,23 +76,24 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
-    if (sending.current) return;
     const address = checkAddress(fields.address);
     if (address.kind !== "origin") {
       setError(strings.pairBadUrl);
       return;
     }
-    sending.current = true;
-    setBusy(true);
+    await run(() => send(address.origin));
+  };
+
+  const send = async (origin: string) => {
     setError(null);
     setStatus(null);
-    const api = new ApiClient(address.origin, null, services.fetch);
+    const api = new ApiClient(origin, null, services.fetch);
     const device = { deviceName: desktopDeviceName(), deviceKind: "desktop" as const };
     try {
       switch (mode) {
         case "signIn":
           await storeResult(
-            address.origin,
+            origin,
             await api.signIn({ email: fields.email, password: fields.password, ...device }),
           );
           break;
@@ -106,7 +106,7 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
             locale: currentLocale(),
           });
           kv.set(storageKeys.onboarding, "pending");
-          await storeResult(address.origin, result);
+          await storeResult(origin, result);
           break;
         }
         case "forgot":
@@ -124,9 +124,6 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
       }
     } catch (err) {
       setError(authErrorText(err, mode));
-    } finally {
-      sending.current = false;
-      setBusy(false);
     }
   };
 

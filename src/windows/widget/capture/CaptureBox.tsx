@@ -1,6 +1,7 @@
-import { type KeyboardEvent, useRef, useState } from "react";
+import { type KeyboardEvent, useState } from "react";
 import type { CaptureOutcome } from "../../../shared/hub-rpc";
 import { strings } from "../../../shared/strings";
+import { useLock } from "../../../shared/ui";
 
 export interface CaptureBoxProps {
   /** A text area of three rows, sent with Ctrl+Enter or Command+Enter; else one line sent with Enter. */
@@ -23,26 +24,22 @@ export function captureStatus(outcome: CaptureOutcome): string | null {
 export function CaptureBox({ multiline, placeholder, capture }: CaptureBoxProps) {
   const [text, setText] = useState("");
   const [status, setStatus] = useState<string | null>(null);
-  const [sending, setSending] = useState(false);
-  const underWay = useRef(false);
+  const { busy: sending, run } = useLock();
   const trimmed = text.trim();
 
   const send = async () => {
-    if (trimmed === "" || underWay.current) return;
-    underWay.current = true;
-    setSending(true);
-    setStatus(strings.captureSending);
-    try {
-      const outcome = await capture(trimmed);
-      setText("");
-      setStatus(captureStatus(outcome));
-    } catch {
-      // The hub did not answer: the text stays for another try.
-      setStatus(strings.actionFailed);
-    } finally {
-      underWay.current = false;
-      setSending(false);
-    }
+    if (trimmed === "") return;
+    await run(async () => {
+      setStatus(strings.captureSending);
+      try {
+        const outcome = await capture(trimmed);
+        setText("");
+        setStatus(captureStatus(outcome));
+      } catch {
+        // The hub did not answer: the text stays for another try.
+        setStatus(strings.actionFailed);
+      }
+    });
   };
 
   const onKeyDown = (e: KeyboardEvent<HTMLTextAreaElement>) => {

@@ -1,4 +1,5 @@
-import { createContext, useCallback, useContext, useMemo, useRef, useState } from "react";
+import { createContext, useCallback, useContext, useMemo, useState } from "react";
+import { useLock } from "../../../shared/ui";
 
 /** What a failed action leads to, beside the failure text: return true to show no text. */
 export type FailureHandler = (err: unknown) => boolean | Promise<boolean>;
@@ -16,25 +17,23 @@ export interface WidgetActions {
 
 /** A framed widget's actions: one at a time, a failure shown, nothing left unhandled. */
 export function useWidgetActions(): WidgetActions {
-  const running = useRef(false);
-  const [busy, setBusy] = useState(false);
+  const { busy, run: runLocked } = useLock();
   const [failed, setFailed] = useState(false);
 
-  const run = useCallback(async (action: () => Promise<unknown>, onFailure?: FailureHandler) => {
-    if (running.current) return;
-    running.current = true;
-    setBusy(true);
-    setFailed(false);
-    try {
-      await action();
-    } catch (err) {
-      const handled = await Promise.resolve(onFailure?.(err) ?? false).catch(() => false);
-      if (!handled) setFailed(true);
-    } finally {
-      running.current = false;
-      setBusy(false);
-    }
-  }, []);
+  const run = useCallback(
+    async (action: () => Promise<unknown>, onFailure?: FailureHandler) => {
+      await runLocked(async () => {
+        setFailed(false);
+        try {
+          await action();
+        } catch (err) {
+          const handled = await Promise.resolve(onFailure?.(err) ?? false).catch(() => false);
+          if (!handled) setFailed(true);
+        }
+      });
+    },
+    [runLocked],
+  );
 
   const report = useCallback((call: () => Promise<unknown>) => {
     setFailed(false);

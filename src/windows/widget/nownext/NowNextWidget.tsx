@@ -1,8 +1,9 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import type { NowActionRequest } from "../../../shared/contracts";
 import type { LiveState } from "../../../shared/live-state";
 import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
+import { useLock } from "../../../shared/ui";
 import type { WidgetSize } from "../../../shared/widgets";
 import { nowActionFailure } from "../failure";
 import { dragRegion } from "../frame/drag";
@@ -32,8 +33,7 @@ export function NowNextWidget(props: NowNextWidgetProps) {
   const { paired, live, snoozeShortMin, size, opacity, now, onModeChange } = props;
   const [picker, setPicker] = useState<Picker | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
-  const running = useRef(false);
+  const { busy, run } = useLock();
   const mode = nowNextMode({ live, now });
 
   useEffect(() => onModeChange(mode), [mode, onModeChange]);
@@ -64,19 +64,15 @@ export function NowNextWidget(props: NowNextWidgetProps) {
   const press = async (action: NowNextAction) => {
     if (action.kind === "openPicker") return setPicker(action.picker);
     if (action.kind === "breakdown") return attempt(() => props.onBreakdown(action.taskId, action.title));
-    if (running.current) return;
-    running.current = true;
-    setBusy(true);
-    setPicker(null);
-    try {
-      await perform(action);
-    } catch (err) {
-      const text = nowActionFailure(err);
-      if (text !== null) setError(text);
-    } finally {
-      running.current = false;
-      setBusy(false);
-    }
+    await run(async () => {
+      setPicker(null);
+      try {
+        await perform(action);
+      } catch (err) {
+        const text = nowActionFailure(err);
+        if (text !== null) setError(text);
+      }
+    });
   };
 
   const view = nowNextView({ paired, live, snoozeShortMin, now, picker, error });

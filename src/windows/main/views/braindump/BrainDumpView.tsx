@@ -1,8 +1,7 @@
 import { type KeyboardEvent, useEffect, useId, useRef, useState } from "react";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { type BrainDumpViewProps, useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { DumpReview } from "./DumpReview";
 import type { Review } from "./review";
 import { sendDump } from "./send";

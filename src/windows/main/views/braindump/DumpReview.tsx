@@ -1,8 +1,7 @@
-import { useId, useRef, useState } from "react";
+import { useId } from "react";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import {
   type Review,
   type ReviewItem,
@@ -26,21 +25,13 @@ interface DumpReviewProps {
 /** How the dump was sorted; each item can be moved or removed, the whole dump undone. */
 export function DumpReview({ review, onChange, onClose }: DumpReviewProps) {
   const { performAction } = useAction();
-  // Items whose change is running, and the undo of the whole dump.
-  const [busy, setBusy] = useState<ReadonlySet<number>>(new Set());
-  const running = useRef(new Set<number>());
+  // The undo of the whole dump runs once at a time; each row locks its own changes.
   const { busy: undoing, run: runUndo } = useLock();
   const { pending, nothing } = reviewLines(review);
   const groupId = review.result.groupId;
 
   const change = async (index: number, call: Parameters<typeof performAction>[0], after: ReviewItem) => {
-    // One change per item at a time, even for a press before the next render.
-    if (running.current.has(index)) return;
-    running.current.add(index);
-    setBusy(new Set(running.current));
     const ok = await performAction(call);
-    running.current.delete(index);
-    setBusy(new Set(running.current));
     if (ok) onChange((r) => ({ ...r, items: r.items.map((item, i) => (i === index ? after : item)) }));
   };
 
@@ -65,7 +56,7 @@ export function DumpReview({ review, onChange, onClose }: DumpReviewProps) {
       {pending ? <p className="muted">{strings.dumpPending}</p> : null}
       {nothing ? <p className="muted">{strings.dumpNothing}</p> : null}
       {reviewGroups(review.items).map((group) => (
-        <ReviewGroupList key={group.category} group={group} busy={busy} onMove={move} onRemove={remove} />
+        <ReviewGroupList key={group.category} group={group} onMove={move} onRemove={remove} />
       ))}
       <div className="dump-review-actions">
         <button type="button" className="primary" onClick={onClose}>
@@ -83,12 +74,11 @@ export function DumpReview({ review, onChange, onClose }: DumpReviewProps) {
 
 interface ReviewGroupListProps {
   group: ReturnType<typeof reviewGroups>[number];
-  busy: ReadonlySet<number>;
-  onMove(index: number, item: ReviewItem, to: ReviewMove): void;
-  onRemove(index: number, item: ReviewItem): void;
+  onMove(index: number, item: ReviewItem, to: ReviewMove): Promise<void>;
+  onRemove(index: number, item: ReviewItem): Promise<void>;
 }
 
-function ReviewGroupList({ group, busy, onMove, onRemove }: ReviewGroupListProps) {
+function ReviewGroupList({ group, onMove, onRemove }: ReviewGroupListProps) {
   const headingId = useId();
   return (
     <div className="dump-group">
@@ -100,7 +90,6 @@ function ReviewGroupList({ group, busy, onMove, onRemove }: ReviewGroupListProps
           <ReviewRow
             key={index}
             item={item}
-            busy={busy.has(index)}
             onMove={(to) => onMove(index, item, to)}
             onRemove={() => onRemove(index, item)}
           />
@@ -112,13 +101,14 @@ function ReviewGroupList({ group, busy, onMove, onRemove }: ReviewGroupListProps
 
 interface ReviewRowProps {
   item: ReviewItem;
-  busy: boolean;
-  onMove(to: ReviewMove): void;
-  onRemove(): void;
+  onMove(to: ReviewMove): Promise<void>;
+  onRemove(): Promise<void>;
 }
 
-function ReviewRow({ item, busy, onMove, onRemove }: ReviewRowProps) {
+function ReviewRow({ item, onMove, onRemove }: ReviewRowProps) {
   const titleId = useId();
+  // One change per item at a time, even for a press before the next render.
+  const { busy, run } = useLock();
   return (
     <li className="dump-item">
       <span id={titleId} className="dump-item-title">
@@ -131,7 +121,7 @@ function ReviewRow({ item, busy, onMove, onRemove }: ReviewRowProps) {
             type="button"
             disabled={busy}
             aria-describedby={titleId}
-            onClick={() => onMove(to)}
+            onClick={() => void run(() => onMove(to))}
           >
             {strings.dumpMoves[to]}
           </button>
@@ -142,7 +132,7 @@ function ReviewRow({ item, busy, onMove, onRemove }: ReviewRowProps) {
             className="ghost"
             disabled={busy}
             aria-describedby={titleId}
-            onClick={onRemove}
+            onClick={() => void run(onRemove)}
           >
             {strings.dumpRemove}
           </button>

@@ -2,7 +2,7 @@ import { type FormEvent, useEffect, useId, useRef, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { ChatReply } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { useQuery } from "../../../../shared/ui";
+import { useLock, useQuery } from "../../../../shared/ui";
 import { type CoachViewProps, LoadState } from "../../context";
 import { ViewIntro } from "../braindump/ViewIntro";
 import { ChatMessages } from "./ChatMessages";
@@ -21,8 +21,7 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
   const [lastReply, setLastReply] = useState<ChatReply | null>(null);
   const [failed, setFailed] = useState(false);
   // One call to the coach at a time, also for a press before the next render.
-  const running = useRef(false);
-  const [acting, setActing] = useState(false);
+  const { busy: acting, run } = useLock();
   const field = useRef<HTMLInputElement>(null);
   const lastHandedOver = useRef<string | null>(null);
 
@@ -36,34 +35,37 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
     end.current?.scrollIntoView?.({ block: "nearest" });
   }, [messages.length, pending, lastReply, failed]);
 
-  /** Runs one call; its answer (none for an undo) becomes the last reply. */
-  const call = async (work: (client: ApiClient) => Promise<ChatReply | null>): Promise<boolean> => {
-    if (!api || running.current) return false;
-    running.current = true;
-    setActing(true);
-    setFailed(false);
-    try {
-      setLastReply(await work(api));
-      onChanged();
-      return true;
-    } catch {
-      setFailed(true);
-      return false;
-    } finally {
-      running.current = false;
-      setActing(false);
-      setPending(null);
-      history.reload();
-    }
+  /** Runs one call; its answer (none for an undo) becomes the last reply. Gives undefined when none ran. */
+  const call = (work: (client: ApiClient) => Promise<ChatReply | null>, before?: () => void) => {
+    if (!api) return Promise.resolve(undefined);
+    return run(async () => {
+      before?.();
+      setFailed(false);
+      try {
+        setLastReply(await work(api));
+        onChanged();
+        return true;
+      } catch {
+        setFailed(true);
+        return false;
+      } finally {
+        setPending(null);
+        history.reload();
+      }
+    });
   };
 
   const send = async (text: string) => {
-    if (!text || !api || running.current) return;
-    setLastReply(null);
-    setPending(text);
-    const sent = await call((client) => client.chat(text));
+    if (!text) return;
+    const sent = await call(
+      (client) => client.chat(text),
+      () => {
+        setLastReply(null);
+        setPending(text);
+      },
+    );
     // What was asked is not lost: it goes back into the field unless something new was typed.
-    if (!sent) setInput((current) => (current.trim() === "" ? text : current));
+    if (sent === false) setInput((current) => (current.trim() === "" ? text : current));
   };
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: a question goes out when it is handed over

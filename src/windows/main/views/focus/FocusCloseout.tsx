@@ -1,9 +1,8 @@
 import { useState } from "react";
 import type { FocusOutcome, Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { breakMs, isolated } from "./focus-state";
 
 interface FocusCloseoutProps {

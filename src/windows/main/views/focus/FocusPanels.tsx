@@ -2,9 +2,8 @@ import { type FormEvent, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { FocusSession, Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 
 interface StuckPanelProps {
   session: FocusSession;

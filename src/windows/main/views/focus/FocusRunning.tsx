@@ -5,9 +5,8 @@ import type { FocusSession, Task } from "../../../../shared/model";
 import { formatDuration } from "../../../../shared/platform/format";
 import { useNow } from "../../../../shared/setup";
 import { strings } from "../../../../shared/strings";
-import { Mascot, ProgressRing } from "../../../../shared/ui";
+import { Mascot, ProgressRing, useLock } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
 import { readFocusStep, writeFocusStep, writePausedFocus } from "./focus-memory";
 

@@ -4,9 +4,8 @@ import type { HubState } from "../../../../shared/hub-rpc";
 import { type PausedFocus, openSteps } from "../../../../shared/lists";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { Card, radioProps } from "../../../../shared/ui";
+import { Card, radioProps, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { clearPausedFocus, readPausedFocus, writeFocusStep } from "./focus-memory";
 import {
   chosenTask,

@@ -2,9 +2,8 @@
 import type { AgendaItem } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { strings } from "../../../../shared/strings";
-import { Card, checkboxProps } from "../../../../shared/ui";
+import { Card, checkboxProps, useLock } from "../../../../shared/ui";
 import { LoadState, useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { agendaTasks, cardLimits, scheduleItems, upcomingReminders } from "./home";
 import { SeeAll } from "./SeeAll";
 

@@ -2,9 +2,8 @@ import { type FormEvent, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { BreakdownResult } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 
 /** A task this card created whose break-down then failed. */
 interface KeptTask {

@@ -1,9 +1,8 @@
 import { type FormEvent, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { SeeAll } from "./SeeAll";
 
 /** Everything on the mind in one go; the server sorts it and says what it made of it. */

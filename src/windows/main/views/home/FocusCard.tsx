@@ -3,9 +3,8 @@ import { focusProgress } from "../../../../shared/lists";
 import type { FocusSession, NowItem } from "../../../../shared/model";
 import { focusChoices, formatDuration } from "../../../../shared/platform/format";
 import { strings } from "../../../../shared/strings";
-import { Card, ProgressRing } from "../../../../shared/ui";
+import { Card, ProgressRing, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { defaultFocusMin } from "./home";
 
 /** A clock of its own for the ring: the rest of the view moves once a minute. */

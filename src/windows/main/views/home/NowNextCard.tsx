@@ -1,9 +1,8 @@
 import type { NowItem, NowNext } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 
 function TimeChip({ at }: { at: string | null }) {
   return at ? <span className="chip ltr">{formatTime(at)}</span> : null;

@@ -2,7 +2,7 @@ import { memo } from "react";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { type Change, useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
+import { useLock } from "../../../../shared/ui";
 
 // "→ Task": the arrow points the way the text reads, so it turns round in Hebrew.
 function ArrowLabel({ text }: { text: string }) {

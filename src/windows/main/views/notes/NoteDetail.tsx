@@ -3,7 +3,7 @@ import { noteTitle } from "../../../../shared/lists";
 import type { Note } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
+import { useLock } from "../../../../shared/ui";
 import { freshDraft, isDirty, type NoteDraft, notePatch, unsavedDrafts } from "./note-edit";
 
 export interface NoteDetailProps {

@@ -7,7 +7,7 @@ import type { CalendarStatus } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
-import { useQuery } from "../../../../shared/ui";
+import { useLock, useQuery } from "../../../../shared/ui";
 import { isWebAddress } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
@@ -39,7 +39,7 @@ interface CalendarSectionProps {
 
 export function CalendarSection({ api, reloadKey, bare = false }: CalendarSectionProps) {
   const query = useQuery(api, loadStatus, reloadKey);
-  const [busy, setBusy] = useState(false);
+  const { busy, run: runLocked } = useLock();
   const [failure, setFailure] = useState<string | null>(null);
   const [waitingSince, setWaitingSince] = useState<number | null>(null);
   const status = query.data;
@@ -58,15 +58,16 @@ export function CalendarSection({ api, reloadKey, bare = false }: CalendarSectio
   if (!api || !status) return null;
 
   const run = async (step: (client: ApiClient) => Promise<void>) => {
-    setBusy(true);
-    setFailure(null);
-    try {
-      await step(api);
-    } catch (err) {
-      setFailure(err instanceof BadAddress ? strings.calendarBadUrl : strings.actionFailed);
-    }
-    setBusy(false);
-    query.reload();
+    const ran = await runLocked(async () => {
+      setFailure(null);
+      try {
+        await step(api);
+      } catch (err) {
+        setFailure(err instanceof BadAddress ? strings.calendarBadUrl : strings.actionFailed);
+      }
+      return true;
+    });
+    if (ran) query.reload();
   };
 
   const connect = async (client: ApiClient) => {

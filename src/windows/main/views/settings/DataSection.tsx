@@ -2,6 +2,7 @@ import { useState } from "react";
 import { type ApiClient, ApiError } from "../../../../shared/api";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
+import { useLock } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
 import { Section } from "./Section";
 
@@ -14,7 +15,7 @@ export function DataSection({ hub, api }: DataSectionProps) {
   const [error, setError] = useState<string | null>(null);
   const [confirming, setConfirming] = useState(false);
   const [password, setPassword] = useState("");
-  const [busy, setBusy] = useState(false);
+  const { busy, run } = useLock();
 
   const exportData = async () => {
     setError(null);
@@ -28,21 +29,19 @@ export function DataSection({ hub, api }: DataSectionProps) {
   };
 
   // Signs out only once the server confirmed the deletion.
-  const deleteAccount = async () => {
-    setBusy(true);
-    setError(null);
-    try {
-      if (!api) throw new Error("signed out");
-      await api.deleteAccount(password);
-      await hub.unpair();
-    } catch (err) {
-      setError(
-        err instanceof ApiError && err.status === 401 ? strings.deleteWrongPassword : strings.actionFailed,
-      );
-    } finally {
-      setBusy(false);
-    }
-  };
+  const deleteAccount = () =>
+    run(async () => {
+      setError(null);
+      try {
+        if (!api) throw new Error("signed out");
+        await api.deleteAccount(password);
+        await hub.unpair();
+      } catch (err) {
+        setError(
+          err instanceof ApiError && err.status === 401 ? strings.deleteWrongPassword : strings.actionFailed,
+        );
+      }
+    });
 
   return (
     <Section title={strings.dataTitle}>

@@ -4,7 +4,7 @@ import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { useAction } from "../../context";
 import { fromLocalInput } from "../../reminders";
-import { useLock } from "../../reminders/use-lock";
+import { useLock } from "../../../../shared/ui";
 
 export interface TaskRowEditorProps {
   task: Task;

@@ -1,4 +1,4 @@
-import { useLock } from "../../reminders/use-lock";
+import { useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
 
 /** Asks the server to break the task into steps; busy while the (long) request runs. */

@@ -3,9 +3,8 @@ import type { ApiClient } from "../../../../shared/api";
 import type { DayPlan } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { strings } from "../../../../shared/strings";
-import { Card } from "../../../../shared/ui";
+import { Card, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { keptBlocks } from "./plan";
 
 export interface DayPlanCardProps {

@@ -2,9 +2,8 @@ import { useMemo } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { AreaChip, Card, useQuery } from "../../../../shared/ui";
+import { AreaChip, Card, useQuery, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
-import { useLock } from "../../reminders/use-lock";
 import { fitInCandidates } from "./fit-in";
 
 export interface FitInCardProps {

@@ -2,7 +2,7 @@ import type { AgendaItem } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { useAction } from "../../context";
 import { SnoozePicker } from "../../reminders";
-import { useLock } from "../../reminders/use-lock";
+import { useLock } from "../../../../shared/ui";
 import { type SnoozableItem, snoozeChange, snoozeTarget } from "../tasks/snooze";
 import { reminderChipText, timeText } from "./timeline";
 
