@@ -15,3 +15,4 @@ export { shellApiSources, useApi, type ApiSources } from "./use-api";
 export { useDebounced } from "./use-debounced";
 export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";
+export { useSavedField, type FieldCommit, type SavedField, type SavedFieldOptions } from "./use-saved-field";

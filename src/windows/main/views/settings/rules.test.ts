@@ -23,16 +23,16 @@ describe("the stored section", () => {
 
 describe("a number field's text (stored 30, range 5 .. 720)", () => {
   it.each([
-    ["3", { kind: "invalid" }],
-    ["721", { kind: "invalid" }],
-    ["12.5", { kind: "invalid" }],
-    ["", { kind: "invalid" }],
-    ["abc", { kind: "invalid" }],
-    ["1e2", { kind: "invalid" }],
+    ["3", { kind: "revert" }],
+    ["721", { kind: "revert" }],
+    ["12.5", { kind: "revert" }],
+    ["", { kind: "revert" }],
+    ["abc", { kind: "revert" }],
+    ["1e2", { kind: "revert" }],
     ["7", { kind: "send", value: 7 }],
     [" 720 ", { kind: "send", value: 720 }],
     ["5", { kind: "send", value: 5 }],
-    ["30", { kind: "same" }],
+    ["30", { kind: "keep" }],
   ])("%j reads as %j", (text, reading) => {
     expect(readSettingNumber(text, 30, 5, 720)).toEqual(reading);
   });
@@ -40,7 +40,7 @@ describe("a number field's text (stored 30, range 5 .. 720)", () => {
 
 describe("a phone field's text (stored +972501234567)", () => {
   it.each([
-    ["+972 50-123-4567", { kind: "same" }],
+    ["+972 50-123-4567", { kind: "keep" }],
     ["+44 20 7946 0958", { kind: "send", value: "+442079460958" }],
     ["", { kind: "send", value: null }],
     ["  - ", { kind: "send", value: null }],
@@ -53,7 +53,7 @@ describe("a phone field's text (stored +972501234567)", () => {
   });
 
   it("an empty field over no number sends nothing", () => {
-    expect(readPhone("", null)).toEqual({ kind: "same" });
+    expect(readPhone("", null)).toEqual({ kind: "keep" });
   });
 });
 

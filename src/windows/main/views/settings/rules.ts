@@ -2,6 +2,7 @@
 // fields, the messenger code's life and the calendar's approval address.
 
 import { Phone } from "../../../../shared/model";
+import type { FieldCommit } from "../../../../shared/ui";
 
 export const settingsSections = [
   "general",
@@ -48,28 +49,26 @@ export function opacityPercent(opacity: number): number {
   return Math.min(opacityMax, Math.max(opacityMin, Math.round(opacity * 100)));
 }
 
-export type FieldReading<T> = { kind: "invalid" } | { kind: "same" } | { kind: "send"; value: T };
-
-/** A number field's text: a whole number within min .. max, sent only when it differs. */
+/** A number field's text: a whole number within min .. max, sent only when it differs; else the stored number again. */
 export function readSettingNumber(
   text: string,
   stored: number,
   min: number,
   max: number,
-): FieldReading<number> {
+): FieldCommit<number> {
   const trimmed = text.trim();
-  if (!/^[+-]?\d+$/.test(trimmed)) return { kind: "invalid" };
+  if (!/^[+-]?\d+$/.test(trimmed)) return { kind: "revert" };
   const value = Number(trimmed);
-  if (!Number.isSafeInteger(value) || value < min || value > max) return { kind: "invalid" };
-  return value === stored ? { kind: "same" } : { kind: "send", value };
+  if (!Number.isSafeInteger(value) || value < min || value > max) return { kind: "revert" };
+  return value === stored ? { kind: "keep" } : { kind: "send", value };
 }
 
-/** A phone field's text without blanks and hyphens; empty is no number. */
-export function readPhone(text: string, stored: string | null): FieldReading<string | null> {
+/** A phone field's text without blanks and hyphens; empty is no number. A wrong number stays to be mended. */
+export function readPhone(text: string, stored: string | null): FieldCommit<string | null> {
   const cleaned = text.replace(/[\s-]/g, "");
   const value = cleaned === "" ? null : cleaned;
   if (value !== null && !Phone.safeParse(value).success) return { kind: "invalid" };
-  return value === stored ? { kind: "same" } : { kind: "send", value };
+  return value === stored ? { kind: "keep" } : { kind: "send", value };
 }
 
 /** Whole minutes a code stays valid from now, at least 1 while it is alive; 0 once expired. */

@@ -71,7 +71,8 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
       <PanelTextField
         label={strings.titleLabel}
         value={task.title}
-        onCommit={(title) => title && update({ title })}
+        // A title is never emptied: its reader puts the stored one back instead.
+        onCommit={(title) => (title === null ? Promise.resolve(true) : update({ title }))}
       />
       <div className="panel-pair">
         <PanelTimeField

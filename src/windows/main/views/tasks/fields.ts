@@ -2,9 +2,8 @@
 // what to do on leaving the field: send a value, keep quiet, or put the
 // stored value back because the text cannot be sent.
 
+import type { FieldCommit } from "../../../../shared/ui";
 import { fromLocalInput } from "../../reminders/local-time";
-
-export type FieldCommit<T> = { kind: "send"; value: T } | { kind: "keep" } | { kind: "revert" };
 
 const keep = { kind: "keep" } as const;
 const revert = { kind: "revert" } as const;
