@@ -23,11 +23,22 @@ void on_capture_shortcut(shell::App& app, const shell::services::Shortcut& short
 }
 
 Result<void> register_capture_shortcut(shell::App& app) {
+  auto report = [](const Result<void>& registered) {
+    if (!registered) std::cerr << "capture hotkey not registered: " << registered.error().message << "\n";
+  };
   auto* shortcuts = app.service<GlobalShortcutService>();
-  Result<void> registered =
-      shortcuts != nullptr ? shortcuts->register_shortcut(capture_shortcut) : Error{"no global-shortcut service"};
-  if (!registered) std::cerr << "capture hotkey not registered: " << registered.error().message << "\n";
+  if (shortcuts == nullptr) {
+    report(Error{"no global-shortcut service"});
+  } else {
+    // A desktop that asks the user first answers later; start-up goes on meanwhile.
+    shortcuts->register_shortcut(capture_shortcut, report);
+  }
   return success();
+}
+
+std::string capture_shortcut_fallback_notice(const Error& why) {
+  return "Shift+Super+Space brings up quick capture only while a Korvane window has the focus: " + why.message +
+         ". Quick capture is still in the status-bar menu.";
 }
 
 void hide_on_close(shell::Window& window, shell::WindowEvent& event) {

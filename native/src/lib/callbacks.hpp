@@ -26,6 +26,11 @@ void on_capture_shortcut(shell::App& app, const shell::services::Shortcut& short
 // lets start-up go on. Always succeeds.
 Result<void> register_capture_shortcut(shell::App& app);
 
+// What a user is told once when the desktop would not take the capture shortcut
+// and only the X11 hot key holds it, which hears the keys only while one of the
+// program's windows has the focus.
+std::string capture_shortcut_fallback_notice(const Error& why);
+
 // Closing any window only hides it.
 void hide_on_close(shell::Window& window, shell::WindowEvent& event);
 

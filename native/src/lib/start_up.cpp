@@ -9,10 +9,13 @@
 #include "lib/context_thread.hpp"
 #include "lib/generated_context.hpp"
 #include "lib/native_commands.hpp"
+#include "platform/linux/desktop_session.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
+#include "platform/linux/portal_global_shortcuts.hpp"
 #include "platform/linux/secret_service_store.hpp"
+#include "platform/linux/session_idle_clock.hpp"
 #include "platform/linux/unix_instance_lock.hpp"
 #include "platform/linux/user_dirs.hpp"
 #include "platform/linux/x11_hot_keys.hpp"
@@ -21,6 +24,7 @@
 #include "platform/linux/xdg_link_opener.hpp"
 #include "shell/builder.hpp"
 #include "shell/services/autostart/autostart_service.hpp"
+#include "shell/services/global_shortcut/fallback_hot_keys.hpp"
 #include "shell/services/global_shortcut/global_shortcut_service.hpp"
 #include "shell/services/http/http_service.hpp"
 #include "shell/services/menu/menu_service.hpp"
@@ -48,6 +52,26 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
       std::vector<std::string>{linux_desktop::user_command(linux_desktop::executable_path()).string()});
 }
 
+// On a Wayland session the desktop's shortcut portal, else (or where it fails) the
+// X11 hot key, which under Xwayland hears the keys only while one of our windows
+// has the focus.
+std::unique_ptr<HotKeyBackend> make_hot_keys(const linux_desktop::SessionEnvironment& session) {
+  auto x11 = std::make_unique<linux_desktop::X11HotKeys>();
+  if (!linux_desktop::is_wayland_session(session)) return x11;
+  auto portal = std::make_unique<linux_desktop::PortalGlobalShortcuts>([](const Shortcut&) {
+    return linux_desktop::PortalShortcut{"quick-capture", "Quick capture"};
+  });
+  return std::make_unique<FallbackHotKeys>(std::move(portal), std::move(x11), [](const Shortcut&, const Error& why) {
+    std::cerr << capture_shortcut_fallback_notice(why) << "\n";
+  });
+}
+
+// The X server's idle time misses input to Wayland windows: a Wayland session asks its services.
+std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::SessionEnvironment& session) {
+  if (linux_desktop::is_wayland_session(session)) return std::make_unique<linux_desktop::SessionIdleClock>();
+  return std::make_unique<linux_desktop::X11IdleClock>();
+}
+
 }  // namespace
 
 [[noreturn]] void run(int argc, char** argv) {
@@ -58,11 +82,15 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
   auto runtime_root = linux_desktop::runtime_root();
   if (!runtime_root) fail("no runtime folder for the instance socket: neither XDG_RUNTIME_DIR nor a home is set");
 
+  // Before GTK opens its display: on a Wayland session the windows go to Xwayland where it is there.
+  auto session = linux_desktop::current_session_environment();
+  linux_desktop::choose_display_backend(session);
+
   // Live until the process ends: run() never returns.
   linux_desktop::SecretServiceStore credentials;
-  linux_desktop::X11IdleClock idle;
+  auto idle = make_idle_clock(session);
   linux_desktop::XdgLinkOpener links;
-  NativePlatform native_platform{credentials, idle, links};
+  NativePlatform native_platform{credentials, *idle, links};
 
   builder
       ->service(
@@ -78,8 +106,7 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
         return std::make_unique<linux_desktop::LibnotifyNotifier>(context.identity.product_name,
                                                                   context.identity.identifier);
       }))
-      .service(
-          std::make_unique<GlobalShortcutService>(std::make_unique<linux_desktop::X11HotKeys>(), on_capture_shortcut))
+      .service(std::make_unique<GlobalShortcutService>(make_hot_keys(session), on_capture_shortcut))
       // The status-bar menus and icons the pages build.
       .service(std::make_unique<MenuService>(linux_desktop::make_gtk_menu))
       .service(std::make_unique<TrayService>(linux_desktop::indicator_icon_factory(*runtime_root)))
@@ -92,6 +119,7 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
   auto context = build_context_on_thread(generated::build_context);
   auto application = std::move(*builder).build(std::move(context));
   if (!application) fail("error while running the desktop app: " + application.error().message);
+  if (linux_desktop::running_on_wayland_display()) std::cerr << linux_desktop::kWaylandDisplayNotice << "\n";
   (*application)->run();
   __builtin_unreachable();  // run() ends the process itself
 }

@@ -4,34 +4,17 @@
 
 #include "shell/services/global_shortcut/global_shortcut_service.hpp"
 #include "support/fake_app.hpp"
+#include "support/fake_hot_keys.hpp"
 
 namespace korvane {
 namespace {
 
 using shell::services::GlobalShortcutService;
-using shell::services::HotKeyBackend;
 using shell::services::Shortcut;
 using shell::services::ShortcutEvent;
 using shell::services::ShortcutState;
 using testing::FakeApp;
-
-class FakeHotKeys final : public HotKeyBackend {
- public:
-  void set_listener(Listener listener) override { listener_ = std::move(listener); }
-  Result<void> grab(const Shortcut& shortcut) override {
-    if (refuse) return Error{"the key combination is held by another program"};
-    grabbed.push_back(shortcut);
-    return success();
-  }
-  void ungrab(const Shortcut& shortcut) override { ungrabbed.push_back(shortcut); }
-  void press(const Shortcut& shortcut, ShortcutState state) { listener_(shortcut, state); }
-
-  bool refuse = false;
-  std::vector<Shortcut> grabbed, ungrabbed;
-
- private:
-  Listener listener_;
-};
+using testing::FakeHotKeys;
 
 TEST(CaptureShortcut, IsShiftSuperSpace) {
   EXPECT_EQ(capture_shortcut.modifiers, 0x2200u);
@@ -66,7 +49,7 @@ TEST(CaptureShortcut, RegisteredThroughTheServiceAndHeardThroughIt) {
   app.services.push_back(&service);
   ASSERT_TRUE(service.setup(app).ok());
   ASSERT_TRUE(register_capture_shortcut(app).ok());
-  ASSERT_EQ(keys->grabbed.size(), 1u);
+  ASSERT_EQ(keys->asked.size(), 1u);
   EXPECT_TRUE(service.is_registered(capture_shortcut.id));
   keys->press(capture_shortcut, ShortcutState::Pressed);
   EXPECT_TRUE(app.find_window_by_label("capture")->is_visible());
@@ -77,7 +60,7 @@ TEST(CaptureShortcut, RegisteredThroughTheServiceAndHeardThroughIt) {
 TEST(CaptureShortcut, ARefusedRegistrationIsReportedAndStartUpGoesOn) {
   FakeApp app;
   auto backend = std::make_unique<FakeHotKeys>();
-  backend->refuse = true;
+  backend->refuse = "the key combination is held by another program";
   GlobalShortcutService service(std::move(backend), on_capture_shortcut);
   app.services.push_back(&service);
   ASSERT_TRUE(service.setup(app).ok());
@@ -86,6 +69,31 @@ TEST(CaptureShortcut, ARefusedRegistrationIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "capture hotkey not registered: the key combination is held by another program\n");
   EXPECT_FALSE(service.is_registered(capture_shortcut.id));
+}
+
+TEST(CaptureShortcut, ADesktopThatAnswersLaterLetsStartUpGoOnAndItsRefusalIsReportedThen) {
+  FakeApp app;
+  auto backend = std::make_unique<FakeHotKeys>();
+  auto* keys = backend.get();
+  keys->answer_later = true;
+  keys->refuse = "the request to allow it was declined";
+  GlobalShortcutService service(std::move(backend), on_capture_shortcut);
+  app.services.push_back(&service);
+  ASSERT_TRUE(service.setup(app).ok());
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(register_capture_shortcut(app).ok());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ::testing::internal::CaptureStderr();
+  keys->answer_now();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "capture hotkey not registered: the request to allow it was declined\n");
+  EXPECT_FALSE(service.is_registered(capture_shortcut.id));
+}
+
+TEST(CaptureShortcut, TheFallbackNoticeSaysWhatWorksAndWhy) {
+  EXPECT_EQ(capture_shortcut_fallback_notice(Error{"this desktop does not let programs set global shortcuts"}),
+            "Shift+Super+Space brings up quick capture only while a Korvane window has the focus: this desktop "
+            "does not let programs set global shortcuts. Quick capture is still in the status-bar menu.");
 }
 
 TEST(SecondInstance, BringsMainUpWhateverTheArguments) {

@@ -28,6 +28,7 @@ using GTimeZonePtr = std::unique_ptr<GTimeZone, GRelease<g_time_zone_unref>>;
 using GDateTimePtr = std::unique_ptr<GDateTime, GRelease<g_date_time_unref>>;
 using GUriPtr = std::unique_ptr<GUri, GRelease<g_uri_unref>>;
 using GKeyFilePtr = std::unique_ptr<GKeyFile, GRelease<g_key_file_free>>;
+using GVariantPtr = std::unique_ptr<GVariant, GRelease<g_variant_unref>>;
 
 // Takes over a reference the caller already owns (a "transfer full" return).
 template <class T>

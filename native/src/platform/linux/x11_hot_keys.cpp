@@ -53,7 +53,11 @@ X11HotKeys::~X11HotKeys() {
   if (filtering_) gdk_window_remove_filter(gdk_get_default_root_window(), filter, this);
 }
 
-Result<void> X11HotKeys::grab(const shell::services::Shortcut& shortcut) {
+void X11HotKeys::grab(const shell::services::Shortcut& shortcut, Granted done) {
+  done(grab_now(shortcut));
+}
+
+Result<void> X11HotKeys::grab_now(const shell::services::Shortcut& shortcut) {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return Error{"global shortcuts need an X11 display"};
   KeySym sym = keysym_for(shortcut.key);

@@ -16,7 +16,7 @@ class X11HotKeys final : public shell::services::HotKeyBackend {
   ~X11HotKeys() override;
 
   void set_listener(Listener listener) override { listener_ = std::move(listener); }
-  Result<void> grab(const shell::services::Shortcut& shortcut) override;
+  void grab(const shell::services::Shortcut& shortcut, Granted done) override;
   void ungrab(const shell::services::Shortcut& shortcut) override;
 
  private:
@@ -25,6 +25,7 @@ class X11HotKeys final : public shell::services::HotKeyBackend {
     unsigned keycode;
     unsigned modifiers;
   };
+  Result<void> grab_now(const shell::services::Shortcut& shortcut);
   static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent* event, gpointer self);
 
   Listener listener_;

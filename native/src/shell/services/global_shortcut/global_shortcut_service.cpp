@@ -14,11 +14,14 @@ Result<void> GlobalShortcutService::setup(App& app) {
   return success();
 }
 
-Result<void> GlobalShortcutService::register_shortcut(const Shortcut& shortcut) {
-  if (auto grabbed = backend_->grab(shortcut); !grabbed) return grabbed;
-  std::lock_guard lock(mutex_);
-  registered_[shortcut.id] = shortcut;
-  return success();
+void GlobalShortcutService::register_shortcut(const Shortcut& shortcut, HotKeyBackend::Granted done) {
+  backend_->grab(shortcut, [this, shortcut, done = std::move(done)](Result<void> granted) {
+    if (granted) {
+      std::lock_guard lock(mutex_);
+      registered_[shortcut.id] = shortcut;
+    }
+    if (done) done(std::move(granted));
+  });
 }
 
 bool GlobalShortcutService::is_registered(uint32_t id) const {

@@ -15,10 +15,12 @@ namespace korvane::shell::services {
 class HotKeyBackend {
  public:
   using Listener = std::function<void(const Shortcut& shortcut, ShortcutState state)>;
+  // Hears how one grab ended, once: at once, or later where the desktop asks the user first.
+  using Granted = std::function<void(Result<void> outcome)>;
   virtual ~HotKeyBackend() = default;
   virtual void set_listener(Listener listener) = 0;
   // Fails when the system refuses, e.g. another client holds the key.
-  virtual Result<void> grab(const Shortcut& shortcut) = 0;
+  virtual void grab(const Shortcut& shortcut, Granted done) = 0;
   virtual void ungrab(const Shortcut& shortcut) = 0;
 };
 
@@ -33,9 +35,10 @@ class GlobalShortcutService final : public Service {
   Result<void> setup(App& app) override;
   void on_exit(App& app) override;
 
-  // Grabs the shortcut and records it under its identifier (replacing an earlier
-  // record with the same identifier).
-  Result<void> register_shortcut(const Shortcut& shortcut);
+  // Grabs the shortcut and, once the system granted it, records it under its
+  // identifier (replacing an earlier record with the same identifier); `done` hears
+  // the outcome.
+  void register_shortcut(const Shortcut& shortcut, HotKeyBackend::Granted done);
   bool is_registered(uint32_t id) const;
 
  private:
