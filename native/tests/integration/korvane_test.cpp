@@ -11,6 +11,7 @@
 #include "shell/services/window_state/window_state_file.hpp"
 #include "support/built_paths.hpp"
 #include "support/desktop_session.hpp"
+#include "support/fake_portal.hpp"
 #include "support/text_file.hpp"
 #include "support/webdriver.hpp"
 #include "support/x11_probe.hpp"
@@ -197,6 +198,62 @@ TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
   ASSERT_EQ(opened.size(), 1u) << opened.dump();
   EXPECT_EQ(opened[0],
             (Json{{"kind", "event"}, {"event", "window:opened"}, {"payload", nullptr}, {"target", "capture"}}));
+}
+
+// A Wayland session (its X display is the test session's Xvfb) whose desktop portal
+// is a stand-in: it binds the capture shortcut, or declines as a user may.
+class KorvaneOnWayland : public Korvane {
+ protected:
+  void start_with_portal(unsigned bind_response) {
+    portal = std::make_unique<FakeGlobalShortcutsPortal>("org.freedesktop.portal.Desktop", bind_response);
+    ASSERT_TRUE(portal->owns_name()) << "another desktop portal holds the name on the test session's bus";
+    desktop->set_variable("XDG_SESSION_TYPE", "wayland");
+    driver = std::make_unique<WebDriver>(*desktop);
+  }
+  std::string program_stderr() { return read_text_file(desktop->home() / "webdriver-korvane.stderr"); }
+
+  std::unique_ptr<FakeGlobalShortcutsPortal> portal;
+  std::unique_ptr<WebDriver> driver;
+};
+
+TEST_F(KorvaneOnWayland, TheShortcutIsBoundThroughThePortalAndAHeldPressBringsCaptureUpOnce) {
+  start_with_portal(0);
+  ASSERT_TRUE(eventually([&] { return !portal->bound().empty(); })) << program_stderr();
+  auto bound = portal->bound();
+  ASSERT_EQ(bound.size(), 1u);
+  EXPECT_EQ(bound[0].preferred_trigger, "SHIFT+LOGO+space");
+  EXPECT_EQ(bound[0].description, "Quick capture");
+
+  ASSERT_TRUE(driver->switch_to_label("capture"));
+  driver->execute(
+      "window.__opened = 0;"
+      "window.addEventListener('korvane:message', (e) => { if (e.detail.event === 'window:opened') window.__opened++; "
+      "});");
+  ASSERT_EQ(driver->invoke("event.listen", {{"event", "window:opened"}})["ok"], true);
+  portal->press(bound[0], /*held=*/true);  // the desktop repeats the held key
+  portal->release(bound[0]);
+  wait_for_window(driver->program_pid(), "capture");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(driver->execute("return window.__opened;"), 1);
+  EXPECT_EQ(program_stderr().find("capture hotkey"), std::string::npos) << program_stderr();
+
+  // No idle-time service on this bus: unavailable, never the X server's figure.
+  EXPECT_EQ(driver->invoke("idle_seconds")["error"],
+            "Unable to read the idle time: this Wayland session has no idle-time service");
+}
+
+TEST_F(KorvaneOnWayland, WhereThePortalDeclinesTheX11HotKeyTakesOverAndTheUserIsToldOnce) {
+  start_with_portal(1);
+  ASSERT_TRUE(eventually([&] { return program_stderr().find("Shift+Super+Space brings up") != std::string::npos; }))
+      << program_stderr();
+  auto text = program_stderr();
+  auto notice = text.find(
+      "Shift+Super+Space brings up quick capture only while a Korvane window has the focus: "
+      "the request to allow it was declined. Quick capture is still in the status-bar menu.\n");
+  EXPECT_NE(notice, std::string::npos) << text;
+  EXPECT_EQ(text.find("Shift+Super+Space brings up", notice + 1), std::string::npos) << text;
+  run_program({"xdotool", "key", "shift+super+space"});
+  wait_for_window(driver->program_pid(), "capture");
 }
 
 TEST_F(KorvanePages, TokenCommandsUseOneSecretServiceItem) {

@@ -17,9 +17,8 @@ using testing::FakeGlobalShortcutsPortal;
 using testing::spin_until;
 using testing::unique_test_name;
 
-constexpr Shortcut kCapture =
-    shell::services::make_shortcut(shell::services::modifiers::kShift | shell::services::modifiers::kSuper,
-                                   shell::services::keys::kSpace);
+constexpr Shortcut kCapture = shell::services::make_shortcut(
+    shell::services::modifiers::kShift | shell::services::modifiers::kSuper, shell::services::keys::kSpace);
 
 PortalShortcut describe(const Shortcut&) {
   return {"quick-capture", "Quick capture"};
@@ -45,9 +44,10 @@ struct Client {
 
 TEST(PortalTrigger, FollowsTheShortcutsSpecification) {
   EXPECT_EQ(portal_trigger(kCapture), "SHIFT+LOGO+space");
-  EXPECT_EQ(portal_trigger(shell::services::make_shortcut(
-                shell::services::modifiers::kControl | shell::services::modifiers::kAlt, shell::services::keys::kSpace)),
-            "CTRL+ALT+space");
+  EXPECT_EQ(
+      portal_trigger(shell::services::make_shortcut(
+          shell::services::modifiers::kControl | shell::services::modifiers::kAlt, shell::services::keys::kSpace)),
+      "CTRL+ALT+space");
   EXPECT_EQ(portal_trigger(shell::services::make_shortcut(shell::services::modifiers::kShift, 63)), "");
 }
 

@@ -21,8 +21,8 @@ struct FakeSource {
   FakeSource(const IdleTimeSource& real, Answer answer)
       : source{unique_test_name("Idle"), real.object_path, real.interface, real.method, real.reply_type},
         service(source.bus_name, source.object_path,
-                "<node><interface name='" + source.interface + "'><method name='" + source.method +
-                    "'><arg type='" + source.reply_type.substr(1, 1) + "' direction='out'/></method></interface></node>",
+                "<node><interface name='" + source.interface + "'><method name='" + source.method + "'><arg type='" +
+                    source.reply_type.substr(1, 1) + "' direction='out'/></method></interface></node>",
                 [answer](FakeBusService&, const testing::BusCall&) -> Answer {
                   if (auto* value = std::get_if<GVariant*>(&answer)) return g_variant_ref(*value);
                   return answer;

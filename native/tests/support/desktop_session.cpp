@@ -99,6 +99,7 @@ std::vector<std::string> DesktopSession::environment() const {
     for (auto name : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_RUNTIME_DIR=", "PATH="}) {
       replaced = replaced || text.starts_with(name);
     }
+    for (const auto& [name, value] : variables_) replaced = replaced || text.starts_with(name + "=");
     if (!replaced) env.emplace_back(text);
   }
   const char* path = std::getenv("PATH");
@@ -109,6 +110,7 @@ std::vector<std::string> DesktopSession::environment() const {
   env.push_back("XDG_CACHE_HOME=" + (home_ / ".cache").string());
   env.push_back("XDG_RUNTIME_DIR=" + runtime_dir().string());
   env.push_back("PATH=" + bin_dir().string() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+  for (const auto& [name, value] : variables_) env.push_back(name + "=" + value);
   return env;
 }
 

@@ -39,6 +39,8 @@ class DesktopSession {
   Process& launch(std::vector<std::string> args = {});
   // The environment Korvane runs with here, as NAME=VALUE.
   std::vector<std::string> environment() const;
+  // A variable of its own for what this desktop starts from now on (XDG_SESSION_TYPE).
+  void set_variable(const std::string& name, const std::string& value) { variables_.emplace_back(name, value); }
 
   const std::filesystem::path& home() const { return home_; }
   std::filesystem::path runtime_dir() const { return home_ / "run"; }
@@ -57,6 +59,7 @@ class DesktopSession {
   std::filesystem::path home_;
   std::vector<std::unique_ptr<Process>> processes_;
   std::vector<pid_t> extra_;
+  std::vector<std::pair<std::string, std::string>> variables_;
 };
 
 // Polls `done` every 50 ms until it holds or the time is up.

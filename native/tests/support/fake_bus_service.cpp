@@ -23,8 +23,8 @@ struct NameWait {
 
 }  // namespace
 
-FakeBusService::FakeBusService(std::string bus_name, std::string object_path, std::string introspection,
-                               Answer answer, Property property)
+FakeBusService::FakeBusService(std::string bus_name, std::string object_path, std::string introspection, Answer answer,
+                               Property property)
     : bus_name_(std::move(bus_name)),
       object_path_(std::move(object_path)),
       introspection_(std::move(introspection)),
@@ -53,9 +53,9 @@ FakeBusService::FakeBusService(std::string bus_name, std::string object_path, st
       static const GDBusInterfaceVTable vtable{on_method, on_property, nullptr, {}};
       registered = node != nullptr;
       for (int i = 0; node != nullptr && node->interfaces[i] != nullptr; ++i) {
-        registered = registered && g_dbus_connection_register_object(connection_.get(), object_path_.c_str(),
-                                                                     node->interfaces[i], &vtable, this, nullptr,
-                                                                     nullptr) != 0;
+        registered =
+            registered && g_dbus_connection_register_object(connection_.get(), object_path_.c_str(),
+                                                            node->interfaces[i], &vtable, this, nullptr, nullptr) != 0;
       }
       if (node != nullptr) g_dbus_node_info_unref(node);
     }

@@ -99,8 +99,8 @@ std::variant<GVariant*, BusError> FakeGlobalShortcutsPortal::answer(FakeBusServi
       GVariantPtr held(properties);
       std::lock_guard lock(mutex_);
       if (bind_response_ == 0) {
-        bound_.push_back(Bound{session, id, option(properties, "description"),
-                               option(properties, "preferred_trigger")});
+        bound_.push_back(
+            Bound{session, id, option(properties, "description"), option(properties, "preferred_trigger")});
         GVariantBuilder shown;
         g_variant_builder_init(&shown, G_VARIANT_TYPE_VARDICT);
         g_variant_builder_add(&shown, "{sv}", "trigger_description", g_variant_new_string("Shift+Super+Space"));

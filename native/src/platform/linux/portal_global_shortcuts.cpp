@@ -105,7 +105,8 @@ PortalGlobalShortcuts::~PortalGlobalShortcuts() {
 }
 
 void PortalGlobalShortcuts::grab(const Shortcut& shortcut, Granted done) {
-  auto& binding = *bindings_.emplace_back(std::make_unique<Binding>(*this, shortcut, describe_(shortcut), std::move(done)));
+  auto& binding =
+      *bindings_.emplace_back(std::make_unique<Binding>(*this, shortcut, describe_(shortcut), std::move(done)));
   if (!bus_) {
     auto bus = session_bus();
     if (!bus) return fail(binding, bus.error());
@@ -147,10 +148,9 @@ void PortalGlobalShortcuts::listen_to(const std::string& owner) {
   owner_ = owner;
   // From the portal's own connection only: another program cannot press our shortcut.
   auto subscribe = [&](const char* interface, const char* signal, const char* path, GDBusSignalCallback callback) {
-    return SignalSubscription(bus_.get(),
-                              g_dbus_connection_signal_subscribe(bus_.get(), owner_.c_str(), interface, signal, path,
-                                                                 nullptr, G_DBUS_SIGNAL_FLAGS_NONE, callback, this,
-                                                                 nullptr));
+    return SignalSubscription(
+        bus_.get(), g_dbus_connection_signal_subscribe(bus_.get(), owner_.c_str(), interface, signal, path, nullptr,
+                                                       G_DBUS_SIGNAL_FLAGS_NONE, callback, this, nullptr));
   };
   responses_ = subscribe(kRequestInterface, "Response", nullptr, on_response);
   activations_ = subscribe(kShortcutsInterface, "Activated", kPortalPath, on_key);

@@ -37,8 +37,9 @@ Result<uint64_t> SessionIdleClock::idle_nanoseconds() {
       continue;
     }
     GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
-    uint64_t milliseconds = g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT64) ? g_variant_get_uint64(value.get())
-                                                                                      : g_variant_get_uint32(value.get());
+    uint64_t milliseconds = g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT64)
+                                ? g_variant_get_uint64(value.get())
+                                : g_variant_get_uint32(value.get());
     return milliseconds * 1'000'000ULL;
   }
   return Error{"Unable to read the idle time: this Wayland session has no idle-time service" + refusals};
