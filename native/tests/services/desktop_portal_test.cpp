@@ -111,6 +111,8 @@ TEST(PortalGlobalShortcuts, FailsWithAReasonWhereThePortalIsMissingOrDeclines) {
     ASSERT_TRUE(granted.has_value()) << c.what;
     ASSERT_FALSE(granted->ok()) << c.what;
     EXPECT_EQ(granted->error().message, c.reason) << c.what;
+    // Missing is told apart from a refusal by its kind, not its words.
+    EXPECT_EQ(granted->error().category == ErrorCategory::NotFound, !c.bind_response) << c.what;
   }
 }
 

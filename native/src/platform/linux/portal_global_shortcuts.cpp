@@ -124,7 +124,10 @@ void PortalGlobalShortcuts::on_version(GObject* source, GAsyncResult* result, gp
   if (cancelled(error)) return;
   auto& binding = *static_cast<Binding*>(data);
   auto& self = binding.client;
-  if (!reply) return self.fail(binding, Error{"this desktop does not let programs set global shortcuts"});
+  if (!reply) {
+    return self.fail(binding,
+                     Error{"this desktop does not let programs set global shortcuts", ErrorCategory::NotFound});
+  }
   g_dbus_connection_call(self.bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                          "GetNameOwner", g_variant_new("(s)", self.portal_.c_str()), G_VARIANT_TYPE("(s)"),
                          G_DBUS_CALL_FLAGS_NONE, -1, binding.cancellable.get(), on_owner, &binding);

@@ -42,7 +42,8 @@ Result<uint64_t> SessionIdleClock::idle_nanoseconds() {
                                 : g_variant_get_uint32(value.get());
     return milliseconds * 1'000'000ULL;
   }
-  return Error{"Unable to read the idle time: this Wayland session has no idle-time service" + refusals};
+  return Error{"Unable to read the idle time: this Wayland session has no idle-time service" + refusals,
+               ErrorCategory::NotFound};
 }
 
 }  // namespace korvane::platform::linux_desktop
