@@ -64,3 +64,31 @@ start_keyring() {
   [[ -n "$pid" ]] || { echo "gnome-keyring is not on the session bus" >&2; return 1; }
   pids+=("$pid")
 }
+
+# A headless Weston with Xwayland in DIR (its log and settings): a Wayland session
+# with an X display, the screen as large as start_xvfb's. Exports WAYLAND_DISPLAY (a
+# full path: programs that live in homes of their own still find it), DISPLAY (the
+# Xwayland display Weston picked itself) and XDG_SESSION_TYPE.
+start_weston() {
+  local dir=$1 display=""
+  # No panel, and the plain colour the widgets' gallery is painted over.
+  cat >"$dir/weston.ini" <<'INI'
+[shell]
+panel-position=none
+background-color=0xff4a7fb0
+locking=false
+INI
+  # --debug lets a client take screenshots (weston-screenshooter).
+  setsid weston --config="$dir/weston.ini" --backend=headless-backend.so --use-pixman --xwayland \
+    --width=1920 --height=1080 --idle-time=0 --debug --socket=weston --log="$dir/weston.log" \
+    >"$dir/weston.out" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 200); do
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log" 2>/dev/null)
+    [[ -n "$display" && -S "$XDG_RUNTIME_DIR/weston" ]] && break
+    sleep 0.05
+  done
+  [[ -n "$display" ]] || { echo "Weston did not start" >&2; cat "$dir/weston.out" "$dir/weston.log" >&2; return 1; }
+  WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/weston" DISPLAY=$display XDG_SESSION_TYPE=wayland
+  export WAYLAND_DISPLAY DISPLAY XDG_SESSION_TYPE
+}

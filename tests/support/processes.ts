@@ -9,19 +9,26 @@ export interface RunOptions {
   input?: string;
   env?: NodeJS.ProcessEnv;
   timeout?: number;
+  /** The folder it runs in (this process's when absent). */
+  cwd?: string;
 }
 
 /** Runs a program to its end; rejects with its standard error when it fails. */
 export function run(
   program: string,
   args: string[],
-  { input, env, timeout = 10_000 }: RunOptions = {},
+  { input, env, timeout = 10_000, cwd }: RunOptions = {},
 ): Promise<string> {
   return new Promise((resolve, reject) => {
-    const child = execFile(program, args, { env: env ?? process.env, timeout }, (err, stdout, stderr) => {
-      if (err) reject(new Error(`${program} ${args.join(" ")}: ${stderr.trim() || err.message}`));
-      else resolve(stdout);
-    });
+    const child = execFile(
+      program,
+      args,
+      { env: env ?? process.env, timeout, cwd },
+      (err, stdout, stderr) => {
+        if (err) reject(new Error(`${program} ${args.join(" ")}: ${stderr.trim() || err.message}`));
+        else resolve(stdout);
+      },
+    );
     // A program may end without reading its input.
     child.stdin?.on("error", () => undefined);
     child.stdin?.end(input);

@@ -1,6 +1,6 @@
 // A first start on a machine where nobody has signed in yet.
 import { describe, expect, test } from "vitest";
-import { configuredLabels, eventually, pressKeys, useKorvane } from "../harness";
+import { configuredLabels, eventually, pressKeys, testDesktop, useKorvane } from "../harness";
 
 describe("a first start, signed out", () => {
   const korvane = useKorvane();
@@ -97,6 +97,26 @@ describe("a first start, signed out", () => {
       ok: true,
     });
   });
+
+  test.runIf(testDesktop === "weston")(
+    "on a Wayland desktop the windows are on Xwayland, the shortcut falls back with a word, and no idle time is made up",
+    async () => {
+      const { app } = korvane;
+      expect((await app.x11Windows()).map((w) => w.label)).toEqual(
+        expect.arrayContaining(["main", "widget"]),
+      );
+      expect(app.stderr()).not.toContain("Korvane runs on Wayland without an X display");
+      // Weston offers no global shortcuts: the X11 hot key holds the capture shortcut, and the user hears why once.
+      const notice = "Shift+Super+Space brings up quick capture only while a Korvane window has the focus: ";
+      await eventually("the word on the capture shortcut", () => app.stderr().includes(notice));
+      expect(app.stderr().split(notice)).toHaveLength(2);
+      expect(app.stderr()).not.toContain("capture hotkey not registered");
+      // Xwayland's idle time would miss typing in Wayland windows.
+      await expect(app.invoke("idle_seconds")).rejects.toThrow(
+        "Unable to read the idle time: this Wayland session has no idle-time service",
+      );
+    },
+  );
 
   test("the capture shortcut brings the capture window up with its input focused", async () => {
     const { app } = korvane;

@@ -18,6 +18,7 @@ import { run } from "../../support/processes";
 import {
   type Korvane,
   captureScreen,
+  desktopAllows,
   eventually,
   galleryLocales,
   galleryRoot,
@@ -131,8 +132,9 @@ describe("widgets", () => {
           await app.switchTo("main");
           await app.hubCall("setWidgets", allWidgets(size));
           for (const kind of widgetKinds) {
-            // The window's size does not depend on the language or theme: checked once.
-            if (locale === "he" && theme === "light") {
+            // The window's size does not depend on the language or theme: checked once (not
+            // under Weston, whose invisible frame borders the outer size counts).
+            if (locale === "he" && theme === "light" && desktopAllows.placement) {
               const label = widgetLabel(kind);
               expect(await app.invoke("window.outer_size", { label })).toEqual(widgetPixelSize(kind, size));
             }
@@ -162,85 +164,96 @@ describe("widgets", () => {
     await captureScreen(path.join(galleryRoot, "widgets-expanded-focus-en-dark.png"), galleryArea);
   }, 300_000);
 
-  test("dragging a widget by its body moves it, and it stays there after a restart", async () => {
-    const { app } = korvane;
-    const label = widgetLabel("today");
-    const start = await outerPosition(app, label);
-    // The "left today" line, below the header: text, not a control.
-    await xdotool("mousemove", String(start.x + 60), String(start.y + 44));
-    await xdotool("mousedown", "1");
-    const moved = await eventually("the window to follow the pointer", async () => {
-      await xdotool("mousemove_relative", "--", "20", "12");
-      const now = await outerPosition(app, label);
-      return now.x - start.x >= 60 && now;
-    });
-    await xdotool("mouseup", "1");
-    const end = await eventually("the window to stop", async () => {
-      const a = await outerPosition(app, label);
-      const b = await outerPosition(app, label);
-      return a.x === b.x && a.y === b.y && a;
-    });
-    expect(end.x).toBeGreaterThanOrEqual(moved.x);
+  test.skipIf(!desktopAllows.pointer)(
+    "dragging a widget by its body moves it, and it stays there after a restart",
+    async () => {
+      const { app } = korvane;
+      const label = widgetLabel("today");
+      const start = await outerPosition(app, label);
+      // The "left today" line, below the header: text, not a control.
+      await xdotool("mousemove", String(start.x + 60), String(start.y + 44));
+      await xdotool("mousedown", "1");
+      const moved = await eventually("the window to follow the pointer", async () => {
+        await xdotool("mousemove_relative", "--", "20", "12");
+        const now = await outerPosition(app, label);
+        return now.x - start.x >= 60 && now;
+      });
+      await xdotool("mouseup", "1");
+      const end = await eventually("the window to stop", async () => {
+        const a = await outerPosition(app, label);
+        const b = await outerPosition(app, label);
+        return a.x === b.x && a.y === b.y && a;
+      });
+      expect(end.x).toBeGreaterThanOrEqual(moved.x);
 
-    const stateFile = path.join(korvane.home.env.XDG_CONFIG_HOME!, "com.zelto.korvane", ".window-state.json");
-    await eventually("the new place saved", () => {
-      const saved = JSON.parse(fs.readFileSync(stateFile, "utf8")) as Record<
-        string,
-        { x: number; y: number }
-      >;
-      return saved[label]?.x === end.x && saved[label]?.y === end.y;
-    });
+      const stateFile = path.join(
+        korvane.home.env.XDG_CONFIG_HOME!,
+        "com.zelto.korvane",
+        ".window-state.json",
+      );
+      await eventually("the new place saved", () => {
+        const saved = JSON.parse(fs.readFileSync(stateFile, "utf8")) as Record<
+          string,
+          { x: number; y: number }
+        >;
+        return saved[label]?.x === end.x && saved[label]?.y === end.y;
+      });
 
-    const again = await korvane.restart();
-    await again.waitShown(label, 60_000);
-    await again.switchTo("main");
-    expect(
-      await eventually("the widget back in place", async () => {
-        const at = await outerPosition(again, label);
-        return at.x === end.x && at.y === end.y && at;
-      }),
-    ).toEqual(end);
-  }, 120_000);
+      const again = await korvane.restart();
+      await again.waitShown(label, 60_000);
+      await again.switchTo("main");
+      expect(
+        await eventually("the widget back in place", async () => {
+          const at = await outerPosition(again, label);
+          return at.x === end.x && at.y === end.y && at;
+        }),
+      ).toEqual(end);
+    },
+    120_000,
+  );
 
-  test("with click-through on, a click on a widget reaches the window beneath", async () => {
-    const { app } = korvane;
-    const label = widgetLabel("reminder");
-    await app.switchTo("main");
-    // Only this widget, so that no other lies over the spot.
-    await app.hubCall(
-      "setWidgets",
-      Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: kind === "reminder" }])),
-    );
-    await eventually(
-      "the other widgets gone",
-      async () => (await app.shownLabels()).filter((l) => l.startsWith("widget")).join() === label,
-    );
-    await app.invoke("open_window", { label: "main" });
-    await app.waitShown("main");
-    const main = await outerPosition(app, "main");
-    await app.invoke("window.set_position", { label, x: main.x + 200, y: main.y + 200 });
-    const countPresses =
-      "window.__presses = 0; addEventListener('mousedown', () => window.__presses++, true);";
-    const presses = async (page: string) => {
-      await app.switchTo(page);
-      return app.execute<number>("return window.__presses;");
-    };
-    await app.execute(countPresses);
-    await app.switchTo(label);
-    await app.execute(countPresses);
-    // The frame's background beside the reminder: no control there.
-    const spot = [String(main.x + 200 + 8), String(main.y + 200 + 100)];
+  test.skipIf(!desktopAllows.pointer)(
+    "with click-through on, a click on a widget reaches the window beneath",
+    async () => {
+      const { app } = korvane;
+      const label = widgetLabel("reminder");
+      await app.switchTo("main");
+      // Only this widget, so that no other lies over the spot.
+      await app.hubCall(
+        "setWidgets",
+        Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: kind === "reminder" }])),
+      );
+      await eventually(
+        "the other widgets gone",
+        async () => (await app.shownLabels()).filter((l) => l.startsWith("widget")).join() === label,
+      );
+      await app.invoke("open_window", { label: "main" });
+      await app.waitShown("main");
+      const main = await outerPosition(app, "main");
+      await app.invoke("window.set_position", { label, x: main.x + 200, y: main.y + 200 });
+      const countPresses =
+        "window.__presses = 0; addEventListener('mousedown', () => window.__presses++, true);";
+      const presses = async (page: string) => {
+        await app.switchTo(page);
+        return app.execute<number>("return window.__presses;");
+      };
+      await app.execute(countPresses);
+      await app.switchTo(label);
+      await app.execute(countPresses);
+      // The frame's background beside the reminder: no control there.
+      const spot = [String(main.x + 200 + 8), String(main.y + 200 + 100)];
 
-    await xdotool("mousemove", ...spot, "click", "1");
-    await eventually("the press in the widget", async () => (await presses(label)) === 1);
-    expect(await presses("main")).toBe(0);
+      await xdotool("mousemove", ...spot, "click", "1");
+      await eventually("the press in the widget", async () => (await presses(label)) === 1);
+      expect(await presses("main")).toBe(0);
 
-    // The same switch the status-bar menu's "Clicks pass through the widget" turns.
-    await app.invoke("window.set_ignore_cursor_events", { label, ignore: true });
-    await xdotool("mousemove", ...spot, "click", "1");
-    await eventually("the press beneath the widget", async () => (await presses("main")) === 1);
-    expect(await presses(label)).toBe(1);
-    await app.invoke("window.set_ignore_cursor_events", { label, ignore: false });
-    await app.invoke("window.hide", { label: "main" });
-  });
+      // The same switch the status-bar menu's "Clicks pass through the widget" turns.
+      await app.invoke("window.set_ignore_cursor_events", { label, ignore: true });
+      await xdotool("mousemove", ...spot, "click", "1");
+      await eventually("the press beneath the widget", async () => (await presses("main")) === 1);
+      expect(await presses(label)).toBe(1);
+      await app.invoke("window.set_ignore_cursor_events", { label, ignore: false });
+      await app.invoke("window.hide", { label: "main" });
+    },
+  );
 });

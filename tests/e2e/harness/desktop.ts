@@ -1,6 +1,10 @@
 // The program's windows as the X server sees them (the shell names each window's
 // role after its label), keys pressed on the display, and screenshots.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { run } from "../../support/processes";
+import { testDesktop } from "./environment";
 
 export interface X11Window {
   id: string;
@@ -56,7 +60,21 @@ export async function captureWindow(id: string, file: string): Promise<void> {
 /** Saves the whole screen, or the part of it from the top-left corner to `size`, as PNG. */
 export async function captureScreen(file: string, size?: { width: number; height: number }): Promise<void> {
   const crop = size ? ["-crop", `${size.width}x${size.height}+0+0`, "+repage"] : [];
-  await run("import", ["-window", "root", ...crop, `png:${file}`]);
+  if (testDesktop !== "weston") {
+    await run("import", ["-window", "root", ...crop, `png:${file}`]);
+    return;
+  }
+  // Xwayland shows no root window: the compositor takes the picture, into the folder
+  // the screenshooter runs in (Weston lets it with --debug).
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "screen-"));
+  try {
+    await run("weston-screenshooter", [], { cwd: dir });
+    const [shot] = fs.readdirSync(dir).filter((name) => name.endsWith(".png"));
+    if (!shot) throw new Error("weston-screenshooter saved no picture");
+    await run("convert", [path.join(dir, shot), ...crop, `png:${file}`]);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 /** The depth of a window's visual: 32 for a window with an alpha channel. */

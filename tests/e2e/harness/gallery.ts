@@ -1,14 +1,13 @@
 // The gallery: one window in both locales and both themes, switched through the
 // hub in the running program, saved as test-results/gallery/<name>-<locale>-<theme>.png.
-import path from "node:path";
 import type { Locale } from "../../../src/shared/model";
 import type { AppearancePrefs } from "../../../src/shared/theme";
 import { widgetKinds } from "../../../src/shared/widgets/kinds";
-import { repoRoot } from "../../support/build";
 import { eventually } from "../../support/wait";
+import { galleryRoot } from "./environment";
 import type { Korvane } from "./korvane";
 
-export const galleryRoot = path.join(repoRoot, "test-results", "gallery");
+export { galleryRoot };
 
 export const galleryLocales: readonly Locale[] = ["he", "en"];
 export const galleryThemes = ["light", "dark"] as const;

@@ -1,6 +1,7 @@
 // The end-to-end harness: see README.md, "Testing".
 export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture";
 export { configuredLabels } from "../../support/driven-program";
+export { desktopAllows, testDesktop } from "./environment";
 export { Korvane } from "./korvane";
 export { captureLine } from "./capture";
 export { captureScreen, pressKeys, typeText, windowDepth, xdotool } from "./desktop";
