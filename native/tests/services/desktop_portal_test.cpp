@@ -75,6 +75,21 @@ TEST(PortalGlobalShortcuts, BindsWithThePreferredTriggerAndOnePressActsOnce) {
                                                       ShortcutState::Pressed, ShortcutState::Released}));
 }
 
+TEST(PortalGlobalShortcuts, ADesktopThatNeverSaysDeactivatedStillGetsOnePressPerPress) {
+  auto name = unique_test_name("Portal");
+  FakeGlobalShortcutsPortal portal(name);
+  Client client(name);
+  auto granted = client.grab();
+  ASSERT_TRUE(granted && granted->ok());
+  auto bound = portal.bound().at(0);
+  portal.activate(bound, 100);
+  portal.activate(bound, 40);     // a repeat of the held key
+  portal.activate(bound, 2'000);  // pressed again, with no word of the release
+  ASSERT_TRUE(spin_until([&] { return client.heard.size() >= 2; }));
+  spin_until([] { return false; }, 100);
+  EXPECT_EQ(client.heard, (std::vector<ShortcutState>{ShortcutState::Pressed, ShortcutState::Pressed}));
+}
+
 TEST(PortalGlobalShortcuts, ActivationsFromAnotherProgramAreNotHeard) {
   auto name = unique_test_name("Portal");
   FakeGlobalShortcutsPortal portal(name);

@@ -28,6 +28,8 @@ class FakeGlobalShortcutsPortal {
   // a held key sends Activated again, as a repeating desktop would.
   void press(const Bound& shortcut, bool held = false);
   void release(const Bound& shortcut);
+  // Activated alone, `after_ms` after the signal before: a desktop that never says Deactivated.
+  void activate(const Bound& shortcut, guint64 after_ms) { signal(shortcut, "Activated", after_ms); }
 
  private:
   std::variant<GVariant*, BusError> answer(FakeBusService& service, const BusCall& call);

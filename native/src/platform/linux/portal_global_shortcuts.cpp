@@ -13,6 +13,8 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kShortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 constexpr const char* kSessionInterface = "org.freedesktop.portal.Session";
+// Repeats of a held key come far closer together than this (the portal's times are in ms).
+constexpr guint64 kRepeatsWithinMs = 1000;
 
 std::string key_name(uint8_t key) {
   switch (key) {
@@ -30,8 +32,11 @@ std::string sender_element(std::string_view unique_name) {
   return element;
 }
 
-bool cancelled(const GErrorSlot& error) {
-  return g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
+// Takes a call's reply (null, with `error` set, when it failed). False when the call
+// was cancelled: its binding is gone, and nothing of it may be touched.
+bool finish(GObject* source, GAsyncResult* result, GVariantPtr& reply, GErrorSlot& error) {
+  reply.reset(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+  return !g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
 }
 
 // A request's response code: 0 granted, 1 the user declined, 2 ended otherwise.
@@ -120,8 +125,8 @@ void PortalGlobalShortcuts::grab(const Shortcut& shortcut, Granted done) {
 
 void PortalGlobalShortcuts::on_version(GObject* source, GAsyncResult* result, gpointer data) {
   GErrorSlot error;
-  GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
-  if (cancelled(error)) return;
+  GVariantPtr reply;
+  if (!finish(source, result, reply, error)) return;
   auto& binding = *static_cast<Binding*>(data);
   auto& self = binding.client;
   if (!reply) {
@@ -135,8 +140,8 @@ void PortalGlobalShortcuts::on_version(GObject* source, GAsyncResult* result, gp
 
 void PortalGlobalShortcuts::on_owner(GObject* source, GAsyncResult* result, gpointer data) {
   GErrorSlot error;
-  GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
-  if (cancelled(error)) return;
+  GVariantPtr reply;
+  if (!finish(source, result, reply, error)) return;
   auto& binding = *static_cast<Binding*>(data);
   auto& self = binding.client;
   if (!reply) return self.fail(binding, Error{"the desktop's shortcut service left: " + bus_error_text(error.get())});
@@ -205,8 +210,8 @@ void PortalGlobalShortcuts::bind(Binding& binding) {
 
 void PortalGlobalShortcuts::on_request_sent(GObject* source, GAsyncResult* result, gpointer data) {
   GErrorSlot error;
-  GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
-  if (cancelled(error)) return;
+  GVariantPtr reply;
+  if (!finish(source, result, reply, error)) return;
   auto& binding = *static_cast<Binding*>(data);
   if (!reply) {
     return binding.client.fail(binding, Error{"the desktop's shortcut service failed: " + bus_error_text(error.get())});
@@ -256,6 +261,15 @@ void PortalGlobalShortcuts::on_key(GDBusConnection*, const char*, const char*, c
   if (found == self.bindings_.end()) return;
   bool pressed = std::string_view(signal) == "Activated";
   auto shortcut = (*found)->shortcut;  // the listener may change the bindings
+  if (pressed) {
+    // A held key repeats many times a second; a desktop that never says Deactivated
+    // would leave the key down for good: an activation well after the last one is a new press.
+    auto last = self.last_activation_.find(shortcut.id);
+    if (last != self.last_activation_.end() && timestamp > last->second + kRepeatsWithinMs) {
+      (void)self.presses_.release(shortcut.id, last->second);
+    }
+    self.last_activation_[shortcut.id] = timestamp;
+  }
   // A portal that repeats a held key sends it again while it is down: one press acts once.
   bool acts = pressed ? self.presses_.press(shortcut.id, timestamp) : self.presses_.release(shortcut.id, timestamp);
   if (acts && self.listener_) self.listener_(shortcut, pressed ? ShortcutState::Pressed : ShortcutState::Released);

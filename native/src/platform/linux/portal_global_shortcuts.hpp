@@ -6,6 +6,7 @@
 // Deactivated signals, heard only from the portal's own connection. A held key
 // acts once, as with the X11 hot key.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,7 @@ class PortalGlobalShortcuts final : public shell::services::HotKeyBackend {
   std::vector<std::unique_ptr<Binding>> bindings_;
   Listener listener_;
   PhysicalPresses presses_;
+  std::map<uint32_t, guint64> last_activation_;  // by shortcut id, the portal's time
   unsigned tokens_ = 0;
 };
 
