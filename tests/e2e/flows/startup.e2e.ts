@@ -1,6 +1,20 @@
 // A first start on a machine where nobody has signed in yet.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
 import { describe, expect, test } from "vitest";
-import { configuredLabels, eventually, pressKeys, testDesktop, useKorvane } from "../harness";
+import { korvaneBinary } from "../../support/build";
+import { makeHome } from "../../support/home";
+import { stopProcess } from "../../support/processes";
+import {
+  configuredLabels,
+  eventually,
+  pressKeys,
+  runSession,
+  testDesktop,
+  useKorvane,
+  windowsOf,
+} from "../harness";
 
 describe("a first start, signed out", () => {
   const korvane = useKorvane();
@@ -115,6 +129,34 @@ describe("a first start, signed out", () => {
       await expect(app.invoke("idle_seconds")).rejects.toThrow(
         "Unable to read the idle time: this Wayland session has no idle-time service",
       );
+    },
+  );
+
+  test.runIf(testDesktop === "weston")(
+    "with Wayland chosen by the user the windows stay off Xwayland, and the user is told once what that takes away",
+    async () => {
+      const home = makeHome(runSession().root, "wayland-only");
+      const log = path.join(home.dir, "stderr.log");
+      const program = spawn(korvaneBinary, [], {
+        env: { ...process.env, ...home.env, GDK_BACKEND: "wayland" },
+        stdio: ["ignore", "ignore", fs.openSync(log, "w")],
+      });
+      const stderr = () => fs.readFileSync(log, "utf8");
+      try {
+        const notice =
+          "Korvane runs on Wayland without an X display (Xwayland), so the desktop places its windows";
+        await eventually("the word on Wayland", () => stderr().includes(notice));
+        // Neither the desktop nor X11 takes the shortcut here: both reasons, in the usual line.
+        await eventually("the word on the capture shortcut", () =>
+          stderr().includes(
+            "capture hotkey not registered: this desktop does not let programs set global shortcuts, and global shortcuts need an X11 display",
+          ),
+        );
+        expect(stderr().split(notice)).toHaveLength(2);
+        expect(await windowsOf(program.pid!)).toEqual([]);
+      } finally {
+        await stopProcess(program.pid!);
+      }
     },
   );
 

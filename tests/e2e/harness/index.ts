@@ -1,10 +1,10 @@
 // The end-to-end harness: see README.md, "Testing".
 export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture";
 export { configuredLabels } from "../../support/driven-program";
-export { desktopAllows, testDesktop } from "./environment";
+export { desktopAllows, runSession, testDesktop } from "./environment";
 export { Korvane } from "./korvane";
 export { captureLine } from "./capture";
-export { captureScreen, pressKeys, typeText, windowDepth, xdotool } from "./desktop";
+export { captureScreen, pressKeys, typeText, windowDepth, windowsOf, xdotool } from "./desktop";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
 export {
