@@ -22,14 +22,14 @@ export interface ChunkRule {
 export const sharedChunks: readonly string[] = chunkList.chunks;
 
 const modulesOf: Record<string, readonly string[]> = {
-  // Loaded by every page, the hub included: no React and no style sheet here.
+  // Loaded by every page, the hub included: no React, no zod and no style sheet here.
   appearance: [
-    "node_modules/zod/",
     "src/shell/core",
     "src/shell/event",
-    "src/shared/model/",
-    "src/shared/contracts/",
-    "src/shared/api/",
+    // The few plain values of the model and the server client that every page needs.
+    "src/shared/model/vocabulary",
+    "src/shared/api/errors",
+    "src/shared/api/deadline",
     "src/shared/hub-rpc/",
     "src/shared/branding/",
     "src/shared/strings/",
@@ -37,6 +37,9 @@ const modulesOf: Record<string, readonly string[]> = {
     "src/shared/repeat-rule/",
     "src/shared/views/",
   ],
+  // zod, the data model's schemas, the contracts and the server client: the pages that check
+  // what they receive load them (hub, main, and a widget that calls the server once signed in).
+  model: ["node_modules/zod/", "src/shared/model/", "src/shared/contracts/", "src/shared/api/"],
   // React, the page hooks and the base style sheet: every page but the hub.
   setup: ["node_modules/react/", "node_modules/react-dom/", "node_modules/scheduler/", "src/shared/setup/"],
   window: ["src/shell/window"],

@@ -45,27 +45,27 @@ export function inlineRuntimeChunk(): Plugin {
       const importers = entries.filter(
         (c): c is BundleChunk => c.type === "chunk" && c.imports.includes(runtime.fileName),
       );
-      if (importers.length !== 1) {
-        throw new Error(`${runtimeName}: imported by ${importers.length} chunks, expected one`);
-      }
-      const importer = importers[0]!;
+      if (importers.length === 0) throw new Error(`${runtimeName}: imported by no chunk`);
       const base = runtime.fileName.split("/").pop()!;
       const statement = new RegExp(`import\\s*\\{([^}]*)\\}\\s*from\\s*["']\\./${escapeRegExp(base)}["'];?`);
-      const found = statement.exec(importer.code);
-      if (!found) throw new Error(`${runtimeName}: ${importer.fileName} has no import of it to replace`);
-      const pattern = found[1]!
-        .split(",")
-        .map((s) => s.trim())
-        .filter(Boolean)
-        .map((spec) => {
-          const [imported, local = imported] = spec.split(/\s+as\s+/);
-          return `${imported}:${local}`;
-        });
-      importer.code = importer.code.replace(
-        found[0],
-        `const{${pattern.join(",")}}=${runtimeAsObject(runtime.code)};`,
-      );
-      importer.imports = importer.imports.filter((f) => f !== runtime.fileName);
+      // Each importer gets its own copy: the helpers keep no state, and a copy is smaller than a file.
+      for (const importer of importers) {
+        const found = statement.exec(importer.code);
+        if (!found) throw new Error(`${runtimeName}: ${importer.fileName} has no import of it to replace`);
+        const pattern = found[1]!
+          .split(",")
+          .map((s) => s.trim())
+          .filter(Boolean)
+          .map((spec) => {
+            const [imported, local = imported] = spec.split(/\s+as\s+/);
+            return `${imported}:${local}`;
+          });
+        importer.code = importer.code.replace(
+          found[0],
+          `const{${pattern.join(",")}}=${runtimeAsObject(runtime.code)};`,
+        );
+        importer.imports = importer.imports.filter((f) => f !== runtime.fileName);
+      }
       delete bundle[runtime.fileName];
       for (const entry of entries) {
         if (entry.type === "asset" && entry.fileName.endsWith(".html") && typeof entry.source === "string") {

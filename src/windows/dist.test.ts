@@ -27,7 +27,7 @@ const pages: Page[] = [
     file: "index.html",
     title: "Korvane",
     entry: "index",
-    preloads: ["appearance", "setup", "window", "format", "notifications", "app", "CommandBox"],
+    preloads: ["appearance", "model", "setup", "window", "format", "notifications", "app", "CommandBox"],
     styles: ["setup", "notifications", "CommandBox", "index"],
     body: "root",
   },
@@ -35,7 +35,7 @@ const pages: Page[] = [
     file: "hub.html",
     title: "hub",
     entry: "hub",
-    preloads: ["appearance", "window", "format", "app", "live-state"],
+    preloads: ["appearance", "model", "window", "format", "app", "live-state"],
     styles: [],
     body: "empty",
   },
@@ -99,7 +99,7 @@ describe("dist/", () => {
       ...fonts.map((f) => `${f}.woff2`),
     ];
     expect(assets().map(stemOf).sort()).toEqual(expected.sort());
-    expect(all).toHaveLength(31);
+    expect(all).toHaveLength(32);
   });
 
   it("declares the six Rubik subsets in the base sheet, as files", () => {

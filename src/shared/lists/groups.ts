@@ -1,5 +1,6 @@
 // The task list's groups: by when (now, today, this week, later) or by life area.
-import { Area } from "../model";
+import type { Area } from "../model";
+import { areas } from "../model/vocabulary";
 import { strings } from "../strings";
 import { type TaskListRow, rootRow, taskRowsById, treeOrder } from "./task-rows";
 import { localMidnight } from "./time";
@@ -45,7 +46,7 @@ export function groupRowsByTime(rows: readonly TaskListRow[], now: Date): RowGro
 export function groupRowsByArea(rows: readonly TaskListRow[]): RowGroup[] {
   const groups: RowGroup[] = [
     { key: "reminders", label: strings.remindersOnly, rows: rows.filter((r) => r.kind === "reminder") },
-    ...Area.options.map((area) => ({
+    ...areas.map((area) => ({
       key: area,
       label: strings.areas[area],
       rows: rows.filter((r) => r.kind === "task" && r.task.area === area),

@@ -1,12 +1,13 @@
 import "./zod-setup";
 import { z } from "zod";
+import { areas, focusPresets, locales } from "./vocabulary";
 
 // Every enumeration in its stored order: choice lists show the values in this order, and
 // `Schema.options` is that list.
 
 export const CaptureChannel = z.enum(["telegram", "desktop", "mobile", "api", "import"]);
 export const TaskStatus = z.enum(["inbox", "todo", "doing", "done", "snoozed", "dropped"]);
-export const Area = z.enum(["job", "project", "personal", "leisure", "admin", "health", "social"]);
+export const Area = z.enum(areas);
 export const EnergyLevel = z.enum(["low", "medium", "high"]);
 export const ActivationCost = z.enum(["low", "medium", "high"]);
 export const ReminderLevel = z.enum(["normal", "important", "critical"]);
@@ -26,13 +27,12 @@ export const NoteSource = z.enum([
 ]);
 export const FocusOutcome = z.enum(["done", "continue", "break", "interrupted"]);
 export const MemoryCategory = z.enum(["preference", "routine", "health", "people", "work", "other"]);
-export const Locale = z.enum(["he", "en"]);
+export const Locale = z.enum(locales);
 export const Plan = z.enum(["free", "paid"]);
 export const DeviceKind = z.enum(["desktop", "telegram", "ios"]);
 export const NowMode = z.enum(["normal", "approaching", "focus", "important", "critical", "offline"]);
 
-/** Focus lengths offered, in minutes. */
-export const focusPresets = [15, 25, 45] as const;
+export { focusPresets };
 
 export type CaptureChannel = z.output<typeof CaptureChannel>;
 export type TaskStatus = z.output<typeof TaskStatus>;

@@ -1,6 +1,7 @@
 // Text formatters shared by the widgets and the main window.
 
-import { focusPresets, type NowItem, type NowNext } from "../model";
+import type { NowItem, NowNext } from "../model";
+import { focusPresets } from "../model/vocabulary";
 import { strings } from "../strings";
 
 const timeFormats = new Map<string, Intl.DateTimeFormat>();

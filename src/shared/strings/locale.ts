@@ -1,9 +1,10 @@
-import { Locale } from "../model/enums";
+import type { Locale } from "../model/enums";
+import { locales as localeList } from "../model/vocabulary";
 
-export { Locale };
+export type { Locale };
 
 /** The interface languages, in their stored order; Hebrew is the default. */
-export const locales: readonly Locale[] = Locale.options;
+export const locales: readonly Locale[] = localeList;
 export type Direction = "rtl" | "ltr";
 
 export function isLocale(value: unknown): value is Locale {

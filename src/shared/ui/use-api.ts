@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { ApiClient, type FetchFn } from "../api";
+import type { ApiClient, FetchFn } from "../api";
 import { createKvStore, storageKeys } from "../platform/kv-store";
 import { fetchWithTimeouts, tokenStore } from "../platform/shell-bridge";
 
@@ -21,7 +21,8 @@ export const shellApiSources: ApiSources = {
 /**
  * The server client while the hub says the device is paired, else null. It is
  * built anew on every change of `paired`, once the token has been read; a read
- * that finishes after a later change is dropped.
+ * that finishes after a later change is dropped. The client's module (and with it zod and
+ * every schema) is loaded only then: a page that never makes a client never loads them.
  */
 export function useApi(paired: boolean, sources: ApiSources = shellApiSources): ApiClient | null {
   const [client, setClient] = useState<ApiClient | null>(null);
@@ -30,9 +31,11 @@ export function useApi(paired: boolean, sources: ApiSources = shellApiSources): 
     if (!paired) return;
     let current = true;
     sources.readToken().then(
-      (token) => {
+      async (token) => {
         const serverUrl = sources.readServerUrl();
-        if (current && token && serverUrl) setClient(new ApiClient(serverUrl, token, sources.fetchFn));
+        if (!current || !token || !serverUrl) return;
+        const { ApiClient } = await import("../api");
+        if (current) setClient(new ApiClient(serverUrl, token, sources.fetchFn));
       },
       () => undefined,
     );

@@ -5,6 +5,7 @@ export {
   defaultWidgets,
   isWidgetKind,
   onboardingWidgets,
+  serverWidgetKinds,
   widgetKinds,
   widgetLabel,
   widgetLayers,

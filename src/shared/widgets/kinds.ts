@@ -15,6 +15,9 @@ export const widgetKinds = [
 ] as const;
 export type WidgetKind = (typeof widgetKinds)[number];
 
+/** The kinds that call the server themselves; the others show the hub's state only. */
+export const serverWidgetKinds: readonly WidgetKind[] = ["today", "focus", "checkin", "reminder"];
+
 export const widgetSizes = ["compact", "medium", "expanded"] as const;
 export type WidgetSize = (typeof widgetSizes)[number];
 

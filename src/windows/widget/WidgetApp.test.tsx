@@ -55,6 +55,24 @@ describe("the widget page", () => {
     expect(document.title).not.toBe("Today");
   });
 
+  // A server client loads zod and every schema into the page: only the kinds that call the server make one.
+  it.each([
+    ["today", true],
+    ["focus", true],
+    ["checkin", true],
+    ["reminder", true],
+    ["nownext", false],
+    ["capture", false],
+    ["braindump", false],
+  ] as const)("asks for a server client for %s once signed in: %s", async (kind, wanted) => {
+    checkinFails = false;
+    const useClient = vi.fn(() => null);
+    setup(kind, hubState({ paired: true }), useClient);
+    await broadcast(hubState({ paired: true }));
+    expect(useClient).toHaveBeenLastCalledWith(wanted);
+    checkinFails = true;
+  });
+
   it("follows the configured size and the opacity", async () => {
     const { view } = setup("capture", null);
     const state = hubState();

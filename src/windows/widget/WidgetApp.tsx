@@ -5,7 +5,7 @@ import type { NowMode } from "../../shared/model";
 import { ErrorBoundary, useHubState, useNow, usePageAppearance, usePageLocale } from "../../shared/setup";
 import { strings } from "../../shared/strings";
 import { MascotContext, useApi } from "../../shared/ui";
-import type { PixelSize, WidgetKind } from "../../shared/widgets";
+import { type PixelSize, serverWidgetKinds, type WidgetKind } from "../../shared/widgets";
 import { CheckinWidget } from "./checkin/CheckinWidget";
 import { BrainDumpWidget, CaptureWidget } from "./capture/CaptureWidget";
 import { FocusWidget } from "./focus/FocusWidget";
@@ -46,7 +46,8 @@ export function WidgetApp({ kind, hub, window, useClient = useApi }: WidgetAppPr
   const state = useHubState<HubState>(hub);
   const locale = usePageLocale(state);
   const appearance = usePageAppearance(state);
-  const api = useClient(state?.paired ?? false);
+  // A kind that never calls the server makes no client, and so loads no schema.
+  const api = useClient((state?.paired ?? false) && serverWidgetKinds.includes(kind));
   const now = useNow(1000);
   // Kept across a locale change: the window's zoom outlives the widget it shows.
   const follow = useMemo(() => zoomFollower(window.zoom), [window]);
