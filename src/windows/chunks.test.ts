@@ -3,10 +3,15 @@ import { chunkOf } from "../../vite.chunks.ts";
 
 describe("shared chunk of a module", () => {
   it.each([
-    ["node_modules/zod/v4/classic/schemas.js", "appearance"],
+    ["node_modules/zod/v4/classic/schemas.js", "model"],
     ["src/shell/core.ts", "appearance"],
     ["src/shell/event.ts", "appearance"],
-    ["src/shared/model/records.ts", "appearance"],
+    ["src/shared/model/records.ts", "model"],
+    ["src/shared/contracts/tasks.ts", "model"],
+    ["src/shared/api/client.ts", "model"],
+    ["src/shared/model/vocabulary.ts", "appearance"],
+    ["src/shared/api/errors.ts", "appearance"],
+    ["src/shared/api/deadline.ts", "appearance"],
     ["src/shared/hub-rpc/client.ts", "appearance"],
     ["src/shared/strings/he.ts", "appearance"],
     ["src/shared/theme/appearance.ts", "appearance"],
