@@ -115,6 +115,7 @@ async function main(): Promise<void> {
   const peer = haveChromium();
   if (!peer) log("Chromium is not installed (/usr/bin/chromium): the peer is skipped");
   const loadBefore = loadavg();
+  log(`load average at the start: ${loadBefore.map((l) => l.toFixed(2)).join(" ")}`);
   const env = await userWithoutWidgets();
   const floorUser = freshUser(root);
   const runs: Run[] = [];
@@ -134,7 +135,10 @@ async function main(): Promise<void> {
   const size = measureSize(root);
   const summary = summarise(runs);
   const skewed = skew(runs);
-  const table = renderTable(summary, size, tasksView, skewed, {
+  const loadAfter = loadavg();
+  log(`load average at the end: ${loadAfter.map((l) => l.toFixed(2)).join(" ")}`);
+  const conditions = { loadStart: loadBefore[0]!, loadEnd: loadAfter[0]!, skew: skewed };
+  const table = renderTable(summary, size, tasksView, conditions, {
     runs: plan.runs,
     calls: plan.calls,
     broadcasts: plan.broadcasts,
@@ -147,7 +151,7 @@ async function main(): Promise<void> {
   mkdirSync(out, { recursive: true });
   const results = {
     date: new Date().toISOString(),
-    machine: { cpus: cpus().length, model: cpus()[0]?.model, loadBefore, loadAfter: loadavg() },
+    machine: { cpus: cpus().length, model: cpus()[0]?.model, loadBefore, loadAfter },
     plan,
     summary,
     skew: skewed,

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { pageErrorsIn } from "./chromium-peer";
 import { rollupKiB } from "./lib/memory";
-import { summariseRow } from "./summary";
+import { type Bound, goalMet, notJudgedBecause, summariseRow } from "./summary";
 
 describe("bench figures", () => {
   it("reads PSS and the private pages from smaps_rollup", () => {
@@ -42,5 +42,43 @@ describe("bench figures", () => {
       "[1:1:ERROR:gpu_init.cc(1)] not a page",
     ].join("\n");
     expect(pageErrorsIn(log)).toHaveLength(1);
+  });
+
+  const row = { korvane: 40, floor: 30, perFloor: 1.3, peer: null, perPeer: null };
+  it.each<[string, Bound[], boolean | null]>([
+    ["a ratio at its bound", [{ of: "floor", atMost: 1.3 }], true],
+    ["a ratio over its bound", [{ of: "floor", atMost: 1.2 }], false],
+    [
+      "a bound on a side that did not run",
+      [
+        { of: "floor", atMost: 2 },
+        { of: "peer", atMost: 0.5 },
+      ],
+      null,
+    ],
+    ["a figure below its strict bound", [{ of: "figure", atMost: 50, strict: true }], true],
+    ["a figure at its strict bound", [{ of: "figure", atMost: 40, strict: true }], false],
+  ])("judges %s", (_, goal, met) => {
+    expect(goalMet(goal, row)).toBe(met);
+  });
+
+  const clean = { runs: 5, flagged: 0, names: [] };
+  it.each([
+    ["a quiet, clean run", { loadStart: 0.4, loadEnd: 0.9, skew: clean }, null],
+    [
+      "a load above 1 at the start",
+      { loadStart: 1.2, loadEnd: 0.5, skew: clean },
+      /load average was above 1 \(1\.20\)/,
+    ],
+    ["a load above 1 at the end", { loadStart: 0.5, loadEnd: 7, skew: clean }, /above 1 \(7\.00\)/],
+    [
+      "engines outside the measured trees",
+      { loadStart: 0.5, loadEnd: 0.5, skew: { ...clean, flagged: 1 } },
+      /skew check/,
+    ],
+  ])("judges no goal after %s", (_, conditions, reason) => {
+    const why = notJudgedBecause(conditions);
+    if (reason === null) expect(why).toBeNull();
+    else expect(why).toMatch(reason);
   });
 });

@@ -30,11 +30,22 @@ export interface Figures {
   floor?: number | undefined;
 }
 
+/**
+ * One bound of a goal: the ratio to the floor or to the peer, or the figure itself, at most
+ * `atMost` (below it when `strict`).
+ */
+export interface Bound {
+  of: "floor" | "peer" | "figure";
+  atMost: number;
+  strict?: boolean;
+}
+
 export interface Row {
   id: string;
   label: string;
   digits: number;
-  goal?: string;
+  /** Every bound must hold. */
+  goal?: readonly Bound[];
   /** Counts, not amounts: a ratio says nothing. */
   noRatio?: boolean;
   pick: (run: Run) => Figures;
@@ -105,13 +116,17 @@ export const rows: Row[] = [
     id: "widgetsShownPss",
     label: "memory: 4 windows + 3 widgets shown, PSS",
     digits: 1,
-    goal: "≤ 1.3× floor, ≤ 0.5× peer",
+    goal: [
+      { of: "floor", atMost: 1.3 },
+      { of: "peer", atMost: 0.5 },
+    ],
     pick: memory(widgetsShown, "pssMiB"),
   },
   {
     id: "widgetsShownUss",
     label: "memory: 4 windows + 3 widgets shown, USS",
     digits: 1,
+    goal: [{ of: "floor", atMost: 1.5 }],
     pick: memory(widgetsShown, "ussMiB"),
   },
   {
@@ -131,7 +146,7 @@ export const rows: Row[] = [
     id: "plainHubReady",
     label: "start-up: exec → hub ready (ms)",
     digits: 0,
-    goal: "≤ 1.5× floor",
+    goal: [{ of: "floor", atMost: 1.5 }],
     // The floor: exec until its four blank pages had loaded.
     pick: (r) => ({ korvane: r.handover.plainHubReadyMs, floor: r.floor.startupMs }),
   },
@@ -151,20 +166,21 @@ export const rows: Row[] = [
     id: "handover",
     label: "second launch: exec → exit (ms)",
     digits: 1,
-    goal: "< 50",
+    goal: [{ of: "figure", atMost: 50, strict: true }],
     pick: (r) => ({ korvane: r.handover.handoverMs }),
   },
   {
     id: "channelP50",
     label: "channel round trip p50 (ms)",
     digits: 3,
-    goal: "≤ 1.1× floor",
+    goal: [{ of: "floor", atMost: 1.1 }],
     pick: (r) => ({ korvane: r.driven.channel.p50Ms, floor: r.floor.channel.p50Ms }),
   },
   {
     id: "channelP99",
     label: "channel round trip p99 (ms)",
     digits: 3,
+    goal: [{ of: "floor", atMost: 1.5 }],
     pick: (r) => ({ korvane: r.driven.channel.p99Ms, floor: r.floor.channel.p99Ms }),
   },
   {
@@ -177,19 +193,61 @@ export const rows: Row[] = [
     id: "fanoutEleven",
     label: "event fan-out, 11 windows (ms)",
     digits: 1,
-    goal: "≤ 16",
+    goal: [{ of: "figure", atMost: 16 }],
     pick: (r) => ({ korvane: r.driven.fanout.elevenWindowsMs }),
   },
 ];
 
 export type Summary = Record<string, RowSummary>;
 
+export function goalText(goal: readonly Bound[]): string {
+  return goal
+    .map((b) => (b.of === "figure" ? `${b.strict ? "<" : "≤"} ${b.atMost}` : `≤ ${b.atMost}× ${b.of}`))
+    .join(", ");
+}
+
+/** Whether the row's medians meet every bound; null when a side the goal needs did not run. */
+export function goalMet(goal: readonly Bound[], s: RowSummary): boolean | null {
+  let met = true;
+  for (const b of goal) {
+    const value = b.of === "figure" ? s.korvane : b.of === "floor" ? s.perFloor : s.perPeer;
+    if (value === null) return null;
+    met &&= b.strict ? value < b.atMost : value <= b.atMost;
+  }
+  return met;
+}
+
+/** What the machine was doing: the 1-minute load average at the start and the end of the bench. */
+export interface Conditions {
+  loadStart: number;
+  loadEnd: number;
+  skew: Skew;
+}
+
+/** A goal is judged only on a quiet machine (load below 1) with no other engine skewing PSS. */
+export const quietLoad = 1;
+
+/** Why the goals are not judged in these conditions, or null when they are. */
+export function notJudgedBecause(c: Conditions): string | null {
+  const reasons = [];
+  const peak = Math.max(c.loadStart, c.loadEnd);
+  if (peak > quietLoad) reasons.push(`the load average was above ${quietLoad} (${peak.toFixed(2)})`);
+  if (c.skew.flagged > 0) reasons.push("the skew check saw engine processes outside the measured trees");
+  return reasons.length > 0 ? reasons.join(" and ") : null;
+}
+
 export function summarise(runs: readonly Run[]): Summary {
   return Object.fromEntries(rows.map((row) => [row.id, summariseRow(runs.map(row.pick))]));
 }
 
+export interface Skew {
+  runs: number;
+  flagged: number;
+  names: string[];
+}
+
 /** Per run, the engine processes that ran outside the measured trees while memory was read. */
-export function skew(runs: readonly Run[]): { runs: number; flagged: number; names: string[] } {
+export function skew(runs: readonly Run[]): Skew {
   const outside = runs.map((r) =>
     [
       r.driven.memory.fourWindows,
@@ -197,6 +255,8 @@ export function skew(runs: readonly Run[]): { runs: number; flagged: number; nam
       r.driven.memory.widgetsHidden,
       r.peer?.fourWindows,
       r.peer?.widgetsShown,
+      r.floor.fourViews,
+      r.floor.sevenViews,
     ].flatMap((reading) => reading?.outside ?? []),
   );
   const names = [...new Set(outside.flat().map((p) => p.split(" ")[0]!))].sort();

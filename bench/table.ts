@@ -1,6 +1,6 @@
 // The one Markdown table that `make bench` prints and the README shows.
 import type { SizeResult } from "./size";
-import { rows, type Summary, type skew } from "./summary";
+import { type Conditions, goalMet, goalText, notJudgedBecause, rows, type Summary } from "./summary";
 import type { TasksViewResult } from "./tasks-view";
 
 const num = (value: number | null, digits = 1) => (value === null ? "–" : value.toFixed(digits));
@@ -17,9 +17,18 @@ export function renderTable(
   s: Summary,
   size: SizeResult,
   tasksView: TasksViewResult,
-  skewed: ReturnType<typeof skew>,
+  conditions: Conditions,
   plan: TablePlan,
 ): string {
+  const skewed = conditions.skew;
+  const notJudged = notJudgedBecause(conditions);
+  // "met" only where the machine was quiet: under load the floor slows too and the ratios shrink.
+  const verdict = (row: (typeof rows)[number]) => {
+    if (!row.goal) return "";
+    const met = goalMet(row.goal, s[row.id]!);
+    if (notJudged !== null || met === null) return "not judged";
+    return met ? "met" : "missed";
+  };
   const compared = rows.map((row) => {
     const r = s[row.id]!;
     const other = (value: number | null) => (value === null ? "" : num(value, row.digits));
@@ -30,10 +39,11 @@ export function renderTable(
       ratio(r.perFloor),
       other(r.peer),
       row.noRatio ? "" : ratio(r.perPeer),
-      row.goal ?? "",
+      row.goal ? goalText(row.goal) : "",
+      verdict(row),
     ];
   });
-  const own = (label: string, value: string) => [label, value, "", "", "", "", ""];
+  const own = (label: string, value: string) => [label, value, "", "", "", "", "", ""];
   const table = [
     ...compared,
     own(`tasks view, ${tasksView.tasks} open tasks: chosen → list shown (ms)`, num(tasksView.viewShownMs, 0)),
@@ -57,12 +67,18 @@ export function renderTable(
     "Chromium peer",
     "Korvane / peer",
     "goal",
+    "verdict",
   ];
   const line = (cells: string[]) => `| ${cells.join(" | ")} |`;
   const skewLine =
     skewed.flagged === 0
       ? "Skew check: no WebKit or Chromium process outside the measured trees while memory was read."
       : `Skew check: in ${skewed.flagged} of ${skewed.runs} runs, engine processes outside the measured trees ran while memory was read (${skewed.names.join(", ")}): they share library pages with the measured ones and lower their PSS; USS is unaffected.`;
+  const load = `Load average (1 min): ${conditions.loadStart.toFixed(2)} at the start, ${conditions.loadEnd.toFixed(2)} at the end.`;
+  const judged =
+    notJudged === null
+      ? "The goals are judged: the machine was quiet and the skew check clean."
+      : `The goals are not judged: ${notJudged}. Only a quiet machine (load below 1) with a clean skew check can meet them.`;
   return [
     line(head),
     line(head.map(() => "---")),
@@ -71,5 +87,7 @@ export function renderTable(
     `Medians of ${plan.runs} runs; ratios are taken within each run. Channel: ${plan.calls} calls per run. Fan-out: median of ${plan.broadcasts} broadcasts per run. Tasks view: median of ${plan.tasksViewRepeats} tries in one start, at the stand-in server.`,
     "",
     skewLine,
+    "",
+    `${load} ${judged}`,
   ].join("\n");
 }
