@@ -4,14 +4,19 @@ import type { Locale } from "../../../src/shared/model";
 import type { AppearancePrefs } from "../../../src/shared/theme";
 import { widgetKinds } from "../../../src/shared/widgets/kinds";
 import { eventually } from "../../support/wait";
-import { galleryRoot } from "./environment";
+import { galleryRoot, testDesktop } from "./environment";
 import type { Korvane } from "./korvane";
 
 export { galleryRoot };
 
-export const galleryLocales: readonly Locale[] = ["he", "en"];
-export const galleryThemes = ["light", "dark"] as const;
-export type GalleryTheme = (typeof galleryThemes)[number];
+export type GalleryTheme = "light" | "dark";
+
+// The Weston run shows what the desktop does with the windows, which the language and
+// theme do not change: one of each there (the last of the full run's, which flows
+// that go on from the gallery's end expect).
+const underWeston = testDesktop === "weston";
+export const galleryLocales: readonly Locale[] = underWeston ? ["en"] : ["he", "en"];
+export const galleryThemes: readonly GalleryTheme[] = underWeston ? ["dark"] : ["light", "dark"];
 
 export interface GalleryOptions {
   /**
