@@ -10,6 +10,11 @@ import type { BreakdownRequest, OpenMainRequest } from "./protocol";
 /** What the main window is asked to show next; `seq` is one more than the request before. */
 export interface MainRequest extends OpenMainRequest {
   seq: number;
+  /**
+   * The hub page's start that numbered it: a hub page that loaded again counts
+   * from 1 again, and its requests are new all the same.
+   */
+  run: string;
 }
 
 export interface HubState {

@@ -42,7 +42,7 @@ describe("KvStore", () => {
 
   it("names each shared key by its own text", () => {
     expect(Object.entries(storageKeys).every(([name, key]) => name === key)).toBe(true);
-    expect(Object.keys(storageKeys)).toHaveLength(13);
+    expect(Object.keys(storageKeys)).toHaveLength(19);
   });
 });
 

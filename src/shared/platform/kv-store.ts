@@ -19,6 +19,14 @@ export const storageKeys = {
   appearance: "appearance",
   widgets: "widgets",
   onboarding: "onboarding",
+  /** The focus view's paused session, chosen step and break end (the account's). */
+  focusPaused: "focusPaused",
+  focusStep: "focusStep",
+  focusBreakUntil: "focusBreakUntil",
+  /** Text typed and not yet sent or saved: the main window's, and each capturing widget's. */
+  drafts: "drafts",
+  captureWidgetDraft: "captureWidgetDraft",
+  braindumpWidgetDraft: "braindumpWidgetDraft",
 } as const;
 
 export interface KvStore {

@@ -129,8 +129,23 @@ describe("sign-out and 401 paths", () => {
     widgets: "{}",
     opacity: "0.5",
     snoozeShortMin: "20",
+    mainTab: "focus",
+    taskGrouping: "area",
   };
-  const stored = { ...kept, deviceId: ulid(5), nowNextCache: JSON.stringify(nowNext()) };
+  // What the account kept here: none of it reaches the next account on this computer.
+  const owned = (value: string) => JSON.stringify({ owner: ulid(5), value });
+  const stored = {
+    ...kept,
+    deviceId: ulid(5),
+    nowNextCache: JSON.stringify(nowNext()),
+    onboarding: "pending",
+    focusPaused: owned('{"taskId":"T1","title":"Quarterly report","minutes":12}'),
+    focusStep: owned('{"sessionId":"S1","stepId":"T2"}'),
+    focusBreakUntil: owned("1767225600000"),
+    drafts: owned('{"coach":"should I tell my manager?"}'),
+    captureWidgetDraft: owned('{"capture":"call the clinic"}'),
+    braindumpWidgetDraft: owned('{"braindump":"worried about rent"}'),
+  };
 
   it.each<[string, (hub: ReturnType<typeof hubHarness>) => Promise<void>, string[], boolean]>([
     ["unpair", (hub) => hub.store.unpair(), ["tokenDelete", "hideAlert"], true],
@@ -492,15 +507,22 @@ describe("queued captures and accounts", () => {
 });
 
 describe("operations", () => {
-  it("openMain numbers the requests and opens the main window", async () => {
+  it("openMain numbers the requests of this start of the hub and opens the main window", async () => {
     const hub = hubHarness();
     await hub.store.openMain({ view: "focus" });
     await hub.store.openMain({ ask: "What now?" });
+    const run = hub.store.run;
     expect(hub.states.map((s) => s.mainRequest)).toEqual([
-      { view: "focus", seq: 1 },
-      { ask: "What now?", seq: 2 },
+      { view: "focus", seq: 1, run },
+      { ask: "What now?", seq: 2, run },
     ]);
     expect(hub.log).toEqual(["openMain", "openMain"]);
+    expect(run).toEqual(expect.any(String));
+    // A hub page that loaded again counts from 1 under another name.
+    const again = hubHarness();
+    again.ports.newKey = () => "another start";
+    await again.store.openMain({ view: "notes" });
+    expect(again.store.snapshot().mainRequest).toEqual({ view: "notes", seq: 1, run: "another start" });
   });
 
   it.each([

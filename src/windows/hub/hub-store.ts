@@ -9,6 +9,7 @@ import type { CaptureOutcome, HubState, OpenMainRequest } from "../../shared/hub
 import { type LiveAction, actionsFor, initialLive, reduceLive } from "../../shared/live-state";
 import type { AckAction, FocusOutcome, Locale, ServerEvent } from "../../shared/model";
 import { CaptureRequest } from "../../shared/contracts";
+import { forgetAccount } from "../../shared/platform/account-store";
 import { storageKeys } from "../../shared/platform/kv-store";
 import type { PlatformPorts } from "../../shared/platform/shell-bridge";
 import { dictionaries } from "../../shared/strings";
@@ -48,6 +49,8 @@ export class HubStore {
   queueTimer: ReturnType<typeof setInterval> | null = null;
   /** Moves on every stop and sign-in: work of an earlier session sees it moved and does nothing. */
   session = 0;
+  /** This start of the hub page, named on the main window's requests (at the first one). */
+  run: string | null = null;
 
   constructor(readonly p: HubPorts) {
     this.queue = new CaptureQueue(p.kv, p.clock, p.newKey);
@@ -131,7 +134,9 @@ export class HubStore {
 
   async openMain(request?: OpenMainRequest): Promise<void> {
     const asked = mainRequestArg(request);
-    this.set({ mainRequest: { ...asked, seq: (this.state.mainRequest?.seq ?? 0) + 1 } });
+    const seq = (this.state.mainRequest?.seq ?? 0) + 1;
+    this.run ??= this.p.newKey();
+    this.set({ mainRequest: { ...asked, seq, run: this.run } });
     await this.p.openMain();
   }
 
@@ -176,7 +181,10 @@ export class HubStore {
     await this.init();
   }
 
-  /** Sign-out on this computer. The server URL, the capture queue and the user's choices stay. */
+  /**
+   * Sign-out on this computer: what the account kept here goes. The server URL,
+   * the capture queue and the computer's choices stay.
+   */
   async unpair(): Promise<void> {
     if (this.api) {
       try {
@@ -401,9 +409,8 @@ export class HubStore {
   /** After a sign-out or a rejected token; each step waits for the one before. */
   private async forgetSession(): Promise<void> {
     await this.p.tokenDelete();
-    this.p.kv.remove(storageKeys.deviceId);
-    this.p.kv.remove(storageKeys.nowNextCache);
-    this.p.kv.remove(storageKeys.accountId);
+    // Nothing of this account is offered to the next one on this computer.
+    forgetAccount(this.p.kv);
     this.set({ paired: false, live: initialLive(this.p.clock.now(), null) });
     this.countQueued();
     await this.p.hideAlert();

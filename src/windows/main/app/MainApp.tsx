@@ -10,6 +10,7 @@ import { OnboardingFlow } from "../onboarding";
 import { afterSignIn } from "../sign-in/after-sign-in";
 import { SignInScreen } from "../sign-in/SignInScreen";
 import { MascotContext, useApi } from "../../../shared/ui";
+import { freshRequestMemory, type RequestMemory } from "./main-request";
 import { MainShell, mainTabKey } from "./MainShell";
 import "./shell.css";
 
@@ -26,7 +27,7 @@ export function MainApp({ hub, kv }: MainAppProps) {
   const onboardingPending = useCallback(() => kv.get(storageKeys.onboarding) === "pending", [kv]);
   const [onboarding, setOnboarding] = useState(onboardingPending);
   // Survives the shell's rebuilds, so that a request is never handled twice.
-  const lastRequestSeq = useRef(0);
+  const requests = useRef<RequestMemory>(freshRequestMemory());
 
   const onSignedIn = useCallback(async () => {
     // Known before the hub's state turns paired, so the shell does not flash before the setup.
@@ -47,15 +48,6 @@ export function MainApp({ hub, kv }: MainAppProps) {
   else if (onboarding) screen = <OnboardingFlow hub={hub} state={state} api={api} onDone={onboardingDone} />;
   // A new language starts every view again in it.
   else
-    screen = (
-      <MainShell
-        key={state.locale}
-        hub={hub}
-        state={state}
-        api={api}
-        kv={kv}
-        lastRequestSeq={lastRequestSeq}
-      />
-    );
+    screen = <MainShell key={state.locale} hub={hub} state={state} api={api} kv={kv} requests={requests} />;
   return <MascotContext value={appearance.mascot}>{screen}</MascotContext>;
 }

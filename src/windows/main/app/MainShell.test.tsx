@@ -8,6 +8,7 @@ import { strings, switchLocale } from "../../../shared/strings";
 import { fakeHubClient } from "../../../testing/command";
 import { initialHubState } from "../../hub/state";
 import type { CoachViewProps, MainHub, TodayViewProps } from "../context";
+import { freshRequestMemory, type RequestMemory } from "./main-request";
 import { MainShell } from "./MainShell";
 
 // The coach and today views report what the shell hands them.
@@ -53,22 +54,24 @@ function stateWith(patch: Partial<HubState> = {}): HubState {
   return { ...initialHubState(kv, new Date(), 0), paired: true, locale: "en", ...patch };
 }
 
-/** The shell as the page root holds it: rebuilt on a new key, with one last-handled seq for the page. */
+/** The shell as the page root holds it: rebuilt on a new key, with one memory of requests for the page. */
 function Page({
   state,
   rebuild = 0,
-  seq,
+  memory,
 }: {
   state: HubState;
   rebuild?: number;
-  seq?: MutableRefObject<number>;
+  memory?: MutableRefObject<RequestMemory>;
 }) {
-  const own = useRef(0);
+  const own = useRef(freshRequestMemory());
   const hub = useRef(fakeHubClient(state) as unknown as MainHub).current;
-  return <MainShell key={rebuild} hub={hub} state={state} api={null} kv={kv} lastRequestSeq={seq ?? own} />;
+  return <MainShell key={rebuild} hub={hub} state={state} api={null} kv={kv} requests={memory ?? own} />;
 }
 
-const request = (r: MainRequest) => stateWith({ mainRequest: r });
+// A request of the hub's first start unless it names another.
+const request = (r: Omit<MainRequest, "run"> & { run?: string }) =>
+  stateWith({ mainRequest: { run: "hub-1", ...r } });
 // The sidebar's item; the settings view marks its own section the same way.
 const current = () =>
   within(screen.getByRole("navigation", { name: strings.navLabel })).getByRole("button", { current: "page" })
@@ -113,22 +116,46 @@ describe("requests from the hub", () => {
   });
 
   it("a question opens the coach with it once; a rebuild before it was sent drops it", () => {
-    const seq = { current: 0 };
+    const memory = { current: freshRequestMemory() };
     const state = request({ seq: 1, view: "coach", ask: "What next?" });
-    const view = render(<Page state={state} seq={seq} />);
+    const view = render(<Page state={state} memory={memory} />);
     expect(current()).toBe("💬AI Coach");
     expect(coachMessages.at(-1)).toBe("What next?");
     // A new language: the shell starts again, the request is not handled again.
-    view.rerender(<Page state={{ ...state, locale: "he" }} rebuild={1} seq={seq} />);
+    view.rerender(<Page state={{ ...state, locale: "he" }} rebuild={1} memory={memory} />);
     expect(coachMessages.at(-1)).toBeNull();
-    expect(seq.current).toBe(1);
+    expect(memory.current.last).toEqual({ run: "hub-1", seq: 1 });
   });
 
-  it("a plan request opens today and starts the plan; a second one starts it again", () => {
-    const view = render(<Page state={request({ seq: 1, view: "today", plan: true })} />);
+  it("the hub page loaded again by itself counts from 1: its requests are handled all the same", () => {
+    const view = render(<Page state={request({ seq: 5, view: "tasks" })} />);
+    expect(current()).toBe("✅Tasks");
+    view.rerender(<Page state={stateWith()} />);
+    view.rerender(<Page state={request({ seq: 1, view: "notes", run: "hub-2" })} />);
+    expect(current()).toBe("📝Notes");
+    view.rerender(<Page state={request({ seq: 2, view: "coach", ask: "What now?", run: "hub-2" })} />);
+    expect(coachMessages.at(-1)).toBe("What now?");
+  });
+
+  it("a plan request opens today and starts the plan; a second one starts it again, after a rebuild too", () => {
+    const memory = { current: freshRequestMemory() };
+    const view = render(<Page state={request({ seq: 1, view: "today", plan: true })} memory={memory} />);
     expect(screen.getByText("today view 1")).toBeTruthy();
-    view.rerender(<Page state={request({ seq: 2, view: "today", plan: true })} />);
+    view.rerender(<Page state={request({ seq: 2, view: "today", plan: true })} memory={memory} />);
     expect(screen.getByText("today view 2")).toBeTruthy();
+    // A new language: the plan already made is not asked again, the next request plans anew.
+    view.rerender(
+      <Page state={request({ seq: 2, view: "today", plan: true })} rebuild={1} memory={memory} />,
+    );
+    expect(screen.getByText("today view 2")).toBeTruthy();
+    view.rerender(
+      <Page
+        state={request({ seq: 1, view: "today", plan: true, run: "hub-2" })}
+        rebuild={1}
+        memory={memory}
+      />,
+    );
+    expect(screen.getByText("today view 3")).toBeTruthy();
   });
 
   it("a handled request closes the palette", () => {
@@ -174,9 +201,9 @@ describe("break-down requests", () => {
   it("a new request brings the tasks view without storing it; closing tells the hub", async () => {
     kv.set("mainTab", "notes");
     const hub = fakeHubClient() as unknown as MainHub;
-    const seq = { current: 0 };
+    const memory = { current: freshRequestMemory() };
     const shell = (state: HubState) => (
-      <MainShell hub={hub} state={state} api={null} kv={kv} lastRequestSeq={seq} />
+      <MainShell hub={hub} state={state} api={null} kv={kv} requests={memory} />
     );
     const view = render(shell(stateWith({ breakdownRequest: { taskId: "T1", title: "Pack" } })));
     expect(current()).toBe("✅Tasks");
@@ -190,6 +217,16 @@ describe("break-down requests", () => {
     expect(current()).toBe("✅Tasks");
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Close" })));
     expect(hub.setBreakdownRequest).toHaveBeenCalledWith(null);
+  });
+
+  it("a request standing when the shell is built again (a new language) leaves the view where it is", () => {
+    const memory = { current: freshRequestMemory() };
+    const standing = stateWith({ breakdownRequest: { taskId: "T1", title: "Pack" } });
+    const view = render(<Page state={standing} memory={memory} />);
+    expect(current()).toBe("✅Tasks");
+    fireEvent.click(screen.getByRole("button", { name: "Notes" }));
+    view.rerender(<Page state={{ ...standing, locale: "he" }} rebuild={1} memory={memory} />);
+    expect(current()).toBe("📝Notes");
   });
 
   it("the coach fills the window when no panel stands above it", () => {

@@ -11,7 +11,7 @@ import { BellSlot } from "./bell-slot";
 import { BreakdownPanel } from "./BreakdownPanel";
 import { CommandPalette } from "./CommandPalette";
 import { useDebounced } from "../../../shared/ui";
-import { requestStep } from "./main-request";
+import { breakdownArrived, type RequestMemory, requestStep } from "./main-request";
 import { viewRegistry } from "./registry";
 import { Sidebar } from "./Sidebar";
 import { shortcutOf } from "./shortcuts";
@@ -27,15 +27,15 @@ interface MainShellProps {
   state: HubState;
   api: ApiClient | null;
   kv: KvStore;
-  /** The `seq` of the last request handled; lives as long as the page. */
-  lastRequestSeq: MutableRefObject<number>;
+  /** What was handled of the hub's requests; lives as long as the page. */
+  requests: MutableRefObject<RequestMemory>;
 }
 
-export function MainShell({ hub, state, api, kv, lastRequestSeq }: MainShellProps) {
+export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
   const [view, setView] = useState<ViewId>(() => mapLegacyTab(kv.get(mainTabKey)));
   const [localChanges, setLocalChanges] = useState(0);
   const [pendingCoachMessage, setPendingCoachMessage] = useState<string | null>(null);
-  const [planSeq, setPlanSeq] = useState(0);
+  const [planSeq, setPlanSeq] = useState(() => requests.current.plans);
   const [paletteOpen, setPaletteOpen] = useState(false);
   const now = useNow(minuteMs);
   const reloadKey = useDebounced(state.live.changes + localChanges, reloadDebounceMs);
@@ -58,22 +58,29 @@ export function MainShell({ hub, state, api, kv, lastRequestSeq }: MainShellProp
   }, [kv]);
 
   const request = state.mainRequest;
-  // biome-ignore lint/correctness/useExhaustiveDependencies: a request is handled when its seq moves
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a request is handled when its number moves
   useEffect(() => {
-    const step = requestStep(request, lastRequestSeq.current);
+    const memory = requests.current;
+    const step = requestStep(request, memory.last);
     if (!step) return;
-    lastRequestSeq.current = step.seq;
+    memory.last = step.handled;
     setPaletteOpen(false);
     if (step.kind === "ask") navigation.askCoach(step.text);
     else if (step.view) navigation.go(step.view);
-    if (step.plan) setPlanSeq(step.seq);
-  }, [request?.seq]);
+    if (step.plan) {
+      memory.plans += 1;
+      setPlanSeq(memory.plans);
+    }
+  }, [request?.run, request?.seq]);
 
   const breakdown = state.breakdownRequest;
   const breakdownTask = breakdown?.taskId ?? null;
   // A new break-down request (another task) brings the tasks view, without storing it.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the page's memory is a ref
   useEffect(() => {
-    if (breakdownTask !== null) setView("tasks");
+    const arrived = breakdownArrived(breakdownTask, requests.current.breakdownTask);
+    requests.current.breakdownTask = breakdownTask;
+    if (arrived) setView("tasks");
   }, [breakdownTask]);
 
   useEffect(() => {
