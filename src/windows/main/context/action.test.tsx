@@ -129,4 +129,21 @@ describe("undo", () => {
     await advance(2500);
     expect(bar()).toBeNull();
   });
+
+  it("locks while it runs: a second press undoes nothing more", async () => {
+    let answer!: (reply: { undone: boolean; reverted: never[] }) => void;
+    const undo = vi.fn(() => new Promise((resolve) => (answer = resolve)));
+    const { actions, onChanged, bar } = setUp({ undo } as Partial<ApiClient>);
+    await act(() => actions().performAction(ok));
+    const button = screen.getByRole("button", { name: "↩️ Undo" });
+    await act(async () => {
+      button.click();
+      button.click();
+    });
+    expect(button).toHaveProperty("disabled", true);
+    await act(async () => answer({ undone: true, reverted: [] }));
+    expect(undo).toHaveBeenCalledTimes(1);
+    expect(bar()).toBe("Undone ✓");
+    expect(onChanged).toHaveBeenCalledTimes(2);
+  });
 });

@@ -14,6 +14,7 @@ import {
 } from "react";
 import type { ApiClient } from "../../../shared/api";
 import { strings } from "../../../shared/strings";
+import { useLock } from "../../../shared/ui";
 
 export const undoBarMs = 6000;
 export const noticeMs = 2500;
@@ -94,23 +95,27 @@ export function ActionProvider({ api, snoozeShortMin, onChanged, children }: Act
     [show, showNotice],
   );
 
+  // One undo at a time: a second press while one runs would revert an earlier, unrelated change.
+  const { busy: undoing, run } = useLock();
   const undo = useCallback(async () => {
     const client = latest.current.api;
     if (!client) return;
-    let undone = false;
-    try {
-      undone = (await client.undo()).undone;
-    } catch {
-      undone = false;
-    }
-    // "Undone" only when the server reverted something.
-    if (!undone) {
-      showNotice(strings.actionFailed);
-      return;
-    }
-    showNotice(strings.undone);
-    latest.current.onChanged();
-  }, [showNotice]);
+    await run(async () => {
+      let undone = false;
+      try {
+        undone = (await client.undo()).undone;
+      } catch {
+        undone = false;
+      }
+      // "Undone" only when the server reverted something.
+      if (!undone) {
+        showNotice(strings.actionFailed);
+        return;
+      }
+      showNotice(strings.undone);
+      latest.current.onChanged();
+    });
+  }, [run, showNotice]);
 
   const value = useMemo(
     () => ({ performAction, showNotice, snoozeShortMin }),
@@ -119,20 +124,20 @@ export function ActionProvider({ api, snoozeShortMin, onChanged, children }: Act
   return (
     <ActionContext.Provider value={value}>
       {children}
-      <UndoBar slot={slot} onUndo={undo} />
+      <UndoBar slot={slot} undoing={undoing} onUndo={undo} />
     </ActionContext.Provider>
   );
 }
 
 /** The bar at the foot of the window: undo after a change, or a short notice. */
-export function UndoBar({ slot, onUndo }: { slot: ActionSlot; onUndo(): void }) {
+export function UndoBar({ slot, undoing, onUndo }: { slot: ActionSlot; undoing: boolean; onUndo(): void }) {
   // The region stays in the page so that assistive technology hears what appears in it.
   return (
     <div className={slot ? "undo-bar" : "undo-bar-empty"} role="status" aria-live="polite">
       {slot?.kind === "undo" ? (
         <>
           <span>{strings.undoQuestion}</span>
-          <button type="button" className="link" onClick={onUndo}>
+          <button type="button" className="link" disabled={undoing} onClick={onUndo}>
             {strings.undo}
           </button>
         </>
