@@ -13,6 +13,7 @@ export {
   type Change,
 } from "./action";
 export { NavigationContext, useNavigation, type Navigation } from "./navigation";
+export { KeptScope, KeptStates, useKeptState } from "./kept-state";
 export { LoadState } from "./LoadState";
 export { loadStateText, type LoadStateProps } from "./load-state";
 export type * from "./view-props";

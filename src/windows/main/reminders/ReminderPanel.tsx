@@ -1,7 +1,7 @@
 import { type FormEvent, type KeyboardEvent, useState } from "react";
 import type { CallMode, Reminder, ReminderLevel } from "../../../shared/model";
 import { strings } from "../../../shared/strings";
-import { type Change, useAction } from "../context";
+import { type Change, useAction, useKeptState } from "../context";
 import { isWaitingReminder, relativeWhen, toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
 import { useLock } from "../../../shared/ui";
@@ -51,13 +51,17 @@ function Selector<T extends string>({ label, options, labels, value, disabled, o
   );
 }
 
-/** Changes one reminder's time, level and phone-call mode, or cancels it. */
+/**
+ * Changes one reminder's time, level and phone-call mode, or cancels it. The
+ * holder keys it by its reminder, so another reminder's panel starts clean; the
+ * time being typed stays when the panel is drawn again elsewhere.
+ */
 export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
   const { performAction } = useAction();
   const { busy, run } = useLock();
-  const [editing, setEditing] = useState(false);
+  const [editing, setEditing] = useKeptState(`${reminder.id}.editing`, false);
   // Taken once, when the bell opens the panel: later loads do not replace what is being typed.
-  const [timeText, setTimeText] = useState(() => toLocalInput(reminder.fireAt));
+  const [timeText, setTimeText] = useKeptState(`${reminder.id}.time`, () => toLocalInput(reminder.fireAt));
   // A choice stays shown while it is sent and until the next load of the reminder
   // (a new record) says what is stored; a failure shows the stored value again.
   const [chosenLevel, setChosenLevel] = useState<Chosen<ReminderLevel> | null>(null);

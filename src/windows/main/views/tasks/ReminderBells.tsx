@@ -1,10 +1,10 @@
-import { useState } from "react";
 import type { Reminder } from "../../../../shared/model";
+import { useKeptState } from "../../context";
 import { ReminderBell } from "../../reminders";
 
 /** Which of the reminders has its panel open: one at a time. */
 export function useOpenReminder(reminders: readonly Reminder[]) {
-  const [openId, setOpenId] = useState<string | null>(null);
+  const [openId, setOpenId] = useKeptState<string | null>("openReminder", null);
   return {
     openId,
     open: reminders.find((r) => r.id === openId),

@@ -176,7 +176,9 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
               onToggle={bells.toggle}
             />
           </div>
-          {bells.open && <ReminderPanel reminder={bells.open} now={now} onClose={bells.close} />}
+          {bells.open && (
+            <ReminderPanel key={bells.open.id} reminder={bells.open} now={now} onClose={bells.close} />
+          )}
         </section>
       )}
     </aside>

@@ -1,9 +1,9 @@
-import { memo, useState } from "react";
+import { memo } from "react";
 import { relativeWhen, rowReminders, type TaskListRow } from "../../../../shared/lists";
 import { parseRepeatRule } from "../../../../shared/repeat-rule";
 import { strings } from "../../../../shared/strings";
 import { AreaChip, useLock } from "../../../../shared/ui";
-import { type Change, useAction } from "../../context";
+import { type Change, KeptScope, useAction, useKeptState } from "../../context";
 import { ReminderPanel, SnoozePicker } from "../../reminders";
 import { ReminderBells, useOpenReminder } from "./ReminderBells";
 import { rowLevel } from "./rows";
@@ -21,13 +21,25 @@ export interface TaskRowProps {
   onSelect(taskId: string | null): void;
 }
 
-/** One task or reminder of the list with its actions; drawn again only when its own props change. */
+/**
+ * One task or reminder of the list with its actions; drawn again only when its
+ * own props change. Its editor and open reminder panel stay, with what is typed
+ * in them, when the row moves to another group.
+ */
 export const TaskRow = memo(function TaskRow(props: TaskRowProps) {
-  const [editing, setEditing] = useState(false);
+  return (
+    <KeptScope name={`${props.row.kind}:${props.row.id}`}>
+      <RowOrEditor {...props} />
+    </KeptScope>
+  );
+});
+
+function RowOrEditor(props: TaskRowProps) {
+  const [editing, setEditing] = useKeptState("editing", false);
   if (editing && props.row.kind === "task")
     return <TaskRowEditor task={props.row.task} onClose={() => setEditing(false)} />;
   return <ShownRow {...props} onEdit={() => setEditing(true)} />;
-});
+}
 
 function ShownRow({
   row,
@@ -151,7 +163,9 @@ function ShownRow({
           )}
         </span>
       </div>
-      {bells.open && <ReminderPanel reminder={bells.open} now={now} onClose={bells.close} />}
+      {bells.open && (
+        <ReminderPanel key={bells.open.id} reminder={bells.open} now={now} onClose={bells.close} />
+      )}
     </li>
   );
 }

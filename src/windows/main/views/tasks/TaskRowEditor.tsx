@@ -1,8 +1,8 @@
-import { type FormEvent, useState } from "react";
+import { type FormEvent, useEffect, useRef } from "react";
 import { toLocalInput } from "../../../../shared/lists";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { useAction } from "../../context";
+import { useAction, useKeptState } from "../../context";
 import { fromLocalInput } from "../../reminders";
 import { useLock } from "../../../../shared/ui";
 
@@ -11,12 +11,22 @@ export interface TaskRowEditorProps {
   onClose(): void;
 }
 
-/** The row's title and time, edited in place. */
+type Field = "title" | "time";
+
+/**
+ * The row's title and time, edited in place. What is typed, and the field
+ * typed in, stay when the row is drawn again in another group.
+ */
 export function TaskRowEditor({ task, onClose }: TaskRowEditorProps) {
   const { performAction } = useAction();
   const { busy, run } = useLock();
-  const [title, setTitle] = useState(task.title);
-  const [time, setTime] = useState(() => toLocalInput(task.scheduledAt));
+  const [title, setTitle] = useKeptState("editor.title", task.title);
+  const [time, setTime] = useKeptState("editor.time", () => toLocalInput(task.scheduledAt));
+  const [focused, setFocused] = useKeptState<Field>("editor.focus", "title");
+  const fields = { title: useRef<HTMLInputElement>(null), time: useRef<HTMLInputElement>(null) };
+  // The editor opens on the user's request to type: the keyboard goes to it, or back to where it was.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: only when the editor shows
+  useEffect(() => fields[focused].current?.focus(), []);
   const scheduledAt = time === "" ? null : fromLocalInput(time);
   const valid = title.trim() !== "" && (time === "" || scheduledAt !== null);
 
@@ -36,12 +46,24 @@ export function TaskRowEditor({ task, onClose }: TaskRowEditorProps) {
       <form className="row editing" onSubmit={save}>
         <label className="editor-field">
           <span>{strings.titleLabel}</span>
-          {/* biome-ignore lint/a11y/noAutofocus: the editor opens on the user's request to type */}
-          <input type="text" autoFocus value={title} onChange={(e) => setTitle(e.target.value)} />
+          <input
+            ref={fields.title}
+            type="text"
+            value={title}
+            onFocus={() => setFocused("title")}
+            onChange={(e) => setTitle(e.target.value)}
+          />
         </label>
         <label className="editor-field">
           <span>{strings.timeLabel}</span>
-          <input type="datetime-local" dir="ltr" value={time} onChange={(e) => setTime(e.target.value)} />
+          <input
+            ref={fields.time}
+            type="datetime-local"
+            dir="ltr"
+            value={time}
+            onFocus={() => setFocused("time")}
+            onChange={(e) => setTime(e.target.value)}
+          />
         </label>
         <div className="editor-actions">
           <button type="submit" className="primary" disabled={busy || !valid}>

@@ -34,6 +34,7 @@ function fakeServer(tasks: Task[], reminders: Reminder[] = []) {
     stopRepeating: vi.fn(async () => ({})),
     breakdown: vi.fn(async () => ({})),
     startFocus: vi.fn(async () => ({})),
+    updateReminder: vi.fn(async (_id: string, _patch: unknown) => ({})),
   };
   return server;
 }
@@ -43,15 +44,22 @@ type FakeServer = ReturnType<typeof fakeServer>;
 function show(api: FakeServer, reloadKey = 0) {
   const performAction = performActionOn(api);
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
-  const ui = (key: number) => (
+  const ui = (key: number, time = now) => (
     <ActionContext.Provider value={{ performAction, showNotice: vi.fn(), snoozeShortMin: 15 }}>
       <NavigationContext.Provider value={navigation}>
-        <TasksView api={api as unknown as ApiClient} now={now} reloadKey={key} />
+        <TasksView api={api as unknown as ApiClient} now={time} reloadKey={key} />
       </NavigationContext.Provider>
     </ActionContext.Provider>
   );
   const view = render(ui(reloadKey));
-  return { ...view, performAction, navigation, reload: (key: number) => view.rerender(ui(key)) };
+  return {
+    ...view,
+    performAction,
+    navigation,
+    reload: (key: number) => view.rerender(ui(key)),
+    /** The minute clock moves on. */
+    tick: (time: Date) => view.rerender(ui(reloadKey, time)),
+  };
 }
 
 const rowOf = (title: string) => screen.getByRole("button", { name: title }).closest(".row") as HTMLElement;
@@ -231,6 +239,71 @@ describe("a row", () => {
       scheduledAt: new Date(2026, 11, 17, 10, 30).toISOString(),
     });
     expect(screen.queryByRole("textbox", { name: "Title" })).toBeNull();
+  });
+
+  it("the editor and an open reminder panel stay open with what is typed when the row moves to another group", async () => {
+    const halfPast = (hours: number) => new Date(2026, 11, 16, hours, 30).toISOString();
+    const api = fakeServer(
+      [
+        task(1, { title: "Pay rent", scheduledAt: halfPast(10) }),
+        task(2, { title: "Call the bank", scheduledAt: halfPast(10) }),
+      ],
+      [reminder(3, { targetType: "task", targetId: ulid(2), fireAt: halfPast(10), state: "pending" })],
+    );
+    const view = show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual(["Today"]);
+    await userEvent.click(within(rowOf("Pay rent")).getByRole("button", { name: "Edit" }));
+    await userEvent.type(screen.getByRole("textbox", { name: "Title" }), " on Monday");
+    await userEvent.click(within(rowOf("Call the bank")).getByRole("button", { name: /^Reminder / }));
+    await userEvent.click(screen.getByRole("button", { name: "🕒 Change time" }));
+    fireEvent.change(screen.getByLabelText("When", { selector: ".reminder-panel input" }), {
+      target: { value: "2026-12-16T11:15" },
+    });
+
+    // Within the hour of their time: both rows move to "Now", drawn anew there.
+    view.tick(new Date(2026, 11, 16, 9, 45));
+    await waitFor(() =>
+      expect(screen.getAllByRole("heading", { level: 2 }).map((h) => h.textContent)).toEqual(["Now"]),
+    );
+    expect(screen.getByRole("textbox", { name: "Title" })).toHaveProperty("value", "Pay rent on Monday");
+    expect(screen.getByLabelText("When", { selector: ".reminder-panel input" })).toHaveProperty(
+      "value",
+      "2026-12-16T11:15",
+    );
+    const editor = document.querySelector<HTMLElement>("form.row.editing")!;
+    await userEvent.click(within(editor).getByRole("button", { name: "Save" }));
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), {
+      title: "Pay rent on Monday",
+      scheduledAt: halfPast(10),
+    });
+  });
+
+  it("a second bell of the row opens its own panel clean, and Save changes only that reminder", async () => {
+    const api = fakeServer(
+      [task(1, { title: "Pay rent", scheduledAt: at(12) })],
+      [
+        reminder(2, { targetType: "task", targetId: ulid(1), fireAt: at(10), state: "pending" }),
+        reminder(3, { targetType: "task", targetId: ulid(1), fireAt: at(11), state: "pending" }),
+      ],
+    );
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    const [first, second] = within(rowOf("Pay rent")).getAllByRole("button", { name: /^Reminder / });
+    await userEvent.click(first!);
+    await userEvent.click(screen.getByRole("button", { name: "🕒 Change time" }));
+    const typed = () => screen.getByLabelText("When", { selector: ".reminder-panel input" });
+    fireEvent.change(typed(), { target: { value: "2026-12-16T15:00" } });
+    await userEvent.click(second!);
+    // The second reminder's panel: no form left over from the first.
+    expect(screen.queryByLabelText("When", { selector: ".reminder-panel input" })).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "🕒 Change time" }));
+    expect(typed()).toHaveProperty("value", "2026-12-16T11:00");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    expect(api.updateReminder.mock.calls).toEqual([[ulid(3), { fireAt: at(11) }]]);
+    // Closed and opened again, a panel starts from what is stored.
+    await userEvent.click(first!);
+    expect(screen.queryByLabelText("When", { selector: ".reminder-panel input" })).toBeNull();
   });
 });
 

@@ -4,7 +4,7 @@ import type { Area } from "../../../../shared/model";
 import { createKvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
 import { AreaChip, Segmented, checkboxProps, useQuery } from "../../../../shared/ui";
-import { LoadState, type TasksViewProps } from "../../context";
+import { KeptScope, KeptStates, LoadState, type TasksViewProps } from "../../context";
 import { shownGroups } from "./groups";
 import { loadTaskList } from "./load";
 import {
@@ -56,101 +56,105 @@ export function TasksView({ api, now, reloadKey }: TasksViewProps) {
   };
 
   return (
-    <section className={panel ? "tasks-view with-panel" : "tasks-view"} aria-labelledby={headingId}>
-      <div className="tasks-list">
-        <header className="tasks-head">
-          <h1 id={headingId}>{strings.views.tasks}</h1>
-          <Segmented
-            label={strings.groupBy}
-            options={[
-              { value: "time", label: strings.groupByTime },
-              { value: "area", label: strings.groupByArea },
-            ]}
-            value={grouping}
-            onChange={setGrouping}
+    <KeptStates>
+      <section className={panel ? "tasks-view with-panel" : "tasks-view"} aria-labelledby={headingId}>
+        <div className="tasks-list">
+          <header className="tasks-head">
+            <h1 id={headingId}>{strings.views.tasks}</h1>
+            <Segmented
+              label={strings.groupBy}
+              options={[
+                { value: "time", label: strings.groupByTime },
+                { value: "area", label: strings.groupByArea },
+              ]}
+              value={grouping}
+              onChange={setGrouping}
+            />
+          </header>
+          <div className="tasks-filters">
+            <fieldset className="area-filters">
+              <legend className="sr-only">{strings.areaFilter}</legend>
+              {(["all", ...chips] as AreaFilter[]).map((area) => (
+                <button
+                  key={area}
+                  type="button"
+                  className={area === areaFilter ? "area-filter on" : "area-filter"}
+                  aria-pressed={area === areaFilter}
+                  onClick={() => setAreaFilter((current) => toggleArea(current, area))}
+                >
+                  {area === "all" ? strings.allAreas : <AreaChip area={area as Area} />}
+                </button>
+              ))}
+            </fieldset>
+            <label className="switch">
+              <input type="checkbox" {...checkboxProps(onlyWithReminder, setOnlyWithReminder)} />
+              <span>{strings.onlyWithReminder}</span>
+            </label>
+            <label className="switch">
+              <input type="checkbox" {...checkboxProps(showHandled, setShowHandled)} />
+              <span>{strings.showHandled}</span>
+            </label>
+          </div>
+          <LoadState
+            loading={query.loading}
+            failed={query.failed}
+            empty={shown.length === 0}
+            emptyText={onlyWithReminder ? strings.remindersEmpty : strings.tasksEmpty}
           />
-        </header>
-        <div className="tasks-filters">
-          <fieldset className="area-filters">
-            <legend className="sr-only">{strings.areaFilter}</legend>
-            {(["all", ...chips] as AreaFilter[]).map((area) => (
-              <button
-                key={area}
-                type="button"
-                className={area === areaFilter ? "area-filter on" : "area-filter"}
-                aria-pressed={area === areaFilter}
-                onClick={() => setAreaFilter((current) => toggleArea(current, area))}
-              >
-                {area === "all" ? strings.allAreas : <AreaChip area={area as Area} />}
-              </button>
-            ))}
-          </fieldset>
-          <label className="switch">
-            <input type="checkbox" {...checkboxProps(onlyWithReminder, setOnlyWithReminder)} />
-            <span>{strings.onlyWithReminder}</span>
-          </label>
-          <label className="switch">
-            <input type="checkbox" {...checkboxProps(showHandled, setShowHandled)} />
-            <span>{strings.showHandled}</span>
-          </label>
+          {shown.map((group) => (
+            <section
+              key={group.key}
+              className="task-group"
+              aria-label={group.label ?? strings.onlyWithReminder}
+            >
+              {group.label !== null && <h2 className="group-title">{group.label}</h2>}
+              <ul className="stack-list rows">
+                {group.rows.map((row) => (
+                  <TaskRow
+                    key={`${row.kind}:${row.id}`}
+                    row={row}
+                    now={now}
+                    hasSteps={parents.has(row.id)}
+                    isStep={row.kind === "task" && row.task.parentId !== null}
+                    selected={row.id === selectedTaskId}
+                    onSelect={setSelectedTaskId}
+                  />
+                ))}
+              </ul>
+            </section>
+          ))}
+          {handled.length > 0 && (
+            <section className="task-group handled" aria-labelledby={`${headingId}-handled`}>
+              <h2 id={`${headingId}-handled`} className="group-title">
+                {strings.handledTitle}
+              </h2>
+              <ul className="stack-list rows">
+                {handled.map((reminder) => (
+                  <li key={reminder.id} className="row handled-row">
+                    <span className="row-time">🔔 {relativeWhen(reminder.fireAt, now)}</span>
+                    <span className="row-title">{reminder.message}</span>
+                    <span className="chip">
+                      {(strings.handled as Record<string, string>)[reminder.state] ?? reminder.state}
+                    </span>
+                  </li>
+                ))}
+              </ul>
+            </section>
+          )}
         </div>
-        <LoadState
-          loading={query.loading}
-          failed={query.failed}
-          empty={shown.length === 0}
-          emptyText={onlyWithReminder ? strings.remindersEmpty : strings.tasksEmpty}
-        />
-        {shown.map((group) => (
-          <section
-            key={group.key}
-            className="task-group"
-            aria-label={group.label ?? strings.onlyWithReminder}
-          >
-            {group.label !== null && <h2 className="group-title">{group.label}</h2>}
-            <ul className="stack-list rows">
-              {group.rows.map((row) => (
-                <TaskRow
-                  key={`${row.kind}:${row.id}`}
-                  row={row}
-                  now={now}
-                  hasSteps={parents.has(row.id)}
-                  isStep={row.kind === "task" && row.task.parentId !== null}
-                  selected={row.id === selectedTaskId}
-                  onSelect={setSelectedTaskId}
-                />
-              ))}
-            </ul>
-          </section>
-        ))}
-        {handled.length > 0 && (
-          <section className="task-group handled" aria-labelledby={`${headingId}-handled`}>
-            <h2 id={`${headingId}-handled`} className="group-title">
-              {strings.handledTitle}
-            </h2>
-            <ul className="stack-list rows">
-              {handled.map((reminder) => (
-                <li key={reminder.id} className="row handled-row">
-                  <span className="row-time">🔔 {relativeWhen(reminder.fireAt, now)}</span>
-                  <span className="row-title">{reminder.message}</span>
-                  <span className="chip">
-                    {(strings.handled as Record<string, string>)[reminder.state] ?? reminder.state}
-                  </span>
-                </li>
-              ))}
-            </ul>
-          </section>
+        {panel && (
+          <KeptScope name={`panel:${panel.row.id}`}>
+            <TaskPanel
+              key={panel.row.id}
+              task={panel.row.task}
+              steps={panel.steps}
+              reminders={panel.row.reminders}
+              now={now}
+              onClose={() => setSelectedTaskId(null)}
+            />
+          </KeptScope>
         )}
-      </div>
-      {panel && (
-        <TaskPanel
-          key={panel.row.id}
-          task={panel.row.task}
-          steps={panel.steps}
-          reminders={panel.row.reminders}
-          now={now}
-          onClose={() => setSelectedTaskId(null)}
-        />
-      )}
-    </section>
+      </section>
+    </KeptStates>
   );
 }
