@@ -73,7 +73,7 @@ export function renderTable(
   const skewLine =
     skewed.flagged === 0
       ? "Skew check: no WebKit or Chromium process outside the measured trees while memory was read."
-      : `Skew check: in ${skewed.flagged} of ${skewed.runs} runs, engine processes outside the measured trees ran while memory was read (${skewed.names.join(", ")}): they share library pages with the measured ones and lower their PSS; USS is unaffected.`;
+      : `Skew check: in ${skewed.flagged} of ${skewed.runs} runs, engine processes outside the measured trees ran while memory was read (${skewed.names.join(", ")}): they share library pages with the measured ones and lower their PSS, and their USS too (a clean library page counts as private only while no other process maps it).`;
   const load = `Load average (1 min): ${conditions.loadStart.toFixed(2)} at the start, ${conditions.loadEnd.toFixed(2)} at the end.`;
   const judged =
     notJudged === null
