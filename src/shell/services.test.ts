@@ -340,16 +340,22 @@ describe("streams to the page", () => {
     expect(got).toEqual([]);
   });
 
-  it("delivers the window's moves until stopped", async () => {
-    shell = installFakeShell({ label: "widget", answer: () => null });
-    const moves: windows.PhysicalPosition[] = [];
-    const stop = await windows.onMoved((p) => moves.push(p));
-    const id = shell.calls[0]!.args.callback_id as number;
-    expect(shell.calls[0]!.cmd).toBe("window.listen_moved");
-    shell.deliver({ kind: "callback", id, payload: { x: 10, y: 20 } });
-    stop();
-    shell.deliver({ kind: "callback", id, payload: { x: 11, y: 20 } });
-    expect(moves).toEqual([{ x: 10, y: 20 }]);
-    expect(shell.calls[1]).toMatchObject({ cmd: "window.unlisten_moved", args: { callback_id: id } });
-  });
+  it.each([
+    { name: "moved", follow: windows.onMoved, first: { x: 10, y: 20 }, later: { x: 11, y: 20 } },
+    { name: "composited", follow: windows.onCompositedChanged, first: false, later: true },
+  ] as const)(
+    "delivers the window service's $name answers until stopped",
+    async ({ name, follow, first, later }) => {
+      shell = installFakeShell({ label: "widget", answer: () => null });
+      const heard: unknown[] = [];
+      const stop = await (follow as (h: (v: unknown) => void) => Promise<() => void>)((v) => heard.push(v));
+      const id = shell.calls[0]!.args.callback_id as number;
+      expect(shell.calls[0]!.cmd).toBe(`window.listen_${name}`);
+      shell.deliver({ kind: "callback", id, payload: first });
+      stop();
+      shell.deliver({ kind: "callback", id, payload: later });
+      expect(heard).toEqual([first]);
+      expect(shell.calls[1]).toMatchObject({ cmd: `window.unlisten_${name}`, args: { callback_id: id } });
+    },
+  );
 });

@@ -65,6 +65,8 @@ export interface WindowOptions {
   visible?: boolean;
   alwaysOnTop?: boolean;
   alwaysOnBottom?: boolean;
+  /** Its page's reading direction: a window without a saved position goes to the end side. */
+  direction?: "ltr" | "rtl";
 }
 
 export class AppWindow {
@@ -171,6 +173,7 @@ export async function createWindow(options: WindowOptions): Promise<AppWindow> {
     visible: options.visible,
     always_on_top: options.alwaysOnTop,
     always_on_bottom: options.alwaysOnBottom,
+    direction: options.direction,
   });
   return new AppWindow(options.label);
 }
@@ -184,21 +187,36 @@ export function cursorPosition(): Promise<PhysicalPosition> {
   return invoke<PhysicalPosition>("window.cursor_position");
 }
 
-/**
- * Calls `handler` with the new outer position each time the window this page
- * runs in moves. Resolves, once the shell has taken the request, with the
- * function that stops it.
- */
-export async function onMoved(handler: (position: PhysicalPosition) => void): Promise<UnlistenFn> {
-  const callbackId = registerCallback<PhysicalPosition>(handler);
+// A stream of answers from the window service: `listen_<name>` with a callback,
+// `unlisten_<name>` to stop it.
+async function follow<T>(name: string, handler: (value: T) => void): Promise<UnlistenFn> {
+  const callbackId = registerCallback<T>(handler);
   try {
-    await invoke("window.listen_moved", { callback_id: callbackId });
+    await invoke(`window.listen_${name}`, { callback_id: callbackId });
   } catch (err) {
     unregisterCallback(callbackId);
     throw err;
   }
   return () => {
     unregisterCallback(callbackId);
-    invoke("window.unlisten_moved", { callback_id: callbackId }).catch(() => undefined);
+    invoke(`window.unlisten_${name}`, { callback_id: callbackId }).catch(() => undefined);
   };
+}
+
+/**
+ * Calls `handler` with the new outer position each time the window this page
+ * runs in moves. Resolves, once the shell has taken the request, with the
+ * function that stops it.
+ */
+export function onMoved(handler: (position: PhysicalPosition) => void): Promise<UnlistenFn> {
+  return follow("moved", handler);
+}
+
+/**
+ * Calls `handler` at once with whether a compositing manager draws the screen
+ * (only then does a transparent window show what lies beneath it), and again
+ * whenever one starts or stops. Resolves with the function that stops it.
+ */
+export function onCompositedChanged(handler: (composited: boolean) => void): Promise<UnlistenFn> {
+  return follow("composited", handler);
 }

@@ -9,6 +9,7 @@
 #include "lib/context_thread.hpp"
 #include "lib/generated_context.hpp"
 #include "lib/native_commands.hpp"
+#include "lib/widget_placement.hpp"
 #include "platform/linux/desktop_session.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
@@ -98,7 +99,9 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
                                                   Handover{args, linux_desktop::current_directory()},
                                                   on_second_instance, [](int status) { std::exit(status); }))
       .service(std::make_unique<WindowStateService>(
-          WindowStateSettings{{"capture", "alert", "hub"}, state_flags::kPosition}, linux_desktop::config_root()))
+          WindowStateSettings{
+              {"capture", "alert", "hub"}, state_flags::kPosition, std::string(kDefaultWindowStateFile), place_widget},
+          linux_desktop::config_root()))
       .service(std::make_unique<AutostartService>(make_autostart_entry))
       .service(std::make_unique<HttpService>(linux_desktop::data_root()))
       .service(std::make_unique<WebSocketService>())

@@ -44,6 +44,12 @@ class App {
   // Every window event of every window, in the order listeners were added.
   virtual void add_window_listener(WindowListener listener) = 0;
 
+  // Whether a compositing manager draws the screen: only then do transparent windows
+  // show what lies beneath them.
+  virtual bool screen_composited() const = 0;
+  // Called with the new answer whenever a compositing manager starts or stops.
+  virtual void add_composited_listener(std::function<void(bool composited)> listener) = 0;
+
   // Ends the application: the services' exit handling runs, then the process exits.
   virtual void request_exit(int code) = 0;
 

@@ -57,6 +57,9 @@ struct WindowConfig {
   bool content_protected = false;
   bool skip_taskbar = false;
   bool drag_drop_enabled = true;
+  // The reading direction of the window's page: a window without a saved position is
+  // placed at the end side of it.
+  bool right_to_left = false;
 };
 
 struct RgbaIcon {

@@ -15,6 +15,8 @@ class Window {
 
   virtual const std::string& label() const = 0;
   virtual bool is_visible() const = 0;
+  // The reading direction its page was created with.
+  virtual bool right_to_left() const = 0;
 
   virtual Result<std::optional<Monitor>> current_monitor() = 0;
   virtual Result<std::optional<Monitor>> primary_monitor() = 0;

@@ -22,6 +22,7 @@ class FakeWindow final : public shell::Window {
 
   const std::string& label() const override { return label_; }
   bool is_visible() const override { return visible; }
+  bool right_to_left() const override { return rtl; }
 
   Result<std::optional<Monitor>> current_monitor() override {
     log_.push_back("current_monitor");
@@ -79,6 +80,7 @@ class FakeWindow final : public shell::Window {
   }
 
   bool visible = false;
+  bool rtl = false;
   PhysicalPosition position;
   PhysicalSize size{600, 88};
   double scale = 1;
@@ -157,6 +159,15 @@ class FakeApp final : public shell::App {
     callbacks.push_back({view, callback_id, payload});
   }
   void add_window_listener(shell::WindowListener listener) override { listeners.push_back(std::move(listener)); }
+  bool screen_composited() const override { return composited; }
+  void add_composited_listener(std::function<void(bool)> listener) override {
+    composited_listeners.push_back(std::move(listener));
+  }
+  // A compositing manager starts or stops.
+  void set_composited(bool on) {
+    composited = on;
+    for (auto& listener : composited_listeners) listener(on);
+  }
   void request_exit(int code) override { exit_code = code; }
   shell::Service* find_service(std::string_view name) override {
     for (auto* s : services) {
@@ -178,6 +189,8 @@ class FakeApp final : public shell::App {
   std::vector<Emission> emitted;
   std::vector<Delivery> callbacks;
   std::vector<shell::WindowListener> listeners;
+  bool composited = true;
+  std::vector<std::function<void(bool)>> composited_listeners;
   std::optional<int> exit_code;
   std::vector<shell::Service*> services;
   shell::AppContext context_;

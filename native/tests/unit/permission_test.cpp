@@ -175,9 +175,11 @@ TEST(PermissionSet, TheConfiguredOperationsAreTheTableOfOperationsServiceByServi
                                                      {"web views", 5},
                                                      {"saved window state", 3},
                                                      {"windows", 38}};
-  // What this shell's services need beyond the table: the socket's close with a code and
-  // the window's moved events, which the table's shell carries as a message and an event.
-  const std::vector<std::string> additions = {"websocket.close", "window.listen_moved", "window.unlisten_moved"};
+  // What this shell's services need beyond the table: the socket's close with a code, and
+  // the window's moved events and the screen's compositing, which the table's shell
+  // carries as a message and events.
+  const std::vector<std::string> additions = {"websocket.close", "window.listen_moved", "window.unlisten_moved",
+                                              "window.listen_composited", "window.unlisten_composited"};
 
   std::vector<std::string> expected = additions;
   for (const auto& [service, operations] : table) {

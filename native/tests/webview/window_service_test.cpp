@@ -1,5 +1,6 @@
 // The window service on real windows under the test session's window manager.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "shell/gtk/gtk_window.hpp"
 #include "support/service_calls.hpp"
@@ -232,6 +233,44 @@ TEST_F(WindowService, MovesGoToTheWindowsOwnPageAndQueriesReportWhereThingsAre) 
   call("set_position", {{"label", "main"}, {"x", 510}, {"y", 330}});
   shell->pump_for(std::chrono::milliseconds(300));
   EXPECT_EQ(shell->count("callback"), before);
+}
+
+TEST_F(WindowService, APageHearsWhetherTheScreenIsComposited) {
+  create(widget_options("widget-focus", "index.html"));
+  auto main = widget_options("main", "index.html");
+  main["transparent"] = false;
+  create(main);
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
+  auto policy = [&](const std::string& label) {
+    auto* window = dynamic_cast<shell::gtk::GtkAppWindow*>(shell->app().find_window_by_label(label));
+    return webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(window->view().widget()));
+  };
+  auto heard = [&] {
+    std::vector<Json> values;
+    for (const auto& report : shell->reports_of("callback", "widget-focus")) values.push_back(report.data["payload"]);
+    return values;
+  };
+  calls->call("listen_composited", {{"callback_id", 7}}, shell->view_id("widget-focus"), "widget-focus");
+  ASSERT_TRUE(shell->pump_until([&] { return heard().size() == 1; }));
+  EXPECT_EQ(heard().at(0), Json(false)) << "the test desktop starts without a compositing manager";
+  // A see-through view renders through the engine's compositor, which clears what it repaints.
+  EXPECT_EQ(policy("widget-focus"), WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+  EXPECT_EQ(policy("main"), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) << "an opaque view keeps the lighter path";
+
+  GPid compositor = 0;
+  const char* argv[] = {"xcompmgr", nullptr};
+  ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                            &compositor, nullptr));
+  bool came = shell->pump_until([&] { return heard().size() == 2; });
+  kill(compositor, SIGTERM);
+  g_spawn_close_pid(compositor);
+  ASSERT_TRUE(came) << "no answer when the compositing manager started";
+  EXPECT_EQ(heard().at(1), Json(true));
+  ASSERT_TRUE(shell->pump_until([&] { return heard().size() == 3; }));
+  EXPECT_EQ(heard().at(2), Json(false));
+
+  calls->call("unlisten_composited", {{"callback_id", 7}}, shell->view_id("widget-focus"), "widget-focus");
+  EXPECT_EQ(call("exists", {{"label", "widget-focus"}}).value, Json(true));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ function describeCall({ cmd, args }: ChannelMessage): string {
           "resizable",
           "focus",
           "visible",
+          "direction",
         ].includes(key),
     )
     .map(([key, value]) => `${key}=${String(value)}`)
@@ -100,6 +101,8 @@ describe("applyWidgets", () => {
       visible: true,
       always_on_top: false,
       always_on_bottom: true,
+      // The hub page's locale (Hebrew at the start): a new widget goes to the left.
+      direction: "rtl",
     });
   });
 

@@ -2,6 +2,7 @@
 // runs these.
 
 import { createWindow, getWindow } from "../../shell/window";
+import { strings } from "../strings";
 import { type WidgetKind, type WidgetsConfig, widgetKinds, widgetLabel, widgetPixelSize } from "./kinds";
 
 /** How long the shell may take to create a widget window before the pass gives up on it. */
@@ -10,7 +11,8 @@ export const widgetCreateTimeoutMs = 10_000;
 /**
  * Creates the kind's window: undecorated, see-through, out of the taskbar,
  * not taking the focus, on the layer asked for. No position is given: the
- * shell restores the saved one. Fails with the shell's error text, or when the
+ * shell restores the saved one, or places a new one at the end side of the
+ * page's reading direction, which it is told. Fails with the shell's error text, or when the
  * shell has not answered within `widgetCreateTimeoutMs`.
  */
 export async function createWidgetWindow(
@@ -47,6 +49,7 @@ export async function createWidgetWindow(
     visible: true,
     alwaysOnTop: onTop,
     alwaysOnBottom: !onTop,
+    direction: strings.dir,
   });
   // A creation that fails after the pass gave up on it has nobody to tell.
   creation.catch(() => undefined);

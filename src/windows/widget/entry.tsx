@@ -4,6 +4,7 @@ import { hubClient } from "../../shared/hub-rpc";
 import { watchWindowMoves, zoomWindow } from "../../shared/platform/shell-bridge";
 import { mountPage } from "../../shared/setup/mount";
 import { currentWindow } from "../../shell/window";
+import { followCompositing } from "./compositing";
 import { widgetKindOf } from "./kind";
 import { WidgetApp, type WidgetWindow } from "./WidgetApp";
 import "./widget.css";
@@ -14,4 +15,5 @@ const ownWindow: WidgetWindow = {
   startDragging: () => currentWindow().startDragging(),
 };
 
+followCompositing(document.documentElement);
 mountPage(<WidgetApp kind={widgetKindOf(location.search)} hub={hubClient<HubState>()} window={ownWindow} />);

@@ -8,10 +8,14 @@ import {
   clickButtonIfShown,
   eventually,
   fillField,
+  overlap,
   pressKeys,
   readDeviceToken,
   textOf,
   useKorvane,
+  windowArea,
+  within,
+  workAreaOf,
 } from "../harness";
 import { galleryShots } from "../harness/gallery";
 import type { Korvane } from "../harness/korvane";
@@ -57,6 +61,14 @@ describe("the main window, from a first start", () => {
       await app.execute("return [document.documentElement.lang, document.documentElement.dir];"),
     ).toEqual(["he", "rtl"]);
     expect((await app.hubState()).locale).toBe("he");
+
+    // The now/next strip came up first, placed by the shell: on the main window's screen,
+    // off the main window and so off the sign-in form.
+    await app.waitShown("widget");
+    const strip = await windowArea(app, "widget");
+    const main = await windowArea(app, "main");
+    expect(overlap(strip, main), `strip ${JSON.stringify(strip)}, main ${JSON.stringify(main)}`).toBe(false);
+    expect(within(strip, await workAreaOf(app, "main"))).toBe(true);
   });
 
   test.each([

@@ -1,8 +1,8 @@
 // The floating widgets as a user has them: enabled through the hub, each kind in
 // each size in its own transparent window, both languages and themes over a
-// desktop background (the gallery), dragged to a new place that survives a
-// restart, and letting clicks through when asked to.
-import { type ChildProcess, spawn } from "node:child_process";
+// desktop background, with a compositing manager and without one (the gallery),
+// dragged to a new place that survives a restart, letting clicks through when
+// asked to, and never keeping anything of what they showed before.
 import fs from "node:fs";
 import path from "node:path";
 import { afterAll, beforeAll, describe, expect, test } from "vitest";
@@ -15,20 +15,31 @@ import {
   widgetSizes,
 } from "../../../src/shared/widgets";
 import { run } from "../../support/processes";
+import type { SignedUpUser } from "../harness/stand-in";
 import {
+  Compositor,
   type Korvane,
+  type ScreenArea,
+  captureArea,
   captureScreen,
+  compositorProgram,
   desktopAllows,
+  differingPixels,
+  overlap,
   eventually,
   galleryLocales,
   galleryRoot,
   galleryThemes,
+  sleep,
+  testDesktop,
   useKorvane,
+  windowArea,
   windowDepth,
+  within,
+  workAreaOf,
   xdotool,
 } from "../harness";
 
-const compositor = "/usr/bin/xcompmgr";
 const gap = 24;
 
 // Two rows, each widget where its largest size fits: no size overlaps another widget.
@@ -84,9 +95,27 @@ async function shows(app: Korvane, kind: WidgetKind, size: WidgetSize, locale: s
   );
 }
 
+/** Every widget page has heard whether a compositing manager draws the screen, and shows it. */
+async function followCompositor(app: Korvane, composited: boolean) {
+  const labels = (await app.shownLabels()).filter((label) => label.startsWith("widget"));
+  for (const label of labels) {
+    await app.switchTo(label);
+    await eventually(`${label} ${composited ? "with" : "without"} a compositor`, () =>
+      app.execute<boolean>(
+        "return document.documentElement.dataset.composited === arguments[0];",
+        String(composited),
+      ),
+    );
+  }
+}
+
+// Weston composites every window itself; on the X server a compositing manager comes and goes.
+const alwaysComposited = testDesktop === "weston";
+const haveCompositor = !alwaysComposited && fs.existsSync(compositorProgram);
+
 describe("widgets", () => {
   const korvane = useKorvane({ signedIn: true });
-  let composited: ChildProcess | null = null;
+  let compositor: Compositor | null = null;
 
   beforeAll(async () => {
     const { user, standIn } = korvane;
@@ -99,17 +128,34 @@ describe("widgets", () => {
     // No time of its own: the task for now, which the focus widget offers to start.
     await standIn.createTask(user, "Reply to Dana's email", { estimateMin: 20 });
     await standIn.fireReminder(user, { message: "Water the plants", level: "normal" });
-    // A compositor where one is installed (it paints the desktop grey), else a coloured desktop.
+    // A coloured desktop (a compositing manager paints its own grey one).
     await run("xsetroot", ["-solid", "#4a7fb0"]);
-    if (fs.existsSync(compositor)) composited = spawn(compositor, [], { stdio: "ignore" });
     fs.mkdirSync(galleryRoot, { recursive: true });
   });
 
-  afterAll(() => {
-    composited?.kill();
+  afterAll(async () => {
+    await compositor?.stop();
   });
 
-  test("every kind in every size, in both languages and themes, each in its own transparent window", async () => {
+  const startCompositor = async () => {
+    compositor = Compositor.start();
+    await followCompositor(korvane.app, true);
+  };
+  const stopCompositor = async () => {
+    await compositor?.stop();
+    compositor = null;
+    await followCompositor(korvane.app, false);
+  };
+
+  // Each picture with a compositing manager (the widgets see-through) and without one (opaque).
+  const desktops = alwaysComposited
+    ? [{ startsCompositor: false, prefix: "widgets" }]
+    : [
+        ...(haveCompositor ? [{ startsCompositor: true, prefix: "widgets" }] : []),
+        { startsCompositor: false, prefix: "widgets-no-compositor" },
+      ];
+
+  test("every kind in every size, in both languages and themes, with and without a compositor", async () => {
     const { app } = korvane;
     await app.switchTo("main");
     await eventually("the hub's live connection", async () => (await app.hubState()).live.connected);
@@ -123,46 +169,62 @@ describe("widgets", () => {
       expect(await windowDepth(window!.id), `${label} has an alpha channel`).toBe(32);
     }
 
-    for (const locale of galleryLocales) {
-      for (const theme of galleryThemes) {
-        await app.switchTo("main");
-        await app.hubCall("setLocale", locale);
-        await app.hubCall("setAppearance", { theme });
-        for (const size of widgetSizes) {
+    const picture = (name: string) => captureScreen(path.join(galleryRoot, `${name}.png`), galleryArea);
+    for (const { startsCompositor, prefix } of desktops) {
+      if (startsCompositor) await startCompositor();
+      for (const locale of galleryLocales) {
+        for (const theme of galleryThemes) {
           await app.switchTo("main");
-          await app.hubCall("setWidgets", allWidgets(size));
-          for (const kind of widgetKinds) {
-            // The window's size does not depend on the language or theme: checked once (not
-            // under Weston, whose invisible frame borders the outer size counts).
-            if (locale === "he" && theme === "light" && desktopAllows.placement) {
-              const label = widgetLabel(kind);
-              expect(await app.invoke("window.outer_size", { label })).toEqual(widgetPixelSize(kind, size));
+          await app.hubCall("setLocale", locale);
+          await app.hubCall("setAppearance", { theme });
+          for (const size of widgetSizes) {
+            await app.switchTo("main");
+            await app.hubCall("setWidgets", allWidgets(size));
+            for (const kind of widgetKinds) {
+              // The window's size does not depend on the language, theme or desktop: checked once
+              // (not under Weston, whose invisible frame borders the outer size counts).
+              if (
+                locale === "he" &&
+                theme === "light" &&
+                prefix === desktops[0]!.prefix &&
+                desktopAllows.placement
+              ) {
+                const label = widgetLabel(kind);
+                expect(await app.invoke("window.outer_size", { label })).toEqual(widgetPixelSize(kind, size));
+              }
+              await shows(app, kind, size, locale, theme);
             }
-            await shows(app, kind, size, locale, theme);
+            await picture(`${prefix}-${size}-${locale}-${theme}`);
           }
-          await captureScreen(path.join(galleryRoot, `widgets-${size}-${locale}-${theme}.png`), galleryArea);
         }
       }
+      if (startsCompositor) await stopCompositor();
     }
 
     // Two more moments of the strip and the focus widget: the reminder answered (the
     // task's buttons), then a focus running on the task.
+    const momentShots = async (moment: string) => {
+      for (const { startsCompositor, prefix } of desktops) {
+        if (startsCompositor) await startCompositor();
+        for (const kind of widgetKinds) await shows(app, kind, "expanded", "en", "dark");
+        await picture(`${prefix}-expanded-${moment}-en-dark`);
+        if (startsCompositor) await stopCompositor();
+      }
+    };
     const waiting = (await app.hubState()).live.nowNext?.openReminder;
     if (waiting) await app.hubCall("ack", waiting.id, "done");
     await eventually("the task's buttons", async () => {
       await app.switchTo(widgetLabel("nownext"));
       return app.execute<boolean>("return document.querySelector('button[title=\"Not now\"]') !== null;");
     });
-    for (const kind of widgetKinds) await shows(app, kind, "expanded", "en", "dark");
-    await captureScreen(path.join(galleryRoot, "widgets-expanded-task-en-dark.png"), galleryArea);
+    await momentShots("task");
     await app.hubCall("nowAction", { action: "start_focus", minutes: 25 });
     await eventually("the focus countdown", async () => {
       await app.switchTo(widgetLabel("focus"));
       return app.execute<boolean>("return document.querySelector('.focus-running .ring') !== null;");
     });
-    for (const kind of widgetKinds) await shows(app, kind, "expanded", "en", "dark");
-    await captureScreen(path.join(galleryRoot, "widgets-expanded-focus-en-dark.png"), galleryArea);
-  }, 300_000);
+    await momentShots("focus");
+  }, 600_000);
 
   test.skipIf(!desktopAllows.pointer)(
     "dragging a widget by its body moves it, and it stays there after a restart",
@@ -255,5 +317,120 @@ describe("widgets", () => {
       await app.invoke("window.set_ignore_cursor_events", { label, ignore: false });
       await app.invoke("window.hide", { label: "main" });
     },
+  );
+  // Under Weston the pictures come from its screenshooter and it places the windows itself.
+  test.skipIf(!desktopAllows.placement)(
+    "after a change of content or account a widget shows exactly what a fresh start shows, with and without a compositor",
+    async () => {
+      const { standIn } = korvane;
+      const looked = ["nownext", "today", "reminder"] as const;
+      const labels = looked.map(widgetLabel);
+      const areas = new Map<string, ScreenArea>();
+      let x = gap;
+      for (const kind of looked) {
+        const { width, height } = widgetPixelSize(kind, "expanded");
+        areas.set(widgetLabel(kind), { x, y: gap, width, height });
+        x += width + gap;
+      }
+      // A sign-out ends the account's token at the server: each sign-in is a new account.
+      const withStamps = async () => {
+        const user = await standIn.signUp("Stamps");
+        await standIn.createTask(user, "Buy stamps");
+        return user;
+      };
+      const busier = async () => {
+        const user = await standIn.signUp("Busier");
+        await standIn.createTask(user, "Call the plumber about the leaking kitchen tap", {
+          scheduledAt: inToday(1),
+        });
+        await standIn.fireReminder(user, { message: "Water the ferns", level: "normal" });
+        return user;
+      };
+
+      const place = async (app: Korvane) => {
+        await app.switchTo("main");
+        await app.hubCall(
+          "setWidgets",
+          Object.fromEntries(
+            widgetKinds.map((kind) => [
+              kind,
+              { enabled: (looked as readonly string[]).includes(kind), size: "expanded", layer: "top" },
+            ]),
+          ),
+        );
+        for (const [label, { x, y }] of areas) {
+          await app.waitShown(label);
+          await app.invoke("window.set_position", { label, x, y });
+        }
+      };
+      const signIn = async (user: SignedUpUser, title: string | null) => {
+        const { app } = korvane;
+        await app.switchTo("main");
+        await app.hubCall("unpair");
+        await app.seedSignedIn(user, standIn.url);
+        await app.hubCall("paired");
+        await showsAccount(app, title);
+      };
+      // The widgets show this account's now item (any, for null), and have painted it.
+      const showsAccount = async (app: Korvane, title: string | null) => {
+        await eventually(`"${title ?? "a now item"}" in the strip`, async () => {
+          await app.switchTo(widgetLabel("nownext"));
+          return app.execute<boolean>(
+            "const t = document.querySelector('.strip-title')?.textContent; return arguments[0] === null ? !!t && t !== 'Buy stamps' : t === arguments[0];",
+            title,
+          );
+        });
+        for (const kind of looked) await shows(app, kind, "expanded", "en", "dark");
+        await sleep(500);
+      };
+      // Each widget where it lies on the screen.
+      const pictures = async (app: Korvane, name: string) => {
+        const dir = path.join(korvane.results, "leftovers");
+        fs.mkdirSync(dir, { recursive: true });
+        const files = new Map<string, string>();
+        for (const label of labels) {
+          const file = path.join(dir, `${name}-${label}.png`);
+          await captureArea(file, await windowArea(app, label));
+          files.set(label, file);
+        }
+        return files;
+      };
+
+      // The first account's widgets, then the second account signs in, without and with a compositor.
+      await place(korvane.app);
+      await signIn(await withStamps(), "Buy stamps");
+      const changed = new Map([[false, await pictures(korvane.app, "plain-after-sign-in")]]);
+      if (haveCompositor) {
+        await startCompositor();
+        await signIn(await busier(), null);
+        await signIn(await withStamps(), "Buy stamps");
+        changed.set(true, await pictures(korvane.app, "composited-after-sign-in"));
+      }
+
+      // A fresh start as the last account on each desktop, with no saved positions: the
+      // shell places the widgets, and each shows the same picture.
+      const stateFile = path.join(
+        korvane.home.env.XDG_CONFIG_HOME!,
+        "com.zelto.korvane",
+        ".window-state.json",
+      );
+      for (const composited of [...changed.keys()].reverse()) {
+        if (!composited) {
+          await compositor?.stop();
+          compositor = null;
+        }
+        const app = await korvane.restart(() => fs.rmSync(stateFile, { force: true }));
+        await showsAccount(app, "Buy stamps");
+        const fresh = await pictures(app, `${composited ? "composited" : "plain"}-fresh`);
+        for (const [label, file] of changed.get(composited)!) {
+          const differ = await differingPixels(file, fresh.get(label)!);
+          expect(
+            differ,
+            `${label} ${composited ? "with" : "without"} a compositor: pixels unlike a fresh start`,
+          ).toBeLessThanOrEqual(24);
+        }
+      }
+    },
+    300_000,
   );
 });

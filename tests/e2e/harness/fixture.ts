@@ -58,8 +58,8 @@ export interface KorvaneFixture {
   readonly server: ServerLink;
   /** The private home every start of this group runs in (saved positions, local storage). */
   readonly home: Home;
-  /** Ends the program and starts it again in the same home. */
-  restart(): Promise<Korvane>;
+  /** Ends the program and starts it again in the same home (after `between`, when given). */
+  restart(between?: () => void | Promise<void>): Promise<Korvane>;
 }
 
 export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
@@ -153,8 +153,9 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
       if (!home) throw new Error("the home is made once the group started");
       return home;
     },
-    async restart() {
+    async restart(between) {
       await stop();
+      await between?.();
       return start();
     },
   };

@@ -15,5 +15,16 @@ export {
   type GalleryOptions,
   type GalleryScene,
 } from "./gallery";
+export {
+  captureArea,
+  Compositor,
+  compositorProgram,
+  differingPixels,
+  overlap,
+  type ScreenArea,
+  windowArea,
+  within,
+  workAreaOf,
+} from "./pictures";
 export { clickButton, clickButtonIfShown, fillField, textOf } from "./page";
 export { zoneAtHour } from "./time-zone";

@@ -56,6 +56,9 @@ Result<void> GtkApp::start() {
   }
 
   if (!gtk_init_check(nullptr, nullptr)) return Error{"cannot open the display (is DISPLAY set?)"};
+  GdkScreen* screen = gdk_screen_get_default();
+  composited_signal_ =
+      SignalGuard(screen, g_signal_connect(screen, "composited-changed", G_CALLBACK(on_composited_changed), this));
 
   // One context for every view: local storage is shared by all windows and kept
   // across restarts in the user's data folder.
@@ -197,6 +200,21 @@ Result<void> GtkApp::emit_filtered(std::string_view event, const Json& payload, 
 
 void GtkApp::add_window_listener(WindowListener listener) {
   window_listeners_.push_back(std::move(listener));
+}
+
+bool GtkApp::screen_composited() const {
+  GdkScreen* screen = gdk_screen_get_default();
+  return screen != nullptr && gdk_screen_is_composited(screen);
+}
+
+void GtkApp::add_composited_listener(std::function<void(bool composited)> listener) {
+  composited_listeners_.push_back(std::move(listener));
+}
+
+void GtkApp::on_composited_changed(GdkScreen* screen, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  bool composited = gdk_screen_is_composited(screen);
+  for (auto& listener : self->composited_listeners_) listener(composited);
 }
 
 Service* GtkApp::find_service(std::string_view name) {

@@ -44,6 +44,8 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   Result<void> emit_filtered(std::string_view event, const Json& payload, const events::Target& target) override;
   void deliver_callback(events::ViewId view, uint32_t callback_id, const Json& payload) override;
   void add_window_listener(WindowListener listener) override;
+  bool screen_composited() const override;
+  void add_composited_listener(std::function<void(bool composited)> listener) override;
   void request_exit(int code) override;
   Service* find_service(std::string_view name) override;
 
@@ -70,6 +72,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   static gboolean on_loop_ready(gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_view_wanted(WebKitAutomationSession*, gpointer self);
+  static void on_composited_changed(GdkScreen* screen, gpointer self);
 
   std::unique_ptr<AppWebView> make_view(const std::string& label, const std::string& home, bool transparent);
   GtkAppWindow* window_of_view(events::ViewId view);
@@ -83,6 +86,8 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   std::vector<std::unique_ptr<Service>> services_;
   SetupHook setup_hook_;
   std::vector<WindowListener> window_listeners_;
+  std::vector<std::function<void(bool)>> composited_listeners_;
+  SignalGuard composited_signal_;
 
   events::EventBus bus_;
   CrashBackOff crashes_;

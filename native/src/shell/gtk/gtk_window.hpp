@@ -34,6 +34,7 @@ class GtkAppWindow final : public Window {
 
   const std::string& label() const override { return label_; }
   bool is_visible() const override;
+  bool right_to_left() const override { return config_.right_to_left; }
 
   Result<std::optional<Monitor>> current_monitor() override;
   Result<std::optional<Monitor>> primary_monitor() override;

@@ -72,6 +72,12 @@ Result<WindowConfig> parse_window_options(const Json& args, std::string_view ope
   for (auto [key, field] : flags) {
     if (auto read = read_flag(args, operation, key, *field); !read) return read.error();
   }
+  auto direction = channel::optional_string_argument(args, operation, "direction");
+  if (!direction) return direction.error();
+  if (*direction && **direction != "ltr" && **direction != "rtl") {
+    return channel::invalid_arguments_error(operation, "direction", "\"ltr\" or \"rtl\"");
+  }
+  config.right_to_left = direction->value_or("ltr") == "rtl";
   return config;
 }
 

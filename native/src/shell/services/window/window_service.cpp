@@ -133,6 +133,23 @@ WindowService::WindowService() {
     listeners.callbacks.insert(*id);
     call.reply.resolve(nullptr);
   };
+  // Answered at once with the present state, then on every change.
+  operations_["listen_composited"] = [this](OperationCall& call) {
+    auto id = channel::callback_id_argument(call.args, call.operation);
+    if (!id) return call.reply.reject(id.error().message);
+    composited_[call.caller.view].insert(*id);
+    call.reply.resolve(nullptr);
+    call.app.deliver_callback(call.caller.view, *id, call.app.screen_composited());
+  };
+  operations_["unlisten_composited"] = [this](OperationCall& call) {
+    auto id = channel::callback_id_argument(call.args, call.operation);
+    if (!id) return call.reply.reject(id.error().message);
+    if (auto it = composited_.find(call.caller.view); it != composited_.end()) {
+      it->second.erase(*id);
+      if (it->second.empty()) composited_.erase(it);
+    }
+    call.reply.resolve(nullptr);
+  };
   operations_["unlisten_moved"] = [this](OperationCall& call) {
     auto id = channel::callback_id_argument(call.args, call.operation);
     if (!id) return call.reply.reject(id.error().message);
@@ -146,6 +163,11 @@ WindowService::WindowService() {
 
 Result<void> WindowService::setup(App& app) {
   app.add_window_listener([this, &app](Window& window, WindowEvent& event) { on_window_event(app, window, event); });
+  app.add_composited_listener([this, &app](bool composited) {
+    for (const auto& [view, callbacks] : composited_) {
+      for (auto callback : callbacks) app.deliver_callback(view, callback, composited);
+    }
+  });
   return success();
 }
 
@@ -160,6 +182,7 @@ void WindowService::on_window_event(App& app, Window& window, WindowEvent& event
 
 void WindowService::on_page_gone(App&, events::ViewId view) {
   moved_.erase(view);
+  composited_.erase(view);
 }
 
 }  // namespace korvane::shell::services

@@ -2,7 +2,7 @@
 // Windows for the pages: look a window up by label, create web-view windows,
 // show, hide, place, size, layer and destroy them, make them let clicks through,
 // and ask where they and the monitors are. A page may follow its own window's
-// moves through a callback.
+// moves, and whether a compositing manager draws the screen, through callbacks.
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +32,7 @@ class WindowService final : public Service {
   void on_window_event(App& app, Window& window, WindowEvent& event);
 
   std::map<events::ViewId, MoveListeners> moved_;
+  std::map<events::ViewId, std::set<uint32_t>> composited_;
   OperationTable operations_;
 };
 

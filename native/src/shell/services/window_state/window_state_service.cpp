@@ -74,6 +74,7 @@ void WindowStateService::on_window_event(Window& window, WindowEvent& event) {
         restore(window, settings_.flags);
       } else {
         states_.try_emplace(label);
+        place_new(window);
       }
       break;
     case WindowEvent::Kind::Moved:
@@ -86,6 +87,16 @@ void WindowStateService::on_window_event(Window& window, WindowEvent& event) {
     default:
       break;
   }
+}
+
+void WindowStateService::place_new(Window& window) {
+  if (!settings_.place_new || app_ == nullptr || !(settings_.flags & state_flags::kPosition)) return;
+  auto saved = [this](std::string_view label) -> std::optional<PhysicalPosition> {
+    auto it = states_.find(std::string(label));
+    if (it == states_.end() || !placed_.contains(it->first)) return std::nullopt;
+    return PhysicalPosition{it->second.x, it->second.y};
+  };
+  if (auto place = settings_.place_new(*app_, window, saved)) (void)window.set_position(*place);
 }
 
 void WindowStateService::restore(Window& window, uint32_t flags) {

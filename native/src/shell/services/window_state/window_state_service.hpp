@@ -3,6 +3,8 @@
 // follows it while the program runs, and writes the file at exit (and when a page
 // asks). Windows on the deny list are never restored and never saved.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,10 +15,16 @@
 
 namespace korvane::shell::services {
 
+// The saved position of a label, if there is one.
+using SavedPosition = std::function<std::optional<PhysicalPosition>(std::string_view label)>;
+// Where a new window without a saved position goes; nothing leaves it to the window system.
+using NewWindowPlacer = std::function<std::optional<PhysicalPosition>(App& app, Window& window, SavedPosition saved)>;
+
 struct WindowStateSettings {
   std::vector<std::string> denylist;
   uint32_t flags = state_flags::kAll;
   std::string file_name = std::string(kDefaultWindowStateFile);
+  NewWindowPlacer place_new;
 };
 
 class WindowStateService final : public Service {
@@ -39,6 +47,7 @@ class WindowStateService final : public Service {
  private:
   bool tracked(const std::string& label) const;
   void capture(Window& window, uint32_t flags);
+  void place_new(Window& window);
   void on_window_event(Window& window, WindowEvent& event);
   PhysicalPosition visible_position(Window& window, PhysicalPosition saved);
 

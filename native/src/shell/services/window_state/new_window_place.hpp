@@ -1,0 +1,35 @@
+#pragma once
+// Where a window goes that has no saved position: inside a monitor's work area,
+// along its edge on the end side of the reading direction (right for left-to-right
+// text, left for right-to-left), below or beside the windows already there, never
+// over them, and off one window to keep clear (the main window) when there is room.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "shell/core/geometry.hpp"
+
+namespace korvane::shell::services {
+
+struct ScreenRect {
+  int64_t x = 0;
+  int64_t y = 0;
+  int64_t width = 0;
+  int64_t height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+
+struct NewWindowPlace {
+  ScreenRect area;  // the monitor's work area
+  PhysicalSize size;
+  bool right_to_left = false;
+  std::vector<ScreenRect> taken;       // never overlapped while a free place exists
+  std::optional<ScreenRect> keep_off;  // not overlapped either, when there is room elsewhere
+  int64_t gap = 0;                     // from the area's edges and between windows
+};
+
+// The nearest free place to the end edge, top first; the edge's top corner when the
+// area has no free place at all.
+PhysicalPosition place_new_window(const NewWindowPlace& request);
+
+}  // namespace korvane::shell::services

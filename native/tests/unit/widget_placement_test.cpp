@@ -1,0 +1,115 @@
+// Where widgets go the first time they appear: the pure arithmetic, then the
+// program's choice of area, neighbours and main window.
+#include "lib/widget_placement.hpp"
+
+#include <gtest/gtest.h>
+
+#include "shell/services/window_state/new_window_place.hpp"
+#include "support/fake_app.hpp"
+
+namespace korvane {
+namespace {
+
+using shell::services::NewWindowPlace;
+using shell::services::place_new_window;
+using shell::services::ScreenRect;
+using testing::FakeApp;
+using testing::FakeWindow;
+
+TEST(NewWindowPlace, GoesAlongTheEndEdgeBesideWhatIsThereAndOffTheWindowToKeepClear) {
+  const ScreenRect screen{0, 30, 1280, 770};  // a 30 pixel panel on top
+  struct Case {
+    const char* what;
+    bool rtl;
+    std::vector<ScreenRect> taken;
+    std::optional<ScreenRect> keep_off;
+    PhysicalSize size;
+    PhysicalPosition placed;
+  };
+  const Case cases[] = {
+      {"an empty screen, left to right: the top right corner", false, {}, {}, {340, 110}, {924, 46}},
+      {"an empty screen, right to left: the top left corner", true, {}, {}, {340, 110}, {16, 46}},
+      {"below the widget already there", false, {{924, 46, 340, 110}}, {}, {300, 230}, {964, 172}},
+      {"a full column: the next one inwards", false, {{924, 46, 340, 600}}, {}, {300, 230}, {608, 46}},
+      {"the main window in the corner: below it", false, {}, ScreenRect{800, 30, 480, 400}, {340, 110}, {924, 446}},
+      {"no room off the main window: over it, still apart from the widgets",
+       false,
+       {{16, 46, 300, 700}},
+       ScreenRect{0, 30, 1280, 770},
+       {340, 110},
+       {924, 46}},
+      {"no free place at all: the edge's top corner", false, {{0, 30, 1280, 770}}, {}, {340, 110}, {924, 46}},
+      {"larger than the area: its start", false, {}, {}, {1400, 110}, {0, 46}},
+  };
+  for (const auto& c : cases) {
+    NewWindowPlace request{screen, c.size, c.rtl, c.taken, c.keep_off, 16};
+    EXPECT_EQ(place_new_window(request), c.placed) << c.what;
+  }
+}
+
+class PlaceWidget : public ::testing::Test {
+ protected:
+  PlaceWidget() {
+    screen.work_area_position = {0, 30};
+    screen.work_area_size = {1920, 1050};
+    app.monitor_at = [this](double x, double y) -> Result<std::optional<Monitor>> {
+      if (x >= 0 && x < 1920 && y >= 0 && y < 1080) return std::optional<Monitor>(screen);
+      return std::optional<Monitor>();
+    };
+    main = &app.add_window("main");
+    main->size = {900, 640};
+    main->primary = std::optional<Monitor>(screen);
+  }
+  FakeWindow& widget(const std::string& label, PhysicalSize size, bool rtl = false) {
+    auto& w = app.add_window(label);
+    w.size = size;
+    w.rtl = rtl;
+    w.primary = std::optional<Monitor>(screen);
+    return w;
+  }
+  std::optional<PhysicalPosition> place(FakeWindow& w) { return place_widget(app, w, saved); }
+
+  Monitor screen = testing::monitor(0, 0, 1920, 1080);
+  FakeApp app;
+  FakeWindow* main = nullptr;
+  shell::services::SavedPosition saved = [](std::string_view) { return std::optional<PhysicalPosition>(); };
+};
+
+TEST_F(PlaceWidget, TheFirstStartsStripStaysOffTheMainWindowWhereverThatComesUp) {
+  // Not shown yet, nothing saved: it will be centred on the work area, (510, 235) to
+  // (1410, 875); the strip goes to the top corner at the end of right-to-left text.
+  auto& strip = widget("widget", {340, 110}, true);
+  EXPECT_EQ(place(strip), (PhysicalPosition{16, 46}));
+  // Saved in that corner: the strip goes below it.
+  saved = [](std::string_view label) {
+    return label == "main" ? std::optional<PhysicalPosition>(PhysicalPosition{0, 30}) : std::nullopt;
+  };
+  EXPECT_EQ(place(strip), (PhysicalPosition{16, 686}));
+  EXPECT_EQ(place(app.add_window("capture")), std::nullopt) << "only widgets are placed";
+}
+
+TEST_F(PlaceWidget, WidgetsStackApartOnTheMainWindowsMonitorAtTheEndOfTheReadingDirection) {
+  main->visible = true;
+  main->position = {300, 100};
+  auto& strip = widget("widget", {340, 110});
+  strip.position = *place(strip);
+  strip.visible = true;
+  EXPECT_EQ(strip.position, (PhysicalPosition{1564, 46}));
+  auto& today = widget("widget-today", {300, 230});
+  EXPECT_EQ(place(today), (PhysicalPosition{1604, 172})) << "below the strip";
+
+  // A saved main position on another monitor takes the widgets there.
+  Monitor left = testing::monitor(-1920, 0, 1920, 1080);
+  app.monitor_at = [&](double x, double) -> Result<std::optional<Monitor>> {
+    return std::optional<Monitor>(x < 0 ? left : screen);
+  };
+  main->visible = false;
+  saved = [](std::string_view label) {
+    return label == "main" ? std::optional<PhysicalPosition>(PhysicalPosition{-1500, 200}) : std::nullopt;
+  };
+  auto& focus = widget("widget-focus", {300, 250}, true);
+  EXPECT_EQ(place(focus), (PhysicalPosition{-1904, 16}));
+}
+
+}  // namespace
+}  // namespace korvane

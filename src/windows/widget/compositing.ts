@@ -1,0 +1,30 @@
+import type { UnlistenFn } from "../../shell/event";
+import { onCompositedChanged } from "../../shell/window";
+
+/**
+ * Marks the page root with whether a compositing manager draws the screen
+ * (`data-composited`). Without one nothing shows through the window: the widget
+ * style then paints it opaque on the theme's surface, with square corners.
+ * Gives the function that stops following.
+ */
+export function followCompositing(
+  root: HTMLElement,
+  follow: (handler: (composited: boolean) => void) => Promise<UnlistenFn> = onCompositedChanged,
+): () => void {
+  let stopped = false;
+  let unlisten: UnlistenFn | null = null;
+  follow((composited) => {
+    root.dataset.composited = String(composited);
+  }).then(
+    (stop) => {
+      if (stopped) stop();
+      else unlisten = stop;
+    },
+    // An older shell without the answer: the page stays as it is (see-through).
+    () => undefined,
+  );
+  return () => {
+    stopped = true;
+    unlisten?.();
+  };
+}
