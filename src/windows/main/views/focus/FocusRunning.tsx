@@ -5,6 +5,7 @@ import type { FocusSession, Task } from "../../../../shared/model";
 import { formatDuration } from "../../../../shared/platform/format";
 import { useNow } from "../../../../shared/setup";
 import { strings } from "../../../../shared/strings";
+import { clock } from "../../../../shared/theme";
 import { Mascot, ProgressRing, useLock } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
@@ -78,7 +79,7 @@ export function FocusRunning({ session, steps, hub, api }: FocusRunningProps) {
 
   const pause = () => {
     // The time left at the press, not when the hub answers.
-    const remaining = focusProgress(session.startedAt, session.plannedEndAt, new Date()).remainingSec;
+    const remaining = focusProgress(session.startedAt, session.plannedEndAt, clock.now()).remainingSec;
     const record = pausedFocus(remaining, session.taskId, session.title);
     void viaHub(() => hub.nowAction({ action: "stop_focus" })).then((stopped) => {
       if (stopped) writePausedFocus(record);

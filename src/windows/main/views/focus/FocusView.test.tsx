@@ -8,6 +8,7 @@ import type { HubState } from "../../../../shared/hub-rpc";
 import type { FocusQuestion } from "../../../../shared/live-state";
 import type { FocusCurrent, FocusSession, NowNext, Task } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
+import { clock } from "../../../../shared/theme";
 import { ActionContext, type MainHub, NavigationContext } from "../../context";
 import { task, ulid } from "../../../../testing/task-rows";
 import { FocusView } from "./FocusView";
@@ -18,6 +19,7 @@ beforeEach(() => localStorage.clear());
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
+  vi.restoreAllMocks();
 });
 
 const sessionId = ulid(100);
@@ -235,7 +237,11 @@ describe("a running session", () => {
     [10, 1],
   ])("pausing with %d s left keeps %d min, once the hub stopped the session", async (seconds, minutes) => {
     const hub = fakeHub();
-    show(fakeServer(runningWith({ plannedEndAt: inSeconds(seconds) })), hub);
+    // The page's clock stands still, so that a slow machine cannot take a second off.
+    const now = new Date();
+    vi.spyOn(clock, "now").mockReturnValue(now);
+    const plannedEndAt = new Date(now.getTime() + seconds * 1000).toISOString();
+    show(fakeServer(runningWith({ plannedEndAt })), hub);
     await userEvent.setup().click(await screen.findByRole("button", { name: "⏸️ Pause" }));
     await waitFor(() => expect(stored(focusKeys.paused)).not.toBeNull());
     expect(hub.nowAction).toHaveBeenCalledWith({ action: "stop_focus" });

@@ -1,5 +1,6 @@
 import { type ReactNode, useCallback, useEffect, useId, useState } from "react";
 import { strings } from "../../../../shared/strings";
+import { clock } from "../../../../shared/theme";
 import { useQuery } from "../../../../shared/ui";
 import type { FocusViewProps } from "../../context";
 import { FocusBreak } from "./FocusBreak";
@@ -11,6 +12,7 @@ import { breakEnd, chooseFocusState } from "./focus-state";
 import "./focus.css";
 
 const noTasks: never[] = [];
+const readNow = () => clock.now().getTime();
 /** Longest wait a browser timer keeps; a later end is waited for in steps. */
 const longestTimerMs = 2_147_483_647;
 
@@ -19,13 +21,13 @@ const longestTimerMs = 2_147_483_647;
  * beyond the break's end (the running ring and the break count on their own).
  */
 function useTimeAfter(at: number | null): number {
-  const [now, setNow] = useState(() => Date.now());
+  const [now, setNow] = useState(readNow);
   useEffect(() => {
     if (at === null || at <= now) return;
-    const timer = setTimeout(() => setNow(Date.now()), Math.min(longestTimerMs, at - now + 1));
+    const timer = setTimeout(() => setNow(readNow()), Math.min(longestTimerMs, at - now + 1));
     return () => clearTimeout(timer);
   }, [at, now]);
-  return Math.max(now, Date.now());
+  return Math.max(now, readNow());
 }
 
 /** The user's focus sessions: a break, the running session, its close-out, or the setup. */
@@ -54,7 +56,7 @@ export function FocusView({ api, hub, state, reloadKey }: FocusViewProps) {
   });
 
   const startBreak = useCallback(() => {
-    const until = breakEnd(Date.now());
+    const until = breakEnd(readNow());
     writeBreakUntil(until);
     setBreakUntil(until);
   }, []);

@@ -1,22 +1,26 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { focusProgress } from "../../../../shared/lists";
 import type { FocusSession, NowItem } from "../../../../shared/model";
 import { focusChoices, formatDuration } from "../../../../shared/platform/format";
+import { useNow } from "../../../../shared/setup";
 import { strings } from "../../../../shared/strings";
 import { Card, ProgressRing, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
 import { defaultFocusMin } from "./home";
 
-/** A clock of its own for the ring: the rest of the view moves once a minute. */
-function useSecondClock(running: boolean): Date {
-  const [now, setNow] = useState(() => new Date());
-  useEffect(() => {
-    if (!running) return;
-    setNow(new Date());
-    const timer = setInterval(() => setNow(new Date()), 1000);
-    return () => clearInterval(timer);
-  }, [running]);
-  return now;
+function CardRing({ fraction, seconds }: { fraction: number; seconds: number }) {
+  return (
+    <ProgressRing value={fraction} size={120} stroke={10}>
+      <span className="focus-card-time ltr">{formatDuration(seconds)}</span>
+    </ProgressRing>
+  );
+}
+
+/** The ring of a running session alone follows the one-second clock: the rest of the view moves once a minute. */
+function RunningCardRing({ session }: { session: FocusSession }) {
+  const now = useNow(1000);
+  const { fraction, remainingSec } = focusProgress(session.startedAt, session.plannedEndAt, now);
+  return <CardRing fraction={fraction} seconds={remainingSec} />;
 }
 
 interface FocusCardProps {
@@ -32,11 +36,9 @@ export function FocusCard({ session, nowItem }: FocusCardProps) {
   const { busy, run } = useLock();
   const [minutes, setMinutes] = useState(defaultFocusMin);
   const running = session && session.endedAt === null ? session : null;
-  const clock = useSecondClock(running !== null);
   const task = nowItem?.kind === "task" ? nowItem : null;
   const choices = focusChoices(task?.estimateMin ?? null);
 
-  const progress = running ? focusProgress(running.startedAt, running.plannedEndAt, clock) : null;
   const start = () =>
     run(async () => {
       if (await performAction((api) => api.startFocus({ minutes }))) go("focus");
@@ -45,11 +47,7 @@ export function FocusCard({ session, nowItem }: FocusCardProps) {
   return (
     <Card className="home-card focus-card" icon="🎯" title={strings.focusCardTitle}>
       <div className="focus-card-body">
-        <ProgressRing value={progress ? progress.fraction : 0} size={120} stroke={10}>
-          <span className="focus-card-time ltr">
-            {formatDuration(progress ? progress.remainingSec : minutes * 60)}
-          </span>
-        </ProgressRing>
+        {running ? <RunningCardRing session={running} /> : <CardRing fraction={0} seconds={minutes * 60} />}
         <div className="focus-card-text">
           <p className="focus-card-title">{running?.title ?? task?.title ?? strings.focusCardNothing}</p>
           <p className="muted">{strings.focusOneStep}</p>

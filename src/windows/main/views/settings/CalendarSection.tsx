@@ -7,6 +7,7 @@ import type { CalendarStatus } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
+import { clock } from "../../../../shared/theme";
 import { useLock, useQuery } from "../../../../shared/ui";
 import { isWebAddress } from "./rules";
 import { Section } from "./Section";
@@ -51,7 +52,8 @@ export function CalendarSection({ api, reloadKey, bare = false }: CalendarSectio
   }, [connected]);
 
   usePoll(waiting, calendarPollMs, () => {
-    if (waitingSince !== null && Date.now() - waitingSince >= calendarWaitMs) setWaitingSince(null);
+    if (waitingSince !== null && clock.now().getTime() - waitingSince >= calendarWaitMs)
+      setWaitingSince(null);
     else query.reload();
   });
 
@@ -75,7 +77,7 @@ export function CalendarSection({ api, reloadKey, bare = false }: CalendarSectio
     // Only a web page goes to the browser: another scheme could start any program.
     if (!isWebAddress(url)) throw new BadAddress();
     await openUrl(url);
-    setWaitingSince(Date.now());
+    setWaitingSince(clock.now().getTime());
   };
 
   const body = (

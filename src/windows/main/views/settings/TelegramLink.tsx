@@ -6,6 +6,7 @@ import type { ApiClient } from "../../../../shared/api";
 import type { TelegramLinkCode, TelegramStatus } from "../../../../shared/model";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
+import { clock } from "../../../../shared/theme";
 import { minutesLeft } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
@@ -42,7 +43,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
   const linked = status?.linked ?? false;
   usePoll(code !== null && !linked, telegramPollMs, () => {
     // A spent code can never link: stop asking and offer a new one.
-    if (code && minutesLeft(code.expiresAt, Date.now()) === 0) {
+    if (code && minutesLeft(code.expiresAt, clock.now().getTime()) === 0) {
       setCode(null);
       setExpired(true);
       return;
@@ -103,7 +104,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
           {code ? (
             <>
               <p className="ltr settings-code">
-                {strings.telegramHowTo(code.code, minutesLeft(code.expiresAt, Date.now()))}
+                {strings.telegramHowTo(code.code, minutesLeft(code.expiresAt, clock.now().getTime()))}
               </p>
               {code.link ? (
                 <button
