@@ -7,7 +7,9 @@ import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
 import { strings, switchLocale } from "../../../shared/strings";
 import { fakeHubClient } from "../../../testing/command";
 import { initialHubState } from "../../hub/state";
-import type { CoachViewProps, MainHub, TodayViewProps } from "../context";
+import type { MainHub } from "../context";
+import type { CoachViewProps } from "../views/coach";
+import type { TodayViewProps } from "../views/today";
 import { freshRequestMemory, type RequestMemory } from "./main-request";
 import { MainShell } from "./MainShell";
 
@@ -17,8 +19,8 @@ const planSeqs: number[] = [];
 // Set to make the today view throw while rendering.
 let todayFails: Error | null = null;
 vi.mock("../views/coach", () => ({
-  CoachView: ({ initialMessage }: CoachViewProps) => {
-    coachMessages.push(initialMessage);
+  CoachView: ({ coachMessage }: CoachViewProps) => {
+    coachMessages.push(coachMessage);
     return <p>coach view</p>;
   },
 }));

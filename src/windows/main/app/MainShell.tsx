@@ -6,7 +6,13 @@ import type { ApiClient } from "../../../shared/api";
 import type { HubState } from "../../../shared/hub-rpc";
 import type { KvStore } from "../../../shared/platform/kv-store";
 import { ErrorBoundary, useNow } from "../../../shared/setup";
-import { ActionProvider, type MainHub, type Navigation, NavigationContext } from "../context";
+import {
+  ActionProvider,
+  type MainHub,
+  type Navigation,
+  NavigationContext,
+  type ViewInputs,
+} from "../context";
 import { BellSlot } from "./bell-slot";
 import { BreakdownPanel } from "./BreakdownPanel";
 import { CommandPalette } from "./CommandPalette";
@@ -100,6 +106,21 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
     hub.setBreakdownRequest(null).catch(() => undefined);
   }, [hub]);
 
+  const clearCoachMessage = useCallback(() => setPendingCoachMessage(null), []);
+  const inputs: ViewInputs = {
+    api,
+    hub,
+    state,
+    kv,
+    now,
+    reloadKey,
+    planSeq,
+    onChanged: changed,
+    coachMessage: pendingCoachMessage,
+    onCoachMessageSent: clearCoachMessage,
+  };
+  const View = viewRegistry[view];
+
   const fill = view === "coach" && !breakdown;
   return (
     <ActionProvider api={api} snoozeShortMin={state.snoozeShortMin} onChanged={changed}>
@@ -119,17 +140,7 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
               ) : null}
               {/* A view that fails to render fails alone: the sidebar, top bar and undo bar stay. */}
               <ErrorBoundary key={view} name={`the ${view} view`}>
-                {viewRegistry[view]({
-                  api,
-                  hub,
-                  state,
-                  now,
-                  reloadKey,
-                  planSeq,
-                  pendingCoachMessage,
-                  onCoachChanged: changed,
-                  onCoachSent: () => setPendingCoachMessage(null),
-                })}
+                <View {...inputs} />
               </ErrorBoundary>
             </main>
           </div>

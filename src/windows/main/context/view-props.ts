@@ -1,72 +1,33 @@
-// What the shell hands each view. A view takes exactly its own record.
+// What the shell hands its views, said once: every view takes the inputs it
+// names from this one record, and the shell fills the record once.
 
 import type { ApiClient } from "../../../shared/api";
 import type { HubClient, HubState } from "../../../shared/hub-rpc";
+import type { KvStore } from "../../../shared/platform/kv-store";
 
 /** The main window's client of the hub. */
 export type MainHub = HubClient<HubState>;
 
-/** The client is null while signed out or still being built. */
-type Api = ApiClient | null;
-
-export interface HomeViewProps {
-  api: Api;
-  /** The minute clock. */
-  now: Date;
-  reloadKey: number;
+/** Everything the shell holds that some view takes. */
+export interface ViewInputs {
+  /** The server client; null while signed out or still being built. */
+  api: ApiClient | null;
+  hub: MainHub;
   state: HubState;
-}
-
-export interface TodayViewProps {
-  api: Api;
+  /** The page's one key-value store. */
+  kv: KvStore;
+  /** The minute clock. */
   now: Date;
   reloadKey: number;
   /** The `seq` of the last request that asked for a day plan; 0 when none. */
   planSeq: number;
-}
-
-export interface FocusViewProps {
-  api: Api;
-  hub: MainHub;
-  state: HubState;
-  reloadKey: number;
-}
-
-export interface TasksViewProps {
-  api: Api;
-  now: Date;
-  reloadKey: number;
-}
-
-export interface InboxViewProps {
-  api: Api;
-  reloadKey: number;
-}
-
-export interface NotesViewProps {
-  api: Api;
-  now: Date;
-  reloadKey: number;
-}
-
-export interface BrainDumpViewProps {
-  api: Api;
-  hub: MainHub;
-}
-
-export interface CoachViewProps {
-  api: Api;
-  /** The coach changed something on the server: the lists reload. */
+  /** The view changed something on the server: the lists reload. */
   onChanged(): void;
-  /** A question to send once, as the user's message (from `askCoach`). */
-  initialMessage: string | null;
-  /** The initial message went out. */
-  onInitialSent(): void;
+  /** A question for the coach to send once, as the user's message (from `askCoach`). */
+  coachMessage: string | null;
+  /** The coach's question went out. */
+  onCoachMessageSent(): void;
 }
 
-export interface SettingsViewProps {
-  hub: MainHub;
-  state: HubState;
-  api: Api;
-  reloadKey: number;
-}
+/** A view's props: the inputs it names. */
+export type ViewProps<K extends keyof ViewInputs> = Pick<ViewInputs, K>;

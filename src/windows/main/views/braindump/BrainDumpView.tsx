@@ -1,12 +1,14 @@
 import { type KeyboardEvent, useEffect, useId, useRef, useState } from "react";
 import { strings } from "../../../../shared/strings";
 import { Card, useLock } from "../../../../shared/ui";
-import { type BrainDumpViewProps, useAction } from "../../context";
+import { useAction, type ViewProps } from "../../context";
 import { DumpReview } from "./DumpReview";
 import type { Review } from "./review";
 import { sendDump } from "./send";
 import { ViewIntro } from "./ViewIntro";
 import "./braindump.css";
+
+export type BrainDumpViewProps = ViewProps<"api" | "hub">;
 
 /** One big text in; the server sorts it, and the review shows how. */
 export function BrainDumpView({ api, hub }: BrainDumpViewProps) {

@@ -1,1 +1,1 @@
-export { BrainDumpView } from "./BrainDumpView";
+export { BrainDumpView, type BrainDumpViewProps } from "./BrainDumpView";

@@ -38,18 +38,23 @@ function fakeServer(answers: (ChatReply | Error)[] = []) {
   return server;
 }
 
-function show(api: ReturnType<typeof fakeServer>, initialMessage: string | null = null) {
+function show(api: ReturnType<typeof fakeServer>, coachMessage: string | null = null) {
   const onChanged = vi.fn();
-  const onInitialSent = vi.fn();
+  const onCoachMessageSent = vi.fn();
   const view = render(
     <CoachView
       api={api as unknown as ApiClient}
       onChanged={onChanged}
-      initialMessage={initialMessage}
-      onInitialSent={onInitialSent}
+      coachMessage={coachMessage}
+      onCoachMessageSent={onCoachMessageSent}
     />,
   );
-  return { onChanged, onInitialSent, view, field: screen.getByRole("textbox", { name: "Ask or request…" }) };
+  return {
+    onChanged,
+    onCoachMessageSent,
+    view,
+    field: screen.getByRole("textbox", { name: "Ask or request…" }),
+  };
 }
 
 const bubbles = () =>
@@ -98,15 +103,15 @@ describe("the conversation", () => {
 
   it("a question handed over goes out once and is reported sent", async () => {
     const api = fakeServer([reply({ reply: "Start with the report" })]);
-    const { view, onInitialSent } = show(api, "What now?");
+    const { view, onCoachMessageSent } = show(api, "What now?");
     await screen.findByText("Start with the report");
-    expect(onInitialSent).toHaveBeenCalledTimes(1);
+    expect(onCoachMessageSent).toHaveBeenCalledTimes(1);
     view.rerender(
       <CoachView
         api={api as unknown as ApiClient}
         onChanged={() => undefined}
-        initialMessage="What now?"
-        onInitialSent={onInitialSent}
+        coachMessage="What now?"
+        onCoachMessageSent={onCoachMessageSent}
       />,
     );
     expect(api.chat).toHaveBeenCalledTimes(1);

@@ -3,7 +3,7 @@ import type { ApiClient } from "../../../../shared/api";
 import type { ChatReply } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { useLock, useQuery } from "../../../../shared/ui";
-import { type CoachViewProps, LoadState } from "../../context";
+import { LoadState, type ViewProps } from "../../context";
 import { ViewIntro } from "../braindump/ViewIntro";
 import { ChatMessages } from "./ChatMessages";
 import { handsOver, replyButtons } from "./coach";
@@ -12,8 +12,10 @@ import "./coach.css";
 const historyLength = 50;
 const loadHistory = (api: ApiClient) => api.chatMessages(historyLength);
 
+export type CoachViewProps = ViewProps<"api" | "onChanged" | "coachMessage" | "onCoachMessageSent">;
+
 /** A chat with the assistant, which knows the day and asks before it changes things that need consent. */
-export function CoachView({ api, onChanged, initialMessage, onInitialSent }: CoachViewProps) {
+export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent }: CoachViewProps) {
   const headingId = useId();
   const history = useQuery(api, loadHistory, "chat");
   const [input, setInput] = useState("");
@@ -70,11 +72,11 @@ export function CoachView({ api, onChanged, initialMessage, onInitialSent }: Coa
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: a question goes out when it is handed over
   useEffect(() => {
-    if (!handsOver(initialMessage, lastHandedOver.current, api !== null)) return;
-    lastHandedOver.current = initialMessage;
-    onInitialSent();
-    if (initialMessage !== null) void send(initialMessage);
-  }, [api, initialMessage]);
+    if (!handsOver(coachMessage, lastHandedOver.current, api !== null)) return;
+    lastHandedOver.current = coachMessage;
+    onCoachMessageSent();
+    if (coachMessage !== null) void send(coachMessage);
+  }, [api, coachMessage]);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

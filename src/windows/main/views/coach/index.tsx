@@ -1,1 +1,1 @@
-export { CoachView } from "./CoachView";
+export { CoachView, type CoachViewProps } from "./CoachView";

@@ -9,6 +9,7 @@ import { clock } from "../../../../shared/theme";
 import { Mascot, ProgressRing, useLock } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
+import type { KvStore } from "../../../../shared/platform/kv-store";
 import { readFocusStep, writeFocusStep, writePausedFocus } from "./focus-memory";
 
 interface FocusRunningProps {
@@ -17,6 +18,7 @@ interface FocusRunningProps {
   steps: readonly Task[];
   hub: MainHub;
   api: ApiClient | null;
+  kv: KvStore;
 }
 
 type Panel = "stuck" | "switch" | "dump" | null;
@@ -40,17 +42,17 @@ function RunningRing({ session }: { session: FocusSession }) {
 }
 
 /** A session under way: the time left, the step in hand, and help when stuck. */
-export function FocusRunning({ session, steps, hub, api }: FocusRunningProps) {
+export function FocusRunning({ session, steps, hub, api, kv }: FocusRunningProps) {
   const { performAction, showNotice } = useAction();
   const { busy, run } = useLock();
   const [panel, setPanel] = useState<Panel>(null);
-  const [chosen, setChosen] = useState(() => readFocusStep(session.id));
+  const [chosen, setChosen] = useState(() => readFocusStep(session.id, kv));
   const step = currentStep(steps, chosen);
   const subject = step?.title ?? session.title ?? "";
 
   const choose = (stepId: string) => {
     setChosen(stepId);
-    writeFocusStep({ sessionId: session.id, stepId });
+    writeFocusStep({ sessionId: session.id, stepId }, kv);
   };
   // The switch panel is the stuck panel's next page: the stuck button closes it too.
   const toggle = (which: "stuck" | "dump") =>
@@ -82,7 +84,7 @@ export function FocusRunning({ session, steps, hub, api }: FocusRunningProps) {
     const remaining = focusProgress(session.startedAt, session.plannedEndAt, clock.now()).remainingSec;
     const record = pausedFocus(remaining, session.taskId, session.title);
     void viaHub(() => hub.nowAction({ action: "stop_focus" })).then((stopped) => {
-      if (stopped) writePausedFocus(record);
+      if (stopped) writePausedFocus(record, kv);
     });
   };
 

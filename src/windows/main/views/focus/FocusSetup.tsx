@@ -6,6 +6,7 @@ import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { Card, radioProps, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
+import type { KvStore } from "../../../../shared/platform/kv-store";
 import { clearPausedFocus, readPausedFocus, writeFocusStep } from "./focus-memory";
 import {
   chosenTask,
@@ -21,6 +22,7 @@ import {
 } from "./focus-state";
 
 interface FocusSetupProps {
+  kv: KvStore;
   api: ApiClient | null;
   state: HubState;
   /** The `todo` tasks. */
@@ -61,11 +63,11 @@ function PausedCard({ paused, onGone }: { paused: PausedFocus; onGone(): void })
 }
 
 /** Nothing runs: a paused session to take up again, or a task, a step and a length to start with. */
-export function FocusSetup({ api, state, tasks }: FocusSetupProps) {
+export function FocusSetup({ api, state, tasks, kv }: FocusSetupProps) {
   const { performAction } = useAction();
   const { busy, run } = useLock();
   const ids = { task: useId(), step: useId(), custom: useId() };
-  const [paused, setPaused] = useState(() => readPausedFocus());
+  const [paused, setPaused] = useState(() => readPausedFocus(kv));
   const [picked, setPicked] = useState<string | null>(null);
   const [newTitle, setNewTitle] = useState("");
   const [length, setLength] = useState<ForChoice<number> | null>(null);
@@ -88,7 +90,7 @@ export function FocusSetup({ api, state, tasks }: FocusSetupProps) {
   const blocked = minutes === null || (isNew && newTitle.trim() === "") || !api;
 
   const dropPaused = () => {
-    clearPausedFocus();
+    clearPausedFocus(kv);
     setPaused(null);
   };
 
@@ -103,7 +105,7 @@ export function FocusSetup({ api, state, tasks }: FocusSetupProps) {
         sessionId = (await client.startFocus({ taskId, minutes })).id;
       });
       if (started && isNew) setNewTitle("");
-      if (started && sessionId !== null && stepId !== null) writeFocusStep({ sessionId, stepId });
+      if (started && sessionId !== null && stepId !== null) writeFocusStep({ sessionId, stepId }, kv);
     });
   };
 

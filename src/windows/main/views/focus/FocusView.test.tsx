@@ -3,6 +3,7 @@ import { act, cleanup, render, screen, waitFor, within } from "@testing-library/
 import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { createKvStore } from "../../../../shared/platform/kv-store";
 import type { ApiClient } from "../../../../shared/api";
 import type { HubState } from "../../../../shared/hub-rpc";
 import type { FocusQuestion } from "../../../../shared/live-state";
@@ -86,7 +87,13 @@ function show(
   const page = (reloadKey: number) => (
     <ActionContext.Provider value={{ performAction, showNotice, snoozeShortMin: 15 }}>
       <NavigationContext.Provider value={navigation}>
-        <FocusView api={api as unknown as ApiClient} hub={hub} state={state} reloadKey={reloadKey} />
+        <FocusView
+          api={api as unknown as ApiClient}
+          hub={hub}
+          state={state}
+          reloadKey={reloadKey}
+          kv={createKvStore()}
+        />
       </NavigationContext.Provider>
     </ActionContext.Provider>
   );

@@ -2,7 +2,7 @@ import { type ReactNode, useCallback, useEffect, useId, useState } from "react";
 import { strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
 import { useQuery } from "../../../../shared/ui";
-import type { FocusViewProps } from "../../context";
+import type { ViewProps } from "../../context";
 import { FocusBreak } from "./FocusBreak";
 import { FocusCloseout } from "./FocusCloseout";
 import { FocusRunning } from "./FocusRunning";
@@ -30,10 +30,12 @@ function useTimeAfter(at: number | null): number {
   return Math.max(now, readNow());
 }
 
+export type FocusViewProps = ViewProps<"api" | "hub" | "state" | "reloadKey" | "kv">;
+
 /** The user's focus sessions: a break, the running session, its close-out, or the setup. */
-export function FocusView({ api, hub, state, reloadKey }: FocusViewProps) {
+export function FocusView({ api, hub, state, reloadKey, kv }: FocusViewProps) {
   const headingId = useId();
-  const [breakUntil, setBreakUntil] = useState(() => readBreakUntil());
+  const [breakUntil, setBreakUntil] = useState(() => readBreakUntil(kv));
   const now = useTimeAfter(breakUntil);
   const question = state.live.focusQuestion;
   const focusId = state.live.nowNext?.focus?.sessionId ?? "";
@@ -52,18 +54,18 @@ export function FocusView({ api, hub, state, reloadKey }: FocusViewProps) {
     current: current.data,
     question,
     todo: tasks,
-    stepFor: readFocusStep,
+    stepFor: (id) => readFocusStep(id, kv),
   });
 
   const startBreak = useCallback(() => {
     const until = breakEnd(readNow());
-    writeBreakUntil(until);
+    writeBreakUntil(until, kv);
     setBreakUntil(until);
-  }, []);
+  }, [kv]);
   const endBreak = useCallback(() => {
-    clearBreakUntil();
+    clearBreakUntil(kv);
     setBreakUntil(null);
-  }, []);
+  }, [kv]);
 
   let content: ReactNode;
   switch (focus.kind) {
@@ -78,6 +80,7 @@ export function FocusView({ api, hub, state, reloadKey }: FocusViewProps) {
           steps={focus.steps}
           hub={hub}
           api={api}
+          kv={kv}
         />
       );
       break;
@@ -94,7 +97,7 @@ export function FocusView({ api, hub, state, reloadKey }: FocusViewProps) {
       );
       break;
     case "setup":
-      content = <FocusSetup api={api} state={state} tasks={tasks} />;
+      content = <FocusSetup api={api} state={state} tasks={tasks} kv={kv} />;
       break;
   }
 

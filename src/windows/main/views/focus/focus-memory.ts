@@ -3,15 +3,13 @@
 // Anything stored there may be stale or written by hand: every reader takes
 // a value of the wrong shape as absent.
 import { type PausedFocus, parsePausedFocus } from "../../../../shared/lists";
-import { type KvStore, createKvStore, writeJson } from "../../../../shared/platform/kv-store";
+import { type KvStore, writeJson } from "../../../../shared/platform/kv-store";
 
 export const focusKeys = {
   paused: "focusPaused",
   step: "focusStep",
   breakUntil: "focusBreakUntil",
 } as const;
-
-export const focusKv: KvStore = createKvStore();
 
 /** The step chosen for a session. */
 export interface FocusStepChoice {
@@ -24,7 +22,7 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 }
 
 /** The chosen step of `sessionId`; null when none is stored for that session. */
-export function readFocusStep(sessionId: string, kv: KvStore = focusKv): string | null {
+export function readFocusStep(sessionId: string, kv: KvStore): string | null {
   const text = kv.get(focusKeys.step);
   if (text === null) return null;
   let value: unknown;
@@ -37,35 +35,35 @@ export function readFocusStep(sessionId: string, kv: KvStore = focusKv): string 
   return typeof value.stepId === "string" && value.stepId !== "" ? value.stepId : null;
 }
 
-export function writeFocusStep(choice: FocusStepChoice, kv: KvStore = focusKv): void {
+export function writeFocusStep(choice: FocusStepChoice, kv: KvStore): void {
   writeJson(kv, focusKeys.step, choice);
 }
 
 /** The stored break end in epoch milliseconds: a finite number above 0, else null. */
-export function readBreakUntil(kv: KvStore = focusKv): number | null {
+export function readBreakUntil(kv: KvStore): number | null {
   const text = kv.get(focusKeys.breakUntil)?.trim();
   if (!text) return null;
   const value = Number(text);
   return Number.isFinite(value) && value > 0 ? value : null;
 }
 
-export function writeBreakUntil(until: number, kv: KvStore = focusKv): void {
+export function writeBreakUntil(until: number, kv: KvStore): void {
   kv.set(focusKeys.breakUntil, String(Math.round(until)));
 }
 
-export function clearBreakUntil(kv: KvStore = focusKv): void {
+export function clearBreakUntil(kv: KvStore): void {
   kv.remove(focusKeys.breakUntil);
 }
 
 /** The paused focus to offer; null for nothing usable. */
-export function readPausedFocus(kv: KvStore = focusKv): PausedFocus | null {
+export function readPausedFocus(kv: KvStore): PausedFocus | null {
   return parsePausedFocus(kv.get(focusKeys.paused));
 }
 
-export function writePausedFocus(paused: PausedFocus, kv: KvStore = focusKv): void {
+export function writePausedFocus(paused: PausedFocus, kv: KvStore): void {
   writeJson(kv, focusKeys.paused, paused);
 }
 
-export function clearPausedFocus(kv: KvStore = focusKv): void {
+export function clearPausedFocus(kv: KvStore): void {
   kv.remove(focusKeys.paused);
 }

@@ -1,1 +1,1 @@
-export { FocusView } from "./FocusView";
+export { FocusView, type FocusViewProps } from "./FocusView";

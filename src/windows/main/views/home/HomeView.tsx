@@ -1,7 +1,7 @@
 import { dayRange } from "../../../../shared/lists";
 import { strings } from "../../../../shared/strings";
 import { Card, CheckinCard, useQuery } from "../../../../shared/ui";
-import type { HomeViewProps } from "../../context";
+import type { ViewProps } from "../../context";
 import { type AgendaLoad, RemindersCard, ScheduleCard, TodayCard } from "./AgendaCards";
 import { BreakdownCard } from "./BreakdownCard";
 import { DumpCard } from "./DumpCard";
@@ -12,6 +12,8 @@ import { NowNextCard } from "./NowNextCard";
 import "./home.css";
 
 const noItems: never[] = [];
+
+export type HomeViewProps = ViewProps<"api" | "now" | "reloadKey" | "state">;
 
 /** The day at a glance: a greeting, what to do next, and one card per slice of the day. */
 export function HomeView({ api, now, reloadKey, state }: HomeViewProps) {

@@ -1,1 +1,1 @@
-export { HomeView } from "./HomeView";
+export { HomeView, type HomeViewProps } from "./HomeView";

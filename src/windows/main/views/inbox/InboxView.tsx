@@ -1,10 +1,12 @@
 import { useId } from "react";
 import { strings } from "../../../../shared/strings";
 import { useQuery } from "../../../../shared/ui";
-import { type InboxViewProps, LoadState } from "../../context";
+import { LoadState, type ViewProps } from "../../context";
 import { InboxRow } from "./InboxRow";
 import { loadInbox } from "./load";
 import "./inbox.css";
+
+export type InboxViewProps = ViewProps<"api" | "reloadKey">;
 
 /** What was captured and not yet sorted: each item becomes a task or a note, or goes. */
 export function InboxView({ api, reloadKey }: InboxViewProps) {

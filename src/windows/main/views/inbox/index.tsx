@@ -1,1 +1,1 @@
-export { InboxView } from "./InboxView";
+export { InboxView, type InboxViewProps } from "./InboxView";

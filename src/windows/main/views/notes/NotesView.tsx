@@ -3,12 +3,14 @@ import type { ApiClient } from "../../../../shared/api";
 import { filterNotes, noteTitle, relativeWhen } from "../../../../shared/lists";
 import { strings } from "../../../../shared/strings";
 import { useQuery } from "../../../../shared/ui";
-import { LoadState, type NotesViewProps } from "../../context";
+import { LoadState, type ViewProps } from "../../context";
 import { NoteDetail } from "./NoteDetail";
 import { showsNoMatch } from "./note-edit";
 import "./notes.css";
 
 const loadNotes = (api: ApiClient) => api.allNotes();
+
+export type NotesViewProps = ViewProps<"api" | "now" | "reloadKey">;
 
 /** The notes, newest first, filtered over what is loaded; one opens in place. */
 export function NotesView({ api, now, reloadKey }: NotesViewProps) {

@@ -1,1 +1,1 @@
-export { NotesView } from "./NotesView";
+export { NotesView, type NotesViewProps } from "./NotesView";

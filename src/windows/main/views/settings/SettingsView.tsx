@@ -1,9 +1,8 @@
 // The settings view: the list of sections beside the chosen section's panel.
 
 import { type ReactNode, useState } from "react";
-import { createKvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
-import type { SettingsViewProps } from "../../context";
+import type { ViewProps } from "../../context";
 import { AboutSection } from "./AboutSection";
 import { AccountSection } from "./AccountSection";
 import { AppearanceSection } from "./AppearanceSection";
@@ -23,9 +22,9 @@ import { TelegramSection } from "./TelegramLink";
 import { WidgetsSection } from "./WidgetsSection";
 import "./settings.css";
 
-const kv = createKvStore();
+export type SettingsViewProps = ViewProps<"hub" | "state" | "api" | "reloadKey" | "kv">;
 
-export function SettingsView({ hub, state, api, reloadKey }: SettingsViewProps) {
+export function SettingsView({ hub, state, api, reloadKey, kv }: SettingsViewProps) {
   const [section, setSection] = useState<SettingsSection>(() => readSection(kv.get(settingsSectionKey)));
   // The sign-out confirmation outlives a change of section, not the view.
   const [unpairAsked, setUnpairAsked] = useState(false);

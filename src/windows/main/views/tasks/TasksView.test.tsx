@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testi
 import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { createKvStore } from "../../../../shared/platform/kv-store";
 import type { ApiClient } from "../../../../shared/api";
 import type { Reminder, Task } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
@@ -47,7 +48,7 @@ function show(api: FakeServer, reloadKey = 0) {
   const ui = (key: number, time = now) => (
     <ActionContext.Provider value={{ performAction, showNotice: vi.fn(), snoozeShortMin: 15 }}>
       <NavigationContext.Provider value={navigation}>
-        <TasksView api={api as unknown as ApiClient} now={time} reloadKey={key} />
+        <TasksView api={api as unknown as ApiClient} now={time} reloadKey={key} kv={createKvStore()} />
       </NavigationContext.Provider>
     </ActionContext.Provider>
   );

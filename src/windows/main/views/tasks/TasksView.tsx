@@ -1,10 +1,9 @@
 import { useDeferredValue, useId, useMemo, useState } from "react";
 import { buildTaskRows, parentIds, relativeWhen } from "../../../../shared/lists";
 import type { Area } from "../../../../shared/model";
-import { createKvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
 import { AreaChip, Segmented, checkboxProps, useQuery } from "../../../../shared/ui";
-import { KeptScope, KeptStates, LoadState, type TasksViewProps } from "../../context";
+import { KeptScope, KeptStates, LoadState, type ViewProps } from "../../context";
 import { shownGroups } from "./groups";
 import { loadTaskList } from "./load";
 import {
@@ -22,10 +21,10 @@ import { TaskPanel } from "./TaskPanel";
 import { TaskRow } from "./TaskRow";
 import "./tasks.css";
 
-const kv = createKvStore();
+export type TasksViewProps = ViewProps<"api" | "now" | "reloadKey" | "kv">;
 
 /** Every open task with its reminders, and the reminders of no task: grouped, filtered, acted on. */
-export function TasksView({ api, now, reloadKey }: TasksViewProps) {
+export function TasksView({ api, now, reloadKey, kv }: TasksViewProps) {
   const headingId = useId();
   const [grouping, setGroupingState] = useState<Grouping>(() => readGrouping(kv.get(groupingKey)));
   const [areaFilter, setAreaFilter] = useState<AreaFilter>("all");

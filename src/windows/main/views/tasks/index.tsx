@@ -1,1 +1,1 @@
-export { TasksView } from "./TasksView";
+export { TasksView, type TasksViewProps } from "./TasksView";

@@ -2,13 +2,15 @@ import { Fragment, useId } from "react";
 import { dayRange } from "../../../../shared/lists";
 import { strings } from "../../../../shared/strings";
 import { Card, useQuery } from "../../../../shared/ui";
-import { LoadState, type TodayViewProps } from "../../context";
+import { LoadState, type ViewProps } from "../../context";
 import { DayPlanCard } from "./DayPlanCard";
 import { FitInCard } from "./FitInCard";
 import { NowMarker } from "./NowMarker";
 import { TimelineRow } from "./TimelineRow";
 import { nowMarkerIndex } from "./timeline";
 import "./today.css";
+
+export type TodayViewProps = ViewProps<"api" | "now" | "reloadKey" | "planSeq">;
 
 /** The day as a timeline with the now line, the day plan above it and the fit-in list beside it. */
 export function TodayView({ api, now, reloadKey, planSeq }: TodayViewProps) {

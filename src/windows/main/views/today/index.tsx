@@ -1,1 +1,1 @@
-export { TodayView } from "./TodayView";
+export { TodayView, type TodayViewProps } from "./TodayView";
