@@ -41,7 +41,7 @@ describe("useLock", () => {
   it("a task that fails passes its failure on and frees the lock", async () => {
     const { result } = renderHook(() => useLock());
     const failing = held<void>();
-    let run!: Promise<void | undefined>;
+    let run!: Promise<unknown>;
     act(() => {
       run = result.current.run(failing.task);
     });
