@@ -9,6 +9,7 @@ export default defineConfig({
       "bench/**/*.test.ts",
       "scripts/**/*.test.ts",
       "packaging/**/*.test.ts",
+      "tests/support/**/*.test.ts",
     ],
     environment: "node",
     passWithNoTests: true,

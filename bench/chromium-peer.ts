@@ -7,7 +7,7 @@ import { createWriteStream, existsSync, mkdtempSync, readFileSync } from "node:f
 import { join } from "node:path";
 import { buildSync } from "esbuild";
 import { repoRoot } from "../tests/support/build";
-import { stopProcess } from "../tests/support/processes";
+import { processTree, stopTree } from "../tests/support/processes";
 import { eventually, sleep } from "../tests/support/wait";
 import { captureWindow } from "../tests/e2e/harness/desktop";
 import { stopGraceMs } from "./lib/korvane";
@@ -151,7 +151,7 @@ export async function measurePeer(root: string, settleMs: number, screenshot?: s
       pageErrors: pageErrorsIn(readFileSync(logFile, "utf8")),
     };
   } finally {
-    if (browser?.pid) await stopProcess(browser.pid, stopGraceMs);
+    if (browser?.pid) await stopTree(processTree(browser.pid), stopGraceMs);
     await server.close();
   }
 }

@@ -6,7 +6,7 @@ import { mkdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
 import { buildDir, repoRoot } from "../tests/support/build";
-import { stopProcess } from "../tests/support/processes";
+import { processTree, stopTree } from "../tests/support/processes";
 import { eventually, sleep } from "../tests/support/wait";
 import { type ChannelResult, channelResult, timedCallsBody } from "./channel";
 import { execTime, stopGraceMs, writeWrapper } from "./lib/korvane";
@@ -108,9 +108,16 @@ class FloorProgram {
     return reading(treeMemory(this.pid, ["bash"]));
   }
 
+  /** Ends it with its web processes, and reaps it. */
   async stop(): Promise<void> {
+    const tree = processTree(this.pid);
+    const ended = new Promise<void>((resolve) => {
+      if (this.child.exitCode !== null || this.child.signalCode !== null) resolve();
+      else this.child.once("exit", () => resolve());
+    });
     this.child.stdin!.end("quit\n");
-    await stopProcess(this.pid, stopGraceMs);
+    await stopTree(tree, stopGraceMs);
+    await ended;
   }
 }
 

@@ -15,6 +15,8 @@ import { measureHandover } from "./handover";
 import { repoRoot } from "../tests/support/build";
 import { eventually } from "../tests/support/wait";
 import { configuredLabels } from "../tests/support/driven-program";
+import { processesWithHomeIn, stopTree } from "../tests/support/processes";
+import { clearDeviceToken, readDeviceToken } from "../tests/support/secret-service";
 import { DrivenKorvane, freshUser, showWidgets, waitLoaded, widgetKinds, widgetLabel } from "./lib/korvane";
 import { type DrivenRun, type Run, skew, summarise } from "./summary";
 import { captureWindow, windowsOf } from "../tests/e2e/harness/desktop";
@@ -164,7 +166,36 @@ async function main(): Promise<void> {
   log(`results in ${out}`);
 }
 
-main().then(
+/** The bench ends everything it started and takes its token out of the keyring; else it fails, naming what is left. */
+async function checkNothingLeft(): Promise<void> {
+  const left = processesWithHomeIn(root);
+  for (const { pid } of left) await stopTree([pid], 0);
+  const token = await readDeviceToken();
+  await clearDeviceToken();
+  const problems = [
+    ...(left.length > 0 ? [`left running: ${left.map((p) => `${p.name} (${p.pid})`).join(", ")}`] : []),
+    ...(token !== null ? ["left a device token in the keyring"] : []),
+  ];
+  if (problems.length > 0) throw new Error(`the bench ${problems.join("; ")}`);
+}
+
+// Whatever the measurements did, nothing of the bench outlives it.
+async function benchThenCheck(): Promise<void> {
+  let failure: unknown = null;
+  try {
+    await main();
+  } catch (err) {
+    failure = err;
+  }
+  try {
+    await checkNothingLeft();
+  } catch (err) {
+    failure ??= err;
+  }
+  if (failure !== null) throw failure;
+}
+
+benchThenCheck().then(
   () => process.exit(0),
   (err: unknown) => {
     log(`failed: ${err instanceof Error ? (err.stack ?? err.message) : String(err)}`);

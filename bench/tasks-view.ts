@@ -1,7 +1,8 @@
 // The tasks view with many open tasks at the stand-in server: from choosing the
 // view in the sidebar to its rows on screen, and from an area-filter change to
 // the filtered rows on screen. Runs last: it signs a user in (the keyring is the
-// session's) and signs out again when done.
+// session's) and takes the token out of the keyring again when done.
+import { clearDeviceToken } from "../tests/support/secret-service";
 import { seedSignedIn } from "../tests/support/signed-in";
 import { eventually } from "../tests/support/wait";
 import { DrivenKorvane, freshUser } from "./lib/korvane";
@@ -102,9 +103,12 @@ export async function measureTasksView(
   const first = await DrivenKorvane.launch(env);
   try {
     await seedSignedIn(first, { token: account.token, deviceId: account.deviceId, serverUrl: url });
-  } finally {
+  } catch (err) {
     await first.stop();
+    throw err;
   }
+  // Its own quit: the server URL it stored is on disk for the next start.
+  await first.quit();
 
   const k = await DrivenKorvane.launch(env);
   const view: number[] = [];
@@ -134,8 +138,8 @@ export async function measureTasksView(
       widen.push(await timed(k, "All chip", ".area-filter", "All", count));
     }
   } finally {
-    await k.invoke("token_delete").catch(() => undefined);
     await k.stop();
+    await clearDeviceToken();
   }
   return {
     tasks: count,

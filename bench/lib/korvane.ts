@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { korvaneBinary } from "../../tests/support/build";
 import { DrivenProgram, startUnderDriver } from "../../tests/support/driven-program";
 import { makeHome } from "../../tests/support/home";
-import { stopProcess } from "../../tests/support/processes";
+import { processTree, stopTree } from "../../tests/support/processes";
 import { eventually } from "../../tests/support/wait";
 import { WebDriverServer, type WebDriverSession } from "../../tests/support/webdriver";
 import { type WidgetKind, widgetKinds, widgetLabel } from "../../src/shared/widgets/kinds";
@@ -109,8 +109,23 @@ export class DrivenKorvane extends DrivenProgram {
   }
 
   override async stop(): Promise<void> {
-    await super.stop(stopGraceMs);
-    await this.driver.stop();
+    try {
+      await super.stop(stopGraceMs);
+    } finally {
+      await this.driver.stop();
+    }
+  }
+
+  /** Through the program's own quit, where the next start needs what it stored. */
+  override async quit(): Promise<void> {
+    try {
+      await super.quit();
+    } catch (err) {
+      await super.stop(stopGraceMs);
+      throw err;
+    } finally {
+      await this.driver.stop();
+    }
   }
 }
 
@@ -126,14 +141,21 @@ export class PlainKorvane {
     readonly pid: number,
     readonly execAt: number,
     private readonly errFile: string,
+    /** Settles once the program has ended and been reaped. */
+    private readonly ended: Promise<void>,
   ) {}
 
   static async launch(env: NodeJS.ProcessEnv, args: string[] = []): Promise<PlainKorvane> {
     const files = writeWrapper(env.HOME!);
     const child = spawn(files.wrapper, args, { env: { ...env, KORVANE_CONSOLE: "1" }, stdio: "ignore" });
-    child.unref();
-    const pid = child.pid!;
-    return new PlainKorvane(pid, await execTime(files), files.errFile);
+    const ended = new Promise<void>((resolve) => child.once("exit", () => resolve()));
+    try {
+      return new PlainKorvane(child.pid!, await execTime(files), files.errFile, ended);
+    } catch (err) {
+      child.kill("SIGKILL");
+      await ended;
+      throw err;
+    }
   }
 
   stderr(): string {
@@ -148,8 +170,10 @@ export class PlainKorvane {
     return programMemory(this.pid);
   }
 
+  /** Ends it with its web processes, and reaps it. */
   async stop(): Promise<void> {
-    await stopProcess(this.pid, stopGraceMs);
+    await stopTree(processTree(this.pid), stopGraceMs);
+    await this.ended;
   }
 }
 

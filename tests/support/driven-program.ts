@@ -4,7 +4,7 @@
 // and notes its pid and whatever else they follow) and build on this.
 import fs from "node:fs";
 import { hubCallScript, invokeScript, labelScript, postScript } from "./page-scripts";
-import { stopProcess } from "./processes";
+import { awaitGone, processTree, stopTree } from "./processes";
 import { eventually } from "./wait";
 import { type Capabilities, type WebDriverServer, WebDriverSession } from "./webdriver";
 
@@ -122,9 +122,29 @@ export class DrivenProgram {
     if (before && before !== "main") await this.switchTo(before);
   }
 
-  /** Ends the session and the program (whatever state either is in); SIGKILL after `grace` ms. */
+  /**
+   * Ends the session and the program (whatever state either is in) with its helper
+   * processes; SIGKILL after `grace` ms. What the program stored just before may be lost:
+   * use `quit` where that matters.
+   */
   async stop(grace?: number): Promise<void> {
+    const tree = processTree(this.pid);
     await this.session.delete().catch(() => undefined);
-    await stopProcess(this.pid, grace);
+    await stopTree(tree.length > 0 ? tree : [this.pid], grace);
+  }
+
+  /**
+   * Ends the program through its own quit and waits until it and its helper processes
+   * are gone: then what its pages stored (local storage) is on disk for the next start.
+   * Rejects when it does not end in `timeout` ms; the program is then still running.
+   */
+  async quit(timeout = 30_000): Promise<void> {
+    const tree = processTree(this.pid);
+    if (tree.length > 0) {
+      await this.switchTo("main");
+      await this.post("quit");
+      await awaitGone(tree, "the program and its web processes to end on its own quit", timeout);
+    }
+    await this.session.delete().catch(() => undefined);
   }
 }

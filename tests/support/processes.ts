@@ -69,6 +69,32 @@ export async function stopProcess(pid: number, grace = 5_000): Promise<void> {
   }
 }
 
+/**
+ * Waits until every process of `pids` is gone; rejects naming `what` when some are still
+ * there after `timeout` ms.
+ */
+export async function awaitGone(pids: readonly number[], what: string, timeout = 30_000): Promise<void> {
+  await eventually(what, () => pids.every((pid) => !isAlive(pid)), { timeout, interval: 20 });
+}
+
+/**
+ * Stops a program, `tree` being it (first) and its descendants as they were while it ran:
+ * SIGTERM, SIGKILL after `grace` ms, and then waits for the descendants too. A program's
+ * helpers outlive it a moment (WebKit's network process writes the pages' local storage
+ * once the program has ended), and a next start in the same home must not begin before
+ * they are done. A helper still there after `grace` gets SIGKILL.
+ */
+export async function stopTree(tree: readonly number[], grace = 5_000): Promise<void> {
+  const [root, ...helpers] = tree;
+  if (root === undefined) return;
+  await stopProcess(root, grace);
+  try {
+    await awaitGone(helpers, `the helpers of process ${root} to end`, grace);
+  } catch {
+    for (const left of helpers.filter(isAlive)) await stopProcess(left, 0);
+  }
+}
+
 function parentOf(pid: number): number | null {
   const stat = procFile(`/proc/${pid}/stat`);
   // The command name may hold spaces and parentheses: the fields follow its last ")".
@@ -128,4 +154,20 @@ export function listeningPort(pid: number): number | null {
     if (state === "0A" && inode && inodes.has(inode) && local) return parseInt(local.split(":")[1]!, 16);
   }
   return null;
+}
+
+/** Processes (pid and program) whose HOME is `root` or below it: what tests started in their private homes. */
+export function processesWithHomeIn(root: string): { pid: number; name: string }[] {
+  const found: { pid: number; name: string }[] = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    const pid = Number(entry);
+    if (!Number.isInteger(pid) || pid === process.pid || !isAlive(pid)) continue;
+    const home = procFile(`/proc/${pid}/environ`)
+      .split("\0")
+      .find((v) => v.startsWith("HOME="))
+      ?.slice("HOME=".length);
+    if (home !== undefined && (home === root || home.startsWith(`${root}/`)))
+      found.push({ pid, name: executableName(pid) });
+  }
+  return found;
 }

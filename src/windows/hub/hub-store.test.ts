@@ -73,11 +73,15 @@ describe("init", () => {
     expect(hub.server.requests).toHaveLength(0);
   });
 
-  it("a token store that fails counts as no token", async () => {
+  it("a token store that fails counts as no token, and the console says why", async () => {
     const hub = hubHarness({ kv: { serverUrl } });
-    vi.mocked(hub.ports.tokenGet).mockRejectedValueOnce(new Error("Secret Service unavailable"));
+    const failure = new Error("Secret Service unavailable");
+    vi.mocked(hub.ports.tokenGet).mockRejectedValueOnce(failure);
+    const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     await hub.store.init();
     expect(hub.store.snapshot().paired).toBe(false);
+    expect(warn).toHaveBeenCalledWith("the device token could not be read", failure);
+    warn.mockRestore();
   });
 
   it("signs in, connects, checks the session; at the connect it beats, flushes and loads the settings", async () => {

@@ -224,7 +224,9 @@ export class HubStore {
     let token: string | null = null;
     try {
       token = await this.p.tokenGet();
-    } catch {
+    } catch (err) {
+      // Signed out all the same; the console says why, or a failed keyring looks like no account.
+      console.warn("the device token could not be read", err);
       token = null;
     }
     // A stop or a newer sign-in came while the token was read.

@@ -81,13 +81,21 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     await app.waitForHub();
     return app;
   };
+  // Through the program's own quit, so what it stored is on disk before the next start;
+  // a program that does not end so is stopped by signal, and the failure stands.
   const stop = async (): Promise<void> => {
     if (!app) return;
     const ended = app;
     app = null;
-    await ended.stop();
-    // Every start's console stays with the results.
-    fs.writeFileSync(path.join(results, `console-${path.basename(ended.dir)}.txt`), ended.stderr());
+    try {
+      await ended.quit();
+    } catch (err) {
+      await ended.stop();
+      throw err;
+    } finally {
+      // Every start's console stays with the results.
+      fs.writeFileSync(path.join(results, `console-${path.basename(ended.dir)}.txt`), ended.stderr());
+    }
   };
 
   beforeAll(async () => {
@@ -106,15 +114,22 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
         if (options.timeZone) await standIn.setTimeZone(user, options.timeZone);
         if (options.serverRelay) relay = await tcpRelay(standIn.url);
         const first = await start();
-        await first.seedSignedIn(user, relay?.url ?? standIn.url);
+        const seeded = { token: user.token, deviceId: user.deviceId, serverUrl: relay?.url ?? standIn.url };
+        await first.seedSignedIn(user, seeded.serverUrl);
         await stop();
+        // Every flow of the group needs the account: a start that is not signed in fails
+        // the group here, once, with what it could not see.
+        await (await start()).expectSignedIn(seeded);
+      } else {
+        await start();
       }
-      await start();
     } catch (err) {
       await saveFailure(path.join(results, "failed-start"), app, driver.logFile);
       throw err;
     }
-  });
+    // The group's start: the driver, up to two program starts, a seeding and a quit, each
+    // with its own shorter limit that names what it waited for.
+  }, 240_000);
 
   beforeEach((context) => {
     context.onTestFailed(() =>
@@ -123,7 +138,8 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
   });
 
   afterAll(async () => {
-    await stop();
+    // A program that did not quit was stopped all the same; the flows' verdicts stand.
+    await stop().catch((err: Error) => console.warn(`the group's program did not quit: ${err.message}`));
     await driver?.stop();
     await relay?.down();
     if (options.signedIn) await clearDeviceToken().catch(() => undefined);

@@ -8,7 +8,7 @@ import { korvaneBinary } from "../../support/build";
 import { DrivenProgram, startUnderDriver } from "../../support/driven-program";
 import type { Home } from "../../support/home";
 import { isAlive } from "../../support/processes";
-import { seedSignedIn } from "../../support/signed-in";
+import { missingSignIn, seedSignedIn, type SignedInState } from "../../support/signed-in";
 import { eventually } from "../../support/wait";
 import type { WebDriverServer, WebDriverSession } from "../../support/webdriver";
 import { type X11Window, captureWindow, windowsOf } from "./desktop";
@@ -87,6 +87,29 @@ export class Korvane extends DrivenProgram {
   /** Stores a signed-in state the way the program does at sign-in; the hub reads it at its next start. */
   seedSignedIn(user: SignedUpUser, serverUrl: string): Promise<void> {
     return seedSignedIn(this, { token: user.token, deviceId: user.deviceId, serverUrl });
+  }
+
+  /**
+   * Waits for the hub's start line and resolves when it started signed in. Else rejects
+   * with what this start cannot see of `expected` (keyring, local storage) and the
+   * pages' warnings and errors, so a failed seeding names its cause.
+   */
+  async expectSignedIn(expected: SignedInState, timeout = 30_000): Promise<void> {
+    const line = await eventually(
+      "the hub's start line",
+      () => this.console().find((l) => / korvane hub \S+ started \(|hub not started/.test(l)),
+      { timeout },
+    );
+    if (line.includes("(signed in)")) return;
+    const missing = await missingSignIn(this, expected).catch((err: Error) => `(not asked: ${err.message})`);
+    const complaints = this.console().filter((l) => / CONSOLE (WARN|WARNING|ERROR) /.test(l));
+    throw new Error(
+      [
+        `the start after seeding is not signed in: ${missing ?? "the keyring and local storage hold the seeded state"}`,
+        `hub: ${line}`,
+        ...complaints,
+      ].join("\n"),
+    );
   }
 
   // ---- the screen
