@@ -10,7 +10,7 @@ import { Mascot, ProgressRing, useLock } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
 import type { KvStore } from "../../../../shared/platform/kv-store";
-import { readFocusStep, writeFocusStep, writePausedFocus } from "./focus-memory";
+import { clearPausedFocus, readFocusStep, writeFocusStep, writePausedFocus } from "./focus-memory";
 
 interface FocusRunningProps {
   session: FocusSession;
@@ -82,9 +82,11 @@ export function FocusRunning({ session, steps, hub, api, kv }: FocusRunningProps
   const pause = () => {
     // The time left at the press, not when the hub answers.
     const remaining = focusProgress(session.startedAt, session.plannedEndAt, clock.now()).remainingSec;
-    const record = pausedFocus(remaining, session.taskId, session.title);
+    // Kept before the hub is asked: the session's end may reach this window before the
+    // hub's answer, and the setup shown then reads what is kept. A refused pause keeps nothing.
+    writePausedFocus(pausedFocus(remaining, session.taskId, session.title), kv);
     void viaHub(() => hub.nowAction({ action: "stop_focus" })).then((stopped) => {
-      if (stopped) writePausedFocus(record, kv);
+      if (!stopped) clearPausedFocus(kv);
     });
   };
 

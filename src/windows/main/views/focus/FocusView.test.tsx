@@ -83,7 +83,11 @@ function show(
   const performAction = performActionOn(api);
   const showNotice = vi.fn();
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
-  const state = { live: { nowNext, focusQuestion: question } } as unknown as HubState;
+  const stateOf = (shown: Shown) =>
+    ({
+      live: { nowNext: shown.nowNext ?? null, focusQuestion: shown.question ?? null },
+    }) as unknown as HubState;
+  let state = stateOf({ nowNext, question });
   const page = (reloadKey: number) => (
     <ActionContext.Provider value={{ performAction, showNotice, snoozeShortMin: 15 }}>
       <NavigationContext.Provider value={navigation}>
@@ -100,7 +104,12 @@ function show(
   const view = render(page(0));
   /** The main window's lists load again, as after a change. */
   const reload = () => view.rerender(page(1));
-  return { performAction, showNotice, navigation, hub, reload };
+  /** The hub's state changes, as when its events arrive. */
+  const showState = (shown: Shown) => {
+    state = stateOf(shown);
+    view.rerender(page(0));
+  };
+  return { performAction, showNotice, navigation, hub, reload, showState };
 }
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name });
@@ -257,6 +266,21 @@ describe("a running session", () => {
       title: "Write the report",
       minutes,
     });
+  });
+
+  it("a pause whose session end reaches the window before the hub's answer still offers the paused focus", async () => {
+    let answer = () => {};
+    const hub = fakeHub({ nowAction: vi.fn(() => new Promise<void>((resolve) => (answer = resolve))) });
+    const api = fakeServer(runningWith(), [report]);
+    const { showState } = show(api, hub, { nowNext: { focus: { sessionId } } as Partial<NowNext> });
+    await userEvent.setup().click(await screen.findByRole("button", { name: "⏸️ Pause" }));
+    // The session's end comes first: the view finds no session and shows the setup.
+    api.focusCurrent.mockResolvedValue({ session: null, awaitingOutcome: false });
+    showState({ nowNext: null });
+    await screen.findByRole("region", { name: "Focus paused" });
+    answer();
+    await waitFor(() => expect(hub.nowAction).toHaveBeenCalledTimes(1));
+    expect(stored(focusKeys.paused)).not.toBeNull();
   });
 
   it("a pause or done the hub refuses says so and keeps nothing", async () => {
