@@ -48,7 +48,11 @@ describe("stopTree", () => {
 it("processesWithHomeIn finds what runs with its HOME below the folder, and nothing once it ended", async () => {
   const home = path.join(dir, "user-1");
   const { tree, ended } = await programWithHelper("sleep 60", { ...process.env, HOME: home });
-  expect(processesWithHomeIn(dir).map((p) => p.pid).sort()).toEqual([...tree].sort());
+  expect(
+    processesWithHomeIn(dir)
+      .map((p) => p.pid)
+      .sort(),
+  ).toEqual([...tree].sort());
   expect(processesWithHomeIn(path.join(dir, "user"))).toEqual([]);
   await stopTree(tree, 300);
   await ended;

@@ -162,6 +162,10 @@ describe("first-use setup and settings", () => {
       async () => (await textOf(app, ".calendar-status")) === t.calendarWaiting,
     );
     const consentPage = `${standIn.url}/sim/calendar/consent?state=`;
+    // The desktop's opener runs beside the program: its note may come a moment after the status.
+    await eventually("the consent page opened", () =>
+      app.openedLinks().some((link) => link.startsWith(consentPage)),
+    );
     expect(app.openedLinks().filter((link) => link.startsWith(consentPage))).toHaveLength(1);
     expect((await standIn.answerCalendarConsent(account)).connected).toBe(true);
     // The control asks again every 3 s while it waits.
