@@ -1,6 +1,8 @@
 // Tasks, notes, paging, capture, undo: the data operations and their refusals.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_server.hpp"
 
 namespace devserver::testing {
@@ -102,6 +104,48 @@ TEST_F(Tasks, EachAccountSeesOnlyItsOwn) {
   EXPECT_EQ(server.call("GET", "/tasks", nullptr, other).body["items"].size(), 0u);
   EXPECT_EQ(server.call("PATCH", "/tasks/" + id, {{"title", "theirs"}}, other).status, 404);
   EXPECT_EQ(server.call("DELETE", "/tasks/" + id, nullptr, other).status, 404);
+}
+
+// A link to another account's task is answered as a link to a task that does not exist.
+TEST_F(Tasks, RecordsLinkOnlyToTasksOfTheirOwnAccount) {
+  std::string mine = create({{"title", "mine"}})["id"];
+  std::string other = server.sign_up("other@example.com");
+  std::string theirs = server.call("POST", "/tasks", {{"title", "theirs"}}, other).body["id"];
+  const std::string nowhere = "01ARZ3NDEKTSV4RRFFQ69G5FAV";
+  std::string note = call("POST", "/notes", {{"body", "a note"}}).body["id"];
+  struct Case {
+    std::string what, method, path;
+    std::function<json(const std::string&)> body;
+  };
+  const Case cases[] = {
+      {"a reminder of a task", "POST", "/reminders",
+       [](const std::string& id) {
+         return json{{"targetType", "task"}, {"targetId", id}, {"fireAt", "2025-03-04T10:00:00Z"}};
+       }},
+      {"a reminder of an event", "POST", "/reminders",
+       [](const std::string& id) {
+         return json{{"targetType", "event"}, {"targetId", id}, {"fireAt", "2025-03-04T10:00:00Z"}};
+       }},
+      {"a new note on a task", "POST", "/notes",
+       [](const std::string& id) {
+         return json{{"body", "x"}, {"taskId", id}};
+       }},
+      {"a note moved to a task", "PATCH", "/notes/" + note,
+       [](const std::string& id) {
+         return json{{"taskId", id}};
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& id : {theirs, nowhere}) {
+      Reply r = call(c.method, c.path, c.body(id));
+      EXPECT_EQ(r.status, 404) << c.what << " " << (id == theirs ? "of another account" : "that does not exist");
+    }
+  }
+  EXPECT_EQ(call("POST", "/reminders", cases[0].body(mine)).status, 201);
+  EXPECT_EQ(call("PATCH", "/notes/" + note, cases[3].body(mine)).body["taskId"], mine);
+  EXPECT_EQ(call("GET", "/reminders?state=all").body["items"].size(), 1u) << "nothing else was made";
+  EXPECT_EQ(call("GET", "/notes").body["items"].size(), 1u);
+  EXPECT_EQ(server.call("GET", "/reminders?state=all", nullptr, other).body["items"].size(), 0u);
 }
 
 TEST_F(Tasks, DoneSetsCompletionAndARepeatingTaskRollsOn) {

@@ -1,4 +1,5 @@
 // Notes: list, create, change, delete.
+#include "domain/task_ops.hpp"
 #include "http/api_error.hpp"
 #include "routes/all_routes.hpp"
 #include "routes/context.hpp"
@@ -15,7 +16,7 @@ Note require_note(Ctx& ctx) {
   return *note;
 }
 
-void apply_note_fields(const Body& b, Note& n) {
+void apply_note_fields(Work& w, const Body& b, Note& n) {
   if (auto title = b.text_within("title", 1, 300)) n.title = title;
   if (auto body = b.text_within("body", 1, 100000)) n.body = *body;
   if (auto tags = b.texts("tags")) {
@@ -26,7 +27,8 @@ void apply_note_fields(const Body& b, Note& n) {
     n.tags = *tags;
   }
   if (auto project = b.ulid("projectId")) n.project_id = project;
-  if (auto task = b.ulid("taskId")) n.task_id = task;
+  // Only a task of the same account: any other id is answered as a task that does not exist.
+  if (auto task = b.ulid("taskId")) n.task_id = require_task(w, *task).id;
   if (auto is_private = b.boolean("private")) n.is_private = *is_private;
   if (auto archived = b.boolean("archived")) n.archived = *archived;
 }
@@ -41,7 +43,7 @@ Response create_note(Ctx& ctx) {
   Note n;
   n.id = ctx.work().new_id();
   n.body = b.require_text("body");
-  apply_note_fields(b, n);
+  apply_note_fields(ctx.work(), b, n);
   n.source = "manual";
   n.created_at = n.updated_at = ctx.now;
   store::insert_note(ctx.s.db, ctx.user_id(), n);
@@ -53,7 +55,7 @@ Response update_note(Ctx& ctx) {
   Body b = ctx.body("NoteUpdateRequest");
   Note n = require_note(ctx);
   ctx.work().changes.updating(Entity::Note, n.id);
-  apply_note_fields(b, n);
+  apply_note_fields(ctx.work(), b, n);
   n.updated_at = ctx.now;
   store::save_note(ctx.s.db, ctx.user_id(), n);
   return Response::json(to_json(n));

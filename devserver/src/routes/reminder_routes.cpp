@@ -1,8 +1,10 @@
 // Reminders: list, create, change, answer.
 #include "domain/reminder_ops.hpp"
+#include "domain/task_ops.hpp"
 #include "http/api_error.hpp"
 #include "routes/all_routes.hpp"
 #include "routes/context.hpp"
+#include "store/events.hpp"
 #include "store/reminders.hpp"
 #include "util/text.hpp"
 
@@ -23,6 +25,11 @@ Response create_reminder(Ctx& ctx) {
   r.id = w.new_id();
   r.target_type = b.require_one_of("targetType", enums::kReminderTargetType);
   r.target_id = b.ulid("targetId");
+  // Only a record of the same account: any other id is answered as one that does not exist.
+  if (r.target_id && r.target_type == "task") require_task(w, *r.target_id);
+  if (r.target_id && r.target_type == "event" && !store::find_event(w.db, w.user_id, *r.target_id)) {
+    throw ApiError::not_found("Event");
+  }
   r.message = b.text_within("message", 0, 500).value_or("");
   r.level = b.one_of("level", enums::kReminderLevel).value_or("normal");
   r.call = b.one_of("call", enums::kCallMode).value_or("auto");
