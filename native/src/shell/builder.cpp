@@ -39,4 +39,9 @@ ShellBuilder& ShellBuilder::command_handler(channel::CommandHandler handler) {
   return *this;
 }
 
+ShellBuilder& ShellBuilder::crash_back_off(CrashBackOff::Settings settings) {
+  crash_back_off_ = settings;
+  return *this;
+}
+
 }  // namespace korvane::shell

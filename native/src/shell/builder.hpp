@@ -11,6 +11,7 @@
 #include "shell/app.hpp"
 #include "shell/channel/call.hpp"
 #include "shell/context.hpp"
+#include "shell/crash_back_off.hpp"
 #include "shell/service.hpp"
 
 namespace korvane::shell {
@@ -44,6 +45,8 @@ class ShellBuilder {
   ShellBuilder& setup_hook(SetupHook hook);
   ShellBuilder& window_event_hook(WindowListener hook);
   ShellBuilder& command_handler(channel::CommandHandler handler);
+  // How the shell backs off reloading pages that keep crashing the web process.
+  ShellBuilder& crash_back_off(CrashBackOff::Settings settings);
 
   // Implemented by the window-system backend.
   Result<std::unique_ptr<Application>> build(AppContext context) &&;
@@ -59,6 +62,7 @@ class ShellBuilder {
   SetupHook setup_hook_;
   std::vector<WindowListener> window_hooks_;
   channel::CommandHandler command_handler_;
+  CrashBackOff::Settings crash_back_off_;
 };
 
 }  // namespace korvane::shell

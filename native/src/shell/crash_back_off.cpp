@@ -1,5 +1,7 @@
 #include "shell/crash_back_off.hpp"
 
+#include <algorithm>
+
 namespace korvane::shell {
 
 CrashBackOff::Decision CrashBackOff::on_crash(Clock::time_point now) {
@@ -8,6 +10,9 @@ CrashBackOff::Decision CrashBackOff::on_crash(Clock::time_point now) {
     same.gave_up_now = false;
     return same;
   }
+  // The pages ran a whole window without a crash: the loop, if there was one, is over.
+  if (running_since_ && now - *running_since_ > settings_.window) pauses_ = 0;
+  running_since_ = now;
   last_crash_ = now;
   if (gave_up_) return last_ = Decision{std::nullopt, false, crashes_};
   if (!window_start_ || now - *window_start_ > settings_.window) {
@@ -17,11 +22,20 @@ CrashBackOff::Decision CrashBackOff::on_crash(Clock::time_point now) {
   ++crashes_;
   if (crashes_ > settings_.limit) {
     gave_up_ = true;
-    return last_ = Decision{std::nullopt, true, crashes_};
+    auto pause = std::min(settings_.first_pause * (1 << std::min(pauses_, 16)), settings_.longest_pause);
+    ++pauses_;
+    return last_ = Decision{std::nullopt, true, crashes_, pause};
   }
   // The first crash in a while reloads at once; then 1 s, 2 s, 4 s...
   auto wait = crashes_ == 1 ? std::chrono::milliseconds{0} : settings_.first_wait * (1 << (crashes_ - 2));
   return last_ = Decision{wait, false, crashes_};
+}
+
+void CrashBackOff::resume(Clock::time_point now) {
+  gave_up_ = false;
+  running_since_ = now;
+  window_start_.reset();
+  crashes_ = 0;
 }
 
 }  // namespace korvane::shell

@@ -29,7 +29,7 @@ bool have_display() {
   return display != nullptr && *display != '\0';
 }
 
-ShellHarness::ShellHarness() {
+ShellHarness::ShellHarness(shell::CrashBackOff::Settings crash_back_off) {
   // Storage of its own, so parallel test processes never share a data folder.
   home_ = fs::temp_directory_path() / ("korvane-webview-" + std::to_string(getpid()));
   fs::remove_all(home_);
@@ -52,6 +52,7 @@ ShellHarness::ShellHarness() {
       }))
       .service(std::make_unique<shell::services::MenuService>(platform::linux_desktop::make_gtk_menu))
       .service(std::make_unique<shell::services::TrayService>(platform::linux_desktop::indicator_icon_factory(home_)));
+  builder->crash_back_off(crash_back_off);
   builder->command_handler([this](shell::channel::CommandCall& call) {
     if (call.name == "ping") {
       call.reply.resolve(call.args);

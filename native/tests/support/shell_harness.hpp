@@ -23,7 +23,7 @@ struct Report {
 
 class ShellHarness {
  public:
-  ShellHarness();
+  explicit ShellHarness(shell::CrashBackOff::Settings crash_back_off = {});
   ~ShellHarness();
 
   shell::App& app() { return application_->app(); }

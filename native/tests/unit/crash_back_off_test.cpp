@@ -51,8 +51,37 @@ TEST(CrashBackOff, SaysSoOnceWhenItGivesUp) {
     }
   }
   EXPECT_EQ(gave_up, 1);
-  // A minute later it still does not reload: the page that crashed it is still there.
+  // Until the next try, a crash reported late changes nothing.
   EXPECT_FALSE(back_off.on_crash(t + 10min).reload_after.has_value());
+  EXPECT_TRUE(back_off.paused());
+}
+
+// Each try that ends in the loop again waits twice as long, up to an hour; a calm minute starts over.
+TEST(CrashBackOff, TriesAgainAfterAPauseThatGrowsWhileTheLoopGoesOn) {
+  CrashBackOff back_off;
+  CrashBackOff::Clock::time_point t{};
+  // Six crashes 1.5 s apart: the loop; returns the pause it was given.
+  auto loop = [&] {
+    CrashBackOff::Decision last;
+    for (int i = 0; i < 6; ++i) {
+      t += 1500ms;
+      last = back_off.on_crash(t);
+    }
+    EXPECT_TRUE(last.gave_up_now);
+    EXPECT_TRUE(back_off.paused());
+    t += last.pause;
+    back_off.resume(t);
+    EXPECT_FALSE(back_off.paused());
+    return std::chrono::duration_cast<std::chrono::minutes>(last.pause).count();
+  };
+  std::vector<long> pauses;
+  for (int i = 0; i < 6; ++i) pauses.push_back(loop());
+  EXPECT_EQ(pauses, (std::vector<long>{5, 10, 20, 40, 60, 60}));
+  // After a try, the first crash reloads at once again.
+  t += 2min;
+  EXPECT_EQ(back_off.on_crash(t).reload_after, Ms(0));
+  t += 2min;
+  EXPECT_EQ(loop(), 5);
 }
 
 }  // namespace

@@ -166,5 +166,35 @@ TEST_F(WebViews, ViewsShareOneWebProcessAndReloadWhenItDies) {
       << shell->count("loaded", "hub") << ", main " << shell->count("loaded", "main");
 }
 
+// A page that keeps crashing the web process is left alone for a pause; then, or when
+// a window is shown before, it is tried again.
+TEST(WebViewCrashLoop, PagesLeftByACrashLoopLoadAgainAfterThePauseOrWhenAWindowIsShown) {
+  if (!have_display()) GTEST_SKIP() << "needs a display (run inside scripts/test-session)";
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds pause;
+    bool show_a_window;
+  };
+  for (const auto& c : {Case{"a window shown", std::chrono::hours(1), true}, Case{"the pause over", 1500ms, false}}) {
+    shell::CrashBackOff::Settings settings;
+    settings.limit = 1;  // the second crash is a loop
+    settings.first_wait = 0ms;
+    settings.same_crash = 100ms;
+    settings.first_pause = c.pause;
+    ShellHarness shell(settings);
+    shell.open("hub", "index.html");
+    ASSERT_TRUE(shell.pump_until([&] { return shell.count("loaded") == 1; })) << c.what;
+    webkit_web_view_terminate_web_process(shell.view("hub"));
+    ASSERT_TRUE(shell.pump_until([&] { return shell.count("loaded") == 2; })) << c.what << ": reloaded once";
+    webkit_web_view_terminate_web_process(shell.view("hub"));
+    shell.pump_for(1000ms);
+    EXPECT_EQ(shell.count("loaded"), 2u) << c.what << ": left after the loop";
+    if (c.show_a_window) {
+      ASSERT_TRUE(shell.app().find_window_by_label("hub")->show());
+    }
+    EXPECT_TRUE(shell.pump_until([&] { return shell.count("loaded") == 3; }, 30s)) << c.what << ": tried again";
+  }
+}
+
 }  // namespace
 }  // namespace korvane::testing

@@ -21,6 +21,15 @@ namespace {
 // The window a WebDriver session starts in.
 constexpr std::string_view kAutomationStartLabel = "main";
 
+// "5 minutes", "1 hour", "90 seconds": how long until the next try after a crash loop.
+std::string pause_text(std::chrono::milliseconds pause) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(pause).count();
+  auto unit = [](long long n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); };
+  if (seconds % 3600 == 0) return unit(seconds / 3600, "hour");
+  if (seconds % 60 == 0) return unit(seconds / 60, "minute");
+  return unit(std::max<long long>(seconds, 1), "second");
+}
+
 }  // namespace
 
 GtkApp::GtkApp(ShellParts parts)
@@ -30,6 +39,7 @@ GtkApp::GtkApp(ShellParts parts)
       setup_hook_(std::move(parts.setup_hook)),
       window_listeners_(std::move(parts.window_hooks)),
       bus_(*this),
+      crashes_(parts.crash_back_off),
       dispatcher_(key_, context_.permissions, *this) {
   // The shell's own services come first; the program's follow in registration order.
   services_.push_back(std::make_unique<services::EventService>(bus_));
@@ -39,7 +49,9 @@ GtkApp::GtkApp(ShellParts parts)
   dispatcher_.set_command_handler(std::move(parts.command_handler));
 }
 
-GtkApp::~GtkApp() = default;
+GtkApp::~GtkApp() {
+  if (crash_retry_timer_ != 0) g_source_remove(crash_retry_timer_);
+}
 
 Result<void> GtkApp::start() {
   if (g_get_prgname() == nullptr) g_set_prgname(context_.identity.package_name.c_str());
@@ -258,15 +270,37 @@ void GtkApp::on_close_requested(events::ViewId view) {
 std::optional<std::chrono::milliseconds> GtkApp::reload_after_crash(events::ViewId) {
   auto decision = crashes_.on_crash(CrashBackOff::Clock::now());
   if (decision.gave_up_now) {
+    const auto& name = context_.identity.product_name;
     std::string text = "The pages crashed the web process " + std::to_string(decision.crashes) +
-                       " times within a minute; they are no longer reloaded. Restart " +
-                       context_.identity.product_name + " to get them back.";
+                       " times within a minute, so they are not reloaded now. " + name + " tries again in " +
+                       pause_text(decision.pause) + ", or when you open one of its windows.";
     std::cerr << "korvane: " << text << "\n";
-    if (auto* notifications = service<services::NotificationService>()) {
-      notifications->notify(context_.identity.product_name, text);
-    }
+    if (auto* notifications = service<services::NotificationService>()) notifications->notify(name, text);
+    if (crash_retry_timer_ != 0) g_source_remove(crash_retry_timer_);
+    crash_retry_timer_ = g_timeout_add(
+        static_cast<guint>(decision.pause.count()),
+        [](gpointer self) -> gboolean {
+          static_cast<GtkApp*>(self)->crash_retry_timer_ = 0;
+          static_cast<GtkApp*>(self)->retry_crashed_pages();
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
   return decision.reload_after;
+}
+
+void GtkApp::retry_crashed_pages() {
+  if (!crashes_.paused()) return;
+  if (crash_retry_timer_ != 0) g_source_remove(crash_retry_timer_);
+  crash_retry_timer_ = 0;
+  crashes_.resume(CrashBackOff::Clock::now());
+  std::cerr << "korvane: trying the pages again after their crashes\n";
+  for (auto& window : windows_) window->view().reload_if_left_crashed();
+}
+
+void GtkApp::on_window_shown(GtkAppWindow&) {
+  // Someone wants a window: worth another try of the pages a crash loop left.
+  retry_crashed_pages();
 }
 
 void GtkApp::on_window_event(GtkAppWindow& window, WindowEvent& event) {
@@ -321,7 +355,8 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(AppContext context) && 
                         std::move(services_),
                         std::move(setup_hook_),
                         std::move(window_hooks_),
-                        std::move(command_handler_)};
+                        std::move(command_handler_),
+                        crash_back_off_};
   auto app = std::make_unique<gtk::GtkApp>(std::move(parts));
   if (auto started = app->start(); !started) return started.error();
   return std::unique_ptr<Application>(std::move(app));

@@ -24,6 +24,7 @@ struct ShellParts {
   SetupHook setup_hook;
   std::vector<WindowListener> window_hooks;
   channel::CommandHandler command_handler;
+  CrashBackOff::Settings crash_back_off;
 };
 
 class GtkApp final : public App, public Application, public events::PageSink, public ViewHost, public WindowHost {
@@ -66,6 +67,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   // WindowHost
   void on_window_event(GtkAppWindow& window, WindowEvent& event) override;
   void on_window_destroyed(GtkAppWindow& window) override;
+  void on_window_shown(GtkAppWindow& window) override;
   void on_quit_requested() override { request_exit(0); }
 
  private:
@@ -78,6 +80,8 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   GtkAppWindow* window_of_view(events::ViewId view);
   void set_default_icon();
   void page_gone(events::ViewId view);
+  // The next try after a crash loop: every page left crashed loads again.
+  void retry_crashed_pages();
   [[noreturn]] void finish(int code);
 
   AppContext context_;
@@ -91,6 +95,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
 
   events::EventBus bus_;
   CrashBackOff crashes_;
+  guint crash_retry_timer_ = 0;
   channel::Dispatcher dispatcher_;
   GObjectPtr<WebKitWebContext> web_context_;
   GObjectPtr<WebKitWebView> first_view_;

@@ -181,6 +181,7 @@ Result<void> GtkAppWindow::set_position(PhysicalPosition position) {
 
 Result<void> GtkAppWindow::show() {
   if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  host_.on_window_shown(*this);
   gtk_widget_show(GTK_WIDGET(window_));
   return success();
 }

@@ -21,6 +21,8 @@ class WindowHost {
   virtual ~WindowHost() = default;
   virtual void on_window_event(GtkAppWindow& window, WindowEvent& event) = 0;
   virtual void on_window_destroyed(GtkAppWindow& window) = 0;
+  // The window is about to be shown (by the user, through a launch or the shortcut, or by a page).
+  virtual void on_window_shown(GtkAppWindow& window) = 0;
   // The Quit accelerator (Ctrl+Q), the application menu's Quit on this platform.
   virtual void on_quit_requested() = 0;
 };

@@ -100,7 +100,17 @@ std::string AppWebView::uri() const {
 }
 
 void AppWebView::load(const std::string& uri) {
+  left_crashed_ = false;
   webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+void AppWebView::reload_if_left_crashed() {
+  if (left_crashed_) reload_page();
+}
+
+void AppWebView::reload_page() {
+  auto uri = this->uri();
+  load(uri.empty() ? options_.home : uri);
 }
 
 void AppWebView::deliver(const Json& message) {
@@ -161,7 +171,11 @@ void AppWebView::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTermi
   std::cerr << "korvane: the web process of \"" << self->options_.label << "\" ended (reason " << reason << "); "
             << (wait ? "reloading the page in " + std::to_string(wait->count()) + " ms" : "the page is not reloaded")
             << "\n";
-  if (wait) self->reload_after(*wait);
+  if (wait) {
+    self->reload_after(*wait);
+  } else {
+    self->left_crashed_ = true;
+  }
 }
 
 void AppWebView::reload_after(std::chrono::milliseconds wait) {
@@ -171,8 +185,7 @@ void AppWebView::reload_after(std::chrono::milliseconds wait) {
       [](gpointer data) -> gboolean {
         auto* self = static_cast<AppWebView*>(data);
         self->reload_timer_ = 0;
-        auto uri = self->uri();
-        self->load(uri.empty() ? self->options_.home : uri);
+        self->reload_page();
         return G_SOURCE_REMOVE;
       },
       this);

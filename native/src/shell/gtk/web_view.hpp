@@ -60,6 +60,8 @@ class AppWebView {
 
   void load(const std::string& uri);
   void load_home() { load(options_.home); }
+  // Reloads the page when its web process ended and it was left so (a crash loop).
+  void reload_if_left_crashed();
   // Calls `window.__KORVANE__.deliver(message)` in the page, if it is one of ours.
   void deliver(const Json& message);
 
@@ -72,6 +74,7 @@ class AppWebView {
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_close(WebKitWebView*, gpointer self);
   void reload_after(std::chrono::milliseconds wait);
+  void reload_page();
 
   ViewHost& host_;
   ViewOptions options_;
@@ -79,6 +82,7 @@ class AppWebView {
   WebKitWebView* view_ = nullptr;
   GObjectPtr<WebKitWebView> view_ref_;
   guint reload_timer_ = 0;
+  bool left_crashed_ = false;  // the web process ended and the page was not reloaded
 };
 
 }  // namespace korvane::shell::gtk
