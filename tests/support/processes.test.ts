@@ -15,14 +15,13 @@ beforeEach(() => {
 });
 afterEach(() => fs.rmSync(dir, { recursive: true, force: true }));
 
-/** A program (a shell) with a helper shell that runs `helper` (one command after another); resolves once all run. */
-async function programWithHelper(helper: string, env: NodeJS.ProcessEnv = process.env) {
+/** A program (a shell) with a helper shell that runs `helper`; resolves once `count` processes of it run. */
+async function programWithHelper(helper: string, env: NodeJS.ProcessEnv = process.env, count = 2) {
   const child = spawn("sh", ["-c", `sh -c '${helper}; true' & wait`], { env, stdio: "ignore" });
   const ended = new Promise<void>((resolve) => child.once("exit", () => resolve()));
-  // The program, its helper and the helper's sleep.
   const tree = await eventually("the helper", () => {
     const t = processTree(child.pid!);
-    return t.length === 3 && t;
+    return t.length >= count && t;
   });
   return { tree, ended };
 }
@@ -31,14 +30,16 @@ describe("stopTree", () => {
   it("resolves only once a helper that outlives the program has finished its work", async () => {
     // Like WebKit's network process, which writes local storage after the program ended.
     const done = path.join(dir, "written");
-    const { tree, ended } = await programWithHelper(`sleep 0.5; echo yes > ${done}`);
+    const { tree, ended } = await programWithHelper(
+      `while kill -0 $PPID 2>/dev/null; do sleep 0.05; done; sleep 0.3; echo yes > ${done}`,
+    );
     await stopTree(tree, 5_000);
     expect(fs.readFileSync(done, "utf8")).toBe("yes\n");
     await ended;
   });
 
   it("kills a helper still there after the grace time", async () => {
-    const { tree, ended } = await programWithHelper("trap '' TERM; sleep 60");
+    const { tree, ended } = await programWithHelper("trap '' TERM; sleep 60", process.env, 3);
     await stopTree(tree, 300);
     expect(tree.filter(isAlive)).toEqual([]);
     await ended;
@@ -47,7 +48,7 @@ describe("stopTree", () => {
 
 it("processesWithHomeIn finds what runs with its HOME below the folder, and nothing once it ended", async () => {
   const home = path.join(dir, "user-1");
-  const { tree, ended } = await programWithHelper("sleep 60", { ...process.env, HOME: home });
+  const { tree, ended } = await programWithHelper("sleep 60", { ...process.env, HOME: home }, 3);
   expect(
     processesWithHomeIn(dir)
       .map((p) => p.pid)
