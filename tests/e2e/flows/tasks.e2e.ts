@@ -124,17 +124,19 @@ const page = {
       const root = document.querySelector(scope);
       const field = root && fieldIn(root, label);`;
     const typed = () =>
-      app.execute<boolean>(
+      app.execute<boolean | null>(
         `${field}
-        if (!field) return false;
+        if (!field) return null;
         if (document.activeElement !== field || field.value !== value) setValue(field, value);
         return document.activeElement === field && field.value === value;`,
         scope,
         label,
         value,
       );
-    if (!(await typed())) return false;
-    await eventually(`"${value}" in ${label}`, typed);
+    // Focusing a field can redraw it (an editor remembers the field typed in), which may take the
+    // first value back: only a missing field fails at once, the text is then typed until it shows.
+    if ((await typed()) === null) return false;
+    await eventually(`"${value}" in ${label}`, async () => (await typed()) === true);
     return app.execute<boolean>(
       `${field}
       if (!field || field.value !== value) return false;
