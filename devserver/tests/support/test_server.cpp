@@ -124,7 +124,8 @@ void TestServer::advance(Millis by) {
 }
 
 bool TestServer::spin_until(const std::function<bool()>& done) {
-  gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  // Only a failing wait uses it all; a loaded machine (a password hash on two busy cores) needs the room.
+  gint64 deadline = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
   while (!done()) {
     if (g_get_monotonic_time() > deadline) return false;
     g_main_context_iteration(nullptr, FALSE);

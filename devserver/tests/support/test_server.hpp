@@ -64,7 +64,7 @@ class TestServer {
 
   // Moves the clock and lets the scheduler run once.
   void advance(Millis by);
-  // Runs the main loop until `done` or about two seconds pass.
+  // Runs the main loop until `done` or about 30 seconds pass.
   bool spin_until(const std::function<bool()>& done);
   // Runs the main loop for a while, so that anything on its way arrives.
   void settle() { spin_until(done(150)); }
