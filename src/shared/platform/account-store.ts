@@ -46,23 +46,23 @@ function owned(text: string | null): Owned | null {
 }
 
 /**
- * The store seen by the signed-in account: every value is written with the
- * device id of the current sign-in (the server gives each sign-in its own, and
- * a device belongs to one account), and read back only under that same sign-in.
- * A value written while signed out is nobody's: the next sign-in takes it up,
- * as the capture queue does. A value of another sign-in, or of an older form,
+ * The store seen by the sign-in current when it is made: every value is
+ * written with that sign-in's device id (the server gives each sign-in its
+ * own, and a device belongs to one account), and read back only under it. A
+ * value written while signed out is nobody's: the next sign-in takes it up, as
+ * the capture queue does. A value of another sign-in, or of an older form,
  * reads as absent.
  */
 export function accountStore(kv: KvStore): KvStore {
-  const owner = () => kv.get(storageKeys.deviceId);
+  const owner = kv.get(storageKeys.deviceId);
   return {
     get(key) {
       const stored = owned(kv.get(key));
       if (stored === null) return null;
-      return stored.owner === null || stored.owner === owner() ? stored.value : null;
+      return stored.owner === null || stored.owner === owner ? stored.value : null;
     },
     set(key, value) {
-      writeJson(kv, key, { owner: owner(), value } satisfies Owned);
+      writeJson(kv, key, { owner, value } satisfies Owned);
     },
     remove(key) {
       kv.remove(key);

@@ -13,6 +13,7 @@ export { ProgressRing, type ProgressRingProps } from "./ProgressRing";
 export { Segmented, type SegmentedOption, type SegmentedProps } from "./Segmented";
 export { shellApiSources, useApi, type ApiSources } from "./use-api";
 export { useDebounced } from "./use-debounced";
+export { useDraft, type Draft } from "./use-draft";
 export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";
 export { useSavedField, type FieldCommit, type SavedField, type SavedFieldOptions } from "./use-saved-field";

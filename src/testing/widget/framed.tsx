@@ -1,5 +1,7 @@
 // A framed widget rendered as the page renders it, against a fake hub and a fake
 // server client whose every operation is a mock.
+import type { KvStore } from "../../shared/platform/kv-store";
+import { memoryKv } from "../hub/fakes";
 import { render } from "@testing-library/react";
 import type { ComponentType } from "react";
 import { vi } from "vitest";
@@ -42,6 +44,7 @@ export interface FramedOptions {
   size?: WidgetSize;
   now?: Date;
   hub?: ReturnType<typeof fakeHub>;
+  kv?: KvStore;
 }
 
 export function renderFramed(
@@ -56,6 +59,7 @@ export function renderFramed(
     size: options.size ?? "medium",
     now: options.now ?? T0,
     hub,
+    kv: options.kv ?? memoryKv(),
   };
   const framed = (p: FramedWidgetProps) => (
     <WidgetFrame

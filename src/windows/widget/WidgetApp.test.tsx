@@ -9,6 +9,9 @@ import { fakeApi, fakeHub } from "../../testing/widget/framed";
 import { WidgetApp, type WidgetWindow } from "./WidgetApp";
 import { ulid } from "../../testing/model-fixtures";
 import { strings } from "../../shared/strings";
+import { forgetAccount } from "../../shared/platform/account-store";
+import { memoryKv } from "../../testing/hub/fakes";
+import userEvent from "@testing-library/user-event";
 
 // The check-in widget throws while rendering until `checkinFails` is cleared.
 let checkinFails = true;
@@ -29,7 +32,7 @@ afterEach(cleanup);
 const broadcast = (state: HubState) =>
   act(async () => shell.deliver({ kind: "event", event: "hub:state", payload: state, target: null }));
 
-function setup(kind: WidgetKind, first: HubState | null, useClient = () => null) {
+function setup(kind: WidgetKind, first: HubState | null, useClient = () => null, kv = memoryKv()) {
   const hub = fakeHub();
   hub.getState.mockImplementation(() => (first ? Promise.resolve(first) : new Promise(() => undefined)));
   const window: WidgetWindow = {
@@ -37,7 +40,7 @@ function setup(kind: WidgetKind, first: HubState | null, useClient = () => null)
     zoom: vi.fn(async () => undefined),
     startDragging: vi.fn(async () => undefined),
   };
-  const view = render(<WidgetApp kind={kind} hub={hub} window={window} useClient={useClient} />);
+  const view = render(<WidgetApp kind={kind} hub={hub} window={window} useClient={useClient} kv={kv} />);
   return { hub, window, view };
 }
 
@@ -122,6 +125,25 @@ describe("the widget page", () => {
     expect(agenda).toHaveBeenCalledTimes(2);
     expect(screen.queryByText("Old account's task")).toBeNull();
     expect(screen.getByText("Nothing left today ✓")).toBeTruthy();
+  });
+});
+
+describe("text typed into a capturing widget", () => {
+  it("survives the widget starting over; a sign-out drops it, and text typed signed out goes to the next sign-in", async () => {
+    const kv = memoryKv({ deviceId: "device-A" });
+    setup("capture", hubState({ paired: true, locale: "en" }), () => null, kv);
+    const field = () => screen.getByRole("textbox") as HTMLInputElement;
+    await userEvent.type(await screen.findByRole("textbox"), "call the clinic");
+    await broadcast(hubState({ paired: true, locale: "he" }));
+    expect(field().value).toBe("call the clinic");
+    // The hub's sign-out forgets the account's keys before it says so.
+    forgetAccount(kv);
+    await broadcast(hubState({ paired: false, locale: "he" }));
+    expect(field().value).toBe("");
+    await userEvent.type(field(), "buy milk");
+    kv.set("deviceId", "device-B");
+    await broadcast(hubState({ paired: true, locale: "he" }));
+    expect(field().value).toBe("buy milk");
   });
 });
 

@@ -2,6 +2,7 @@ import { type ReactNode, useEffect, useMemo } from "react";
 import type { ApiClient } from "../../shared/api";
 import type { HubState } from "../../shared/hub-rpc";
 import type { NowMode } from "../../shared/model";
+import { createKvStore, type KvStore } from "../../shared/platform/kv-store";
 import { ErrorBoundary, useHubState, useNow, usePageAppearance, usePageLocale } from "../../shared/setup";
 import { strings } from "../../shared/strings";
 import { MascotContext, useApi } from "../../shared/ui";
@@ -30,7 +31,11 @@ export interface WidgetAppProps {
   window: WidgetWindow;
   /** The page's server client for the hub's `paired` flag (the UI kit's by default). */
   useClient?: (paired: boolean) => ApiClient | null;
+  /** The pages' shared store (the origin's local storage by default). */
+  kv?: KvStore;
 }
+
+const sharedKv = createKvStore();
 
 const framed: Record<Exclude<WidgetKind, "nownext">, (props: FramedWidgetProps) => ReactNode> = {
   today: TodayWidget,
@@ -42,7 +47,7 @@ const framed: Record<Exclude<WidgetKind, "nownext">, (props: FramedWidgetProps) 
 };
 
 /** The page of every widget window: the one kind it shows, live from the hub. */
-export function WidgetApp({ kind, hub, window, useClient = useApi }: WidgetAppProps) {
+export function WidgetApp({ kind, hub, window, useClient = useApi, kv = sharedKv }: WidgetAppProps) {
   const state = useHubState<HubState>(hub);
   const locale = usePageLocale(state);
   const appearance = usePageAppearance(state);
@@ -91,7 +96,7 @@ export function WidgetApp({ kind, hub, window, useClient = useApi }: WidgetAppPr
       >
         {/* Inside the frame, so that a widget that fails to render can still be moved and opened. */}
         <ErrorBoundary name={`the ${kind} widget`}>
-          <Widget api={api} state={state} size={size} now={now} hub={hub} />
+          <Widget api={api} state={state} size={size} now={now} hub={hub} kv={kv} />
         </ErrorBoundary>
       </WidgetFrame>
     </MascotContext.Provider>

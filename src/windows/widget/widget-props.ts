@@ -1,5 +1,6 @@
 import type { ApiClient } from "../../shared/api";
 import type { HubOperations, HubState } from "../../shared/hub-rpc";
+import type { KvStore } from "../../shared/platform/kv-store";
 import type { WidgetSize } from "../../shared/widgets";
 
 /** The hub operations the widgets call. */
@@ -17,4 +18,6 @@ export interface FramedWidgetProps {
   /** Refreshed every second. */
   now: Date;
   hub: WidgetHub;
+  /** The pages' shared store: what is typed and not yet sent is kept there. */
+  kv: KvStore;
 }

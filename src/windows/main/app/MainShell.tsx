@@ -40,7 +40,8 @@ interface MainShellProps {
 export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
   const [view, setView] = useState<ViewId>(() => mapLegacyTab(kv.get(mainTabKey)));
   const [localChanges, setLocalChanges] = useState(0);
-  const [pendingCoachMessage, setPendingCoachMessage] = useState<string | null>(null);
+  // Questions for the coach, sent one after the other, the first when the coach is free.
+  const [coachQueue, setCoachQueue] = useState<readonly string[]>([]);
   const [planSeq, setPlanSeq] = useState(() => requests.current.plans);
   const [paletteOpen, setPaletteOpen] = useState(false);
   const now = useNow(minuteMs);
@@ -57,7 +58,7 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
     return {
       go,
       askCoach: (text: string) => {
-        setPendingCoachMessage(text);
+        setCoachQueue((queue) => [...queue, text]);
         go("coach");
       },
     };
@@ -106,7 +107,8 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
     hub.setBreakdownRequest(null).catch(() => undefined);
   }, [hub]);
 
-  const clearCoachMessage = useCallback(() => setPendingCoachMessage(null), []);
+  // The first question went out: the next one waits its turn.
+  const nextCoachMessage = useCallback(() => setCoachQueue((queue) => queue.slice(1)), []);
   const inputs: ViewInputs = {
     api,
     hub,
@@ -116,8 +118,8 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
     reloadKey,
     planSeq,
     onChanged: changed,
-    coachMessage: pendingCoachMessage,
-    onCoachMessageSent: clearCoachMessage,
+    coachMessage: coachQueue[0] ?? null,
+    onCoachMessageSent: nextCoachMessage,
   };
   const View = viewRegistry[view];
 

@@ -14,6 +14,7 @@ export {
 } from "./action";
 export { NavigationContext, useNavigation, type Navigation } from "./navigation";
 export { KeptScope, KeptStates, useKeptState } from "./kept-state";
+export { taskFor, type MadeTask } from "./made-task";
 export { LoadState } from "./LoadState";
 export { loadStateText, type LoadStateProps } from "./load-state";
 export type * from "./view-props";

@@ -4,6 +4,7 @@ import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { type CaptureOutcome, RpcError } from "../../../shared/hub-rpc";
 import { deferred } from "../../../testing/hub-rpc";
+import { memoryKv } from "../../../testing/hub/fakes";
 import { switchLocale } from "../../../shared/strings";
 import { CaptureBox } from "./CaptureBox";
 import { BrainDumpWidget, CaptureWidget } from "./CaptureWidget";
@@ -88,8 +89,43 @@ describe("the two capture widgets by size", () => {
     ["braindump", "compact", BrainDumpWidget, "textarea", false],
     ["braindump", "medium", BrainDumpWidget, "textarea", true],
   ] as const)("%s %s", (_, size, Widget, tag, hint) => {
-    const { container } = render(<Widget size={size} hub={{ capture }} />);
+    const { container } = render(<Widget size={size} hub={{ capture }} kv={memoryKv()} />);
     expect(screen.getByRole("textbox").tagName.toLowerCase()).toBe(tag);
     expect(container.querySelector(".widget-hint") !== null).toBe(hint);
+  });
+});
+
+describe("what is typed", () => {
+  it("while a capture is under way stays: the reply takes out only what was sent", async () => {
+    const reply = deferred<CaptureOutcome>();
+    const { capture, field } = setup(
+      true,
+      vi.fn(() => reply.promise),
+    );
+    await userEvent.type(field, "buy milk");
+    await userEvent.keyboard("{Control>}{Enter}{/Control}");
+    await userEvent.type(field, "{Enter}call the clinic");
+    await act(async () => reply.resolve(sent("Saved as a task")));
+    expect(capture).toHaveBeenCalledWith("buy milk");
+    expect(field.value).toBe("call the clinic");
+  });
+
+  it("is kept for the signed-in account until it is captured, across a new start of the box", async () => {
+    const kv = memoryKv({ deviceId: "device-A" });
+    const at = { key: "captureWidgetDraft", place: "capture" };
+    const box = () => (
+      <CaptureBox multiline={false} placeholder="Write" capture={async () => sent("")} keep={{ kv, at }} />
+    );
+    const first = render(box());
+    await userEvent.type(screen.getByRole("textbox", { name: "Write" }), "call the clinic");
+    first.unmount();
+    const again = render(box());
+    const field = screen.getByRole("textbox", { name: "Write" }) as HTMLInputElement;
+    expect(field.value).toBe("call the clinic");
+    await userEvent.type(field, "{Enter}");
+    again.unmount();
+    render(box());
+    expect((screen.getByRole("textbox", { name: "Write" }) as HTMLInputElement).value).toBe("");
+    expect(kv.get("captureWidgetDraft")).toBeNull();
   });
 });

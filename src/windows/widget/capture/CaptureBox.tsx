@@ -1,7 +1,9 @@
 import { type KeyboardEvent, useState } from "react";
 import type { CaptureOutcome } from "../../../shared/hub-rpc";
+import type { DraftPlace } from "../../../shared/platform/drafts";
+import type { KvStore } from "../../../shared/platform/kv-store";
 import { strings } from "../../../shared/strings";
-import { useLock } from "../../../shared/ui";
+import { useDraft, useLock } from "../../../shared/ui";
 
 export interface CaptureBoxProps {
   /** A text area of three rows, sent with Ctrl+Enter or Command+Enter; else one line sent with Enter. */
@@ -9,7 +11,11 @@ export interface CaptureBoxProps {
   placeholder: string;
   /** The hub's capture. */
   capture(text: string): Promise<CaptureOutcome>;
+  /** Where the text typed and not yet captured is kept; without it, only while the box shows. */
+  keep?: { kv: KvStore; at: DraftPlace };
 }
+
+const nowhere: DraftPlace = { key: "", place: "" };
 
 /** What the status line says after a capture came back. */
 export function captureStatus(outcome: CaptureOutcome): string | null {
@@ -19,21 +25,24 @@ export function captureStatus(outcome: CaptureOutcome): string | null {
 
 /**
  * A field that hands its text to the hub's capture. One capture at a time: a
- * second press or Enter while one is under way sends nothing.
+ * second press or Enter while one is under way sends nothing. The field stays
+ * editable meanwhile, and the reply takes out only what was sent; what is
+ * typed is kept as a draft until it is captured.
  */
-export function CaptureBox({ multiline, placeholder, capture }: CaptureBoxProps) {
-  const [text, setText] = useState("");
+export function CaptureBox({ multiline, placeholder, capture, keep }: CaptureBoxProps) {
+  const { text, setText, sent } = useDraft(keep?.kv ?? null, keep?.at ?? nowhere);
   const [status, setStatus] = useState<string | null>(null);
   const { busy: sending, run } = useLock();
   const trimmed = text.trim();
 
   const send = async () => {
     if (trimmed === "") return;
+    const typed = text;
     await run(async () => {
       setStatus(strings.captureSending);
       try {
         const outcome = await capture(trimmed);
-        setText("");
+        sent(typed);
         setStatus(captureStatus(outcome));
       } catch {
         // The hub did not answer: the text stays for another try.

@@ -1,15 +1,17 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError, type ApiClient, NetworkError } from "../../../../shared/api";
 import type { CaptureOutcome } from "../../../../shared/hub-rpc";
 import type { CaptureResult } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionProvider, type MainHub } from "../../context";
 import { BrainDumpView } from "./BrainDumpView";
+import { createKvStore } from "../../../../shared/platform/kv-store";
 
 beforeAll(() => switchLocale("en"));
+beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
 const sorted: CaptureResult = {
@@ -42,7 +44,7 @@ function show(api: ReturnType<typeof fakeServer>, hubCapture?: () => Promise<Cap
   const hub = { capture: vi.fn((_text: string, _key?: string) => (hubCapture ?? (async () => queued))()) };
   render(
     <ActionProvider api={api as unknown as ApiClient} snoozeShortMin={15} onChanged={() => undefined}>
-      <BrainDumpView api={api as unknown as ApiClient} hub={hub as unknown as MainHub} />
+      <BrainDumpView api={api as unknown as ApiClient} hub={hub as unknown as MainHub} kv={createKvStore()} />
     </ActionProvider>,
   );
   return { hub, field: screen.getByRole("textbox", { name: "Brain Dump" }) as HTMLTextAreaElement };
@@ -79,7 +81,7 @@ describe("sending", () => {
     expect(screen.getByRole("heading", { name: "Here’s how I sorted it" })).toBeTruthy();
   });
 
-  it("text typed while the dump is being sorted stays in the field", async () => {
+  it("text typed while the dump is being sorted stays in the field; what was sent goes", async () => {
     const user = userEvent.setup();
     let finish: (r: CaptureResult) => void = () => undefined;
     const { field } = show(fakeServer(() => new Promise((resolve) => (finish = resolve))));
@@ -87,8 +89,21 @@ describe("sending", () => {
     await user.click(screen.getByRole("button", { name: "Dump it" }));
     await user.type(field, "{Enter}and the plumber");
     await act(async () => finish(sorted));
-    expect(field.value).toBe("call the bank\nand the plumber");
+    expect(field.value).toBe("and the plumber");
     expect(screen.getByRole("heading", { name: "Here’s how I sorted it" })).toBeTruthy();
+  });
+
+  it("a text left unsent (another view, a restart) comes back; sending it drops it", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer();
+    await user.type(show(api).field, "call the bank");
+    cleanup();
+    const { field } = show(api);
+    expect(field.value).toBe("call the bank");
+    await user.click(screen.getByRole("button", { name: "Dump it" }));
+    await waitFor(() => expect(field.value).toBe(""));
+    cleanup();
+    expect(show(api).field.value).toBe("");
   });
 
   it.each<[string, () => Promise<CaptureResult>, () => Promise<CaptureOutcome>, string, string, boolean]>([

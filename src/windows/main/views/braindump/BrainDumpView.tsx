@@ -1,6 +1,7 @@
 import { type KeyboardEvent, useEffect, useId, useRef, useState } from "react";
 import { strings } from "../../../../shared/strings";
-import { Card, useLock } from "../../../../shared/ui";
+import { storageKeys } from "../../../../shared/platform/kv-store";
+import { Card, useDraft, useLock } from "../../../../shared/ui";
 import { useAction, type ViewProps } from "../../context";
 import { DumpReview } from "./DumpReview";
 import type { Review } from "./review";
@@ -8,13 +9,18 @@ import { sendDump } from "./send";
 import { ViewIntro } from "./ViewIntro";
 import "./braindump.css";
 
-export type BrainDumpViewProps = ViewProps<"api" | "hub">;
+export type BrainDumpViewProps = ViewProps<"api" | "hub" | "kv">;
 
-/** One big text in; the server sorts it, and the review shows how. */
-export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
+const dumpDraft = { key: storageKeys.drafts, place: "braindump" };
+
+/**
+ * One big text in; the server sorts it, and the review shows how. What is typed
+ * is kept until it is sent, across a switch of view and a restart.
+ */
+export function BrainDumpView({ api, hub, kv }: BrainDumpViewProps) {
   const { showNotice } = useAction();
   const { busy: sending, run } = useLock();
-  const [text, setText] = useState("");
+  const { text, setText, sent } = useDraft(kv, dumpDraft);
   const [review, setReview] = useState<Review | null>(null);
   const headingId = useId();
   const hintId = useId();
@@ -27,7 +33,8 @@ export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
   }, [reviewId]);
 
   const send = () => {
-    const dump = text.trim();
+    const typed = text;
+    const dump = typed.trim();
     if (!api || !dump) return;
     void run(async () => {
       const outcome = await sendDump(api, hub, dump, crypto.randomUUID());
@@ -36,7 +43,7 @@ export function BrainDumpView({ api, hub }: BrainDumpViewProps) {
         return;
       }
       // Only what was sent goes: anything typed while it was being sorted stays.
-      setText((current) => (current.trim() === dump ? "" : current));
+      sent(typed);
       if (outcome.kind === "review") setReview(outcome.review);
       else showNotice(outcome.kind === "queued" ? strings.captureQueued : outcome.reply);
     });

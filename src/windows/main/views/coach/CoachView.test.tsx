@@ -1,14 +1,17 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { useState } from "react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import type { ChatMessage, ChatReply } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { chatReply as reply } from "../../../../testing/model-fixtures";
 import { CoachView } from "./CoachView";
+import { createKvStore } from "../../../../shared/platform/kv-store";
 
 beforeAll(() => switchLocale("en"));
+beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
 /** A server whose chat keeps what was said; `next` is the coach's next answer. */
@@ -38,23 +41,29 @@ function fakeServer(answers: (ChatReply | Error)[] = []) {
   return server;
 }
 
-function show(api: ReturnType<typeof fakeServer>, coachMessage: string | null = null) {
-  const onChanged = vi.fn();
-  const onCoachMessageSent = vi.fn();
-  const view = render(
+let handOver: (question: string) => void = () => undefined;
+
+/** The view with questions handed over as the shell hands them: a queue whose first goes out. */
+function Coach({ api, onChanged, questions }: { api: ApiClient; onChanged(): void; questions: string[] }) {
+  const [queue, setQueue] = useState(questions);
+  handOver = (question) => setQueue((q) => [...q, question]);
+  return (
     <CoachView
-      api={api as unknown as ApiClient}
+      api={api}
+      kv={createKvStore()}
       onChanged={onChanged}
-      coachMessage={coachMessage}
-      onCoachMessageSent={onCoachMessageSent}
-    />,
+      coachMessage={queue[0] ?? null}
+      onCoachMessageSent={() => setQueue((q) => q.slice(1))}
+    />
   );
-  return {
-    onChanged,
-    onCoachMessageSent,
-    view,
-    field: screen.getByRole("textbox", { name: "Ask or request…" }),
-  };
+}
+
+function show(api: ReturnType<typeof fakeServer>, ...questions: string[]) {
+  const onChanged = vi.fn();
+  const view = render(
+    <Coach api={api as unknown as ApiClient} onChanged={onChanged} questions={questions} />,
+  );
+  return { onChanged, view, field: screen.getByRole("textbox", { name: "Ask or request…" }) };
 }
 
 const bubbles = () =>
@@ -101,20 +110,32 @@ describe("the conversation", () => {
     expect((field as HTMLInputElement).value).toBe("");
   });
 
-  it("a question handed over goes out once and is reported sent", async () => {
+  it("a question handed over goes out once", async () => {
     const api = fakeServer([reply({ reply: "Start with the report" })]);
-    const { view, onCoachMessageSent } = show(api, "What now?");
+    show(api, "What now?");
     await screen.findByText("Start with the report");
-    expect(onCoachMessageSent).toHaveBeenCalledTimes(1);
-    view.rerender(
-      <CoachView
-        api={api as unknown as ApiClient}
-        onChanged={() => undefined}
-        coachMessage="What now?"
-        onCoachMessageSent={onCoachMessageSent}
-      />,
-    );
+    expect(api.chat.mock.calls).toEqual([["What now?"]]);
+  });
+
+  it("a question handed over while another is pending is kept and sent after it", async () => {
+    const api = fakeServer([reply({ reply: "Start with the report" }), reply({ reply: "About an hour" })]);
+    api.held = true;
+    show(api, "What now?");
+    await waitFor(() => expect(api.chat).toHaveBeenCalledTimes(1));
+    act(() => handOver("How long will the report take?"));
     expect(api.chat).toHaveBeenCalledTimes(1);
+    api.held = false;
+    act(() => api.release());
+    await screen.findByText("About an hour");
+    expect(api.chat.mock.calls).toEqual([["What now?"], ["How long will the report take?"]]);
+  });
+
+  it("keeps what is typed and not sent across a new start of the view", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer();
+    await user.type(show(api).field, "Should I tell my manager");
+    cleanup();
+    expect(show(api).field).toHaveProperty("value", "Should I tell my manager");
   });
 });
 

@@ -2,7 +2,8 @@ import { type FormEvent, useEffect, useId, useRef, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { ChatReply } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { useLock, useQuery } from "../../../../shared/ui";
+import { storageKeys } from "../../../../shared/platform/kv-store";
+import { useDraft, useLock, useQuery } from "../../../../shared/ui";
 import { LoadState, type ViewProps } from "../../context";
 import { ViewIntro } from "../braindump/ViewIntro";
 import { ChatMessages } from "./ChatMessages";
@@ -12,20 +13,25 @@ import "./coach.css";
 const historyLength = 50;
 const loadHistory = (api: ApiClient) => api.chatMessages(historyLength);
 
-export type CoachViewProps = ViewProps<"api" | "onChanged" | "coachMessage" | "onCoachMessageSent">;
+export type CoachViewProps = ViewProps<"api" | "onChanged" | "coachMessage" | "onCoachMessageSent" | "kv">;
 
-/** A chat with the assistant, which knows the day and asks before it changes things that need consent. */
-export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent }: CoachViewProps) {
+const inputDraft = { key: storageKeys.drafts, place: "coach" };
+
+/**
+ * A chat with the assistant, which knows the day and asks before it changes
+ * things that need consent. What is typed and not sent is kept across a switch
+ * of view and a restart; questions handed over go out one after the other.
+ */
+export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv }: CoachViewProps) {
   const headingId = useId();
   const history = useQuery(api, loadHistory, "chat");
-  const [input, setInput] = useState("");
+  const { text: input, setText: setInput } = useDraft(kv, inputDraft);
   const [pending, setPending] = useState<string | null>(null);
   const [lastReply, setLastReply] = useState<ChatReply | null>(null);
   const [failed, setFailed] = useState(false);
   // One call to the coach at a time, also for a press before the next render.
   const { busy: acting, run } = useLock();
   const field = useRef<HTMLInputElement>(null);
-  const lastHandedOver = useRef<string | null>(null);
 
   useEffect(() => field.current?.focus(), []);
 
@@ -57,26 +63,29 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent }: 
     });
   };
 
-  const send = async (text: string) => {
+  /** `started` runs only when the question really goes out (no other call holds the coach). */
+  const send = async (text: string, started?: () => void) => {
     if (!text) return;
     const sent = await call(
       (client) => client.chat(text),
       () => {
         setLastReply(null);
         setPending(text);
+        started?.();
       },
     );
     // What was asked is not lost: it goes back into the field unless something new was typed.
-    if (sent === false) setInput((current) => (current.trim() === "" ? text : current));
+    if (sent === false && inputNow.current.trim() === "") setInput(text);
   };
+  const inputNow = useRef(input);
+  inputNow.current = input;
 
-  // biome-ignore lint/correctness/useExhaustiveDependencies: a question goes out when it is handed over
+  // A question handed over goes out once the coach is free; it leaves the queue only when it went.
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a question goes out when it is handed over or the coach is free
   useEffect(() => {
-    if (!handsOver(coachMessage, lastHandedOver.current, api !== null)) return;
-    lastHandedOver.current = coachMessage;
-    onCoachMessageSent();
-    if (coachMessage !== null) void send(coachMessage);
-  }, [api, coachMessage]);
+    if (coachMessage === null || !handsOver(coachMessage, api !== null, acting)) return;
+    void send(coachMessage, onCoachMessageSent);
+  }, [api, coachMessage, acting]);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

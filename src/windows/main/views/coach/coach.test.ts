@@ -29,13 +29,12 @@ describe("the buttons under the last reply", () => {
 });
 
 describe("a question handed over", () => {
-  it.each<[string | null, string | null, boolean, boolean]>([
-    ["What now?", null, true, true],
-    ["What now?", "What now?", true, false],
-    ["What now?", "Something else", true, true],
-    ["What now?", null, false, false],
-    [null, null, true, false],
-  ])("%j after %j, client %s: %s", (question, last, client, goes) => {
-    expect(handsOver(question, last, client)).toBe(goes);
+  it.each<[string | null, boolean, boolean, boolean]>([
+    ["What now?", true, false, true],
+    ["What now?", true, true, false],
+    ["What now?", false, false, false],
+    [null, true, false, false],
+  ])("%j, client %s, another call under way %s: goes %s", (question, client, busy, goes) => {
+    expect(handsOver(question, client, busy)).toBe(goes);
   });
 });

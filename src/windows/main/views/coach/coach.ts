@@ -22,13 +22,10 @@ export function replyButtons(reply: ChatReply | null): ReplyButtons {
 }
 
 /**
- * Whether a question handed over goes out now: with a client, when it differs
- * from the last one handed over while the view is open.
+ * Whether the first question handed over goes out now: with a client, once no
+ * other call is under way. One handed over while another question is pending
+ * waits for it, and is sent after it.
  */
-export function handsOver(
-  question: string | null,
-  lastHandedOver: string | null,
-  hasClient: boolean,
-): boolean {
-  return hasClient && question !== null && question !== lastHandedOver;
+export function handsOver(question: string | null, hasClient: boolean, busy: boolean): boolean {
+  return hasClient && question !== null && !busy;
 }

@@ -5,7 +5,7 @@ import { type PausedFocus, openSteps } from "../../../../shared/lists";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { Card, radioProps, useLock } from "../../../../shared/ui";
-import { useAction } from "../../context";
+import { type MadeTask, taskFor, useAction } from "../../context";
 import type { KvStore } from "../../../../shared/platform/kv-store";
 import { clearPausedFocus, readPausedFocus, writeFocusStep } from "./focus-memory";
 import {
@@ -73,6 +73,8 @@ export function FocusSetup({ api, state, tasks, kv }: FocusSetupProps) {
   const [length, setLength] = useState<ForChoice<number> | null>(null);
   const [stepPick, setStepPick] = useState<ForChoice<string> | null>(null);
   const [custom, setCustom] = useState("");
+  // A new task made by a start whose session then failed: a retry starts on it.
+  const [made, setMade] = useState<MadeTask | null>(null);
 
   const options = taskOptions(state.live.nowNext?.now, tasks);
   const choice = shownChoice(picked, options);
@@ -100,10 +102,12 @@ export function FocusSetup({ api, state, tasks, kv }: FocusSetupProps) {
     const title = newTitle.trim();
     void run(async () => {
       let sessionId: string | null = null;
+      let task: MadeTask | null = null;
       const started = await performAction(async (client) => {
-        const taskId = isNew ? (await client.createTask({ title })).id : choice;
-        sessionId = (await client.startFocus({ taskId, minutes })).id;
+        if (isNew) task = await taskFor(client, title, made);
+        sessionId = (await client.startFocus({ taskId: task?.id ?? choice, minutes })).id;
       });
+      if (isNew) setMade(started ? null : task);
       if (started && isNew) setNewTitle("");
       if (started && sessionId !== null && stepId !== null) writeFocusStep({ sessionId, stepId }, kv);
     });

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
@@ -142,6 +142,24 @@ describe("the setup", () => {
     await waitFor(() => expect(api.startFocus).toHaveBeenCalledWith({ taskId: task(7).id, minutes: 15 }));
     expect(api.createTask).toHaveBeenCalledWith({ title: "Sort out the closet" });
     expect(stored(focusKeys.step)).toBeNull();
+  });
+
+  it("a start that made the task but whose session failed, tried again, starts on that task and makes no second", async () => {
+    const api = fakeServer(null);
+    api.startFocus.mockRejectedValueOnce(new Error("offline"));
+    show(api);
+    const user = userEvent.setup();
+    fireEvent.change(await screen.findByRole("textbox", { name: "A new task…" }), {
+      target: { value: "Sort out the closet" },
+    });
+    const start = button("Start a 15-minute focus") as HTMLButtonElement;
+    await user.click(start);
+    await waitFor(() => expect(api.startFocus).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(start.disabled).toBe(false));
+    await user.click(start);
+    await waitFor(() => expect(api.startFocus).toHaveBeenCalledTimes(2));
+    expect(api.createTask).toHaveBeenCalledTimes(1);
+    expect(api.startFocus).toHaveBeenLastCalledWith({ taskId: task(7).id, minutes: 15 });
   });
 
   it("the now task's estimate leads the lengths; a chosen step is kept for the new session", async () => {

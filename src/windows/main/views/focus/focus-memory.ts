@@ -1,14 +1,15 @@
 // What the focus view keeps in the shared storage across restarts and windows:
 // the paused session, the step chosen for a session and the break's end.
 // Anything stored there may be stale or written by hand: every reader takes
-// a value of the wrong shape as absent.
+// a value of the wrong shape as absent. The three keys are the account's:
+// sign-out removes them.
 import { type PausedFocus, parsePausedFocus } from "../../../../shared/lists";
-import { type KvStore, writeJson } from "../../../../shared/platform/kv-store";
+import { type KvStore, storageKeys, writeJson } from "../../../../shared/platform/kv-store";
 
 export const focusKeys = {
-  paused: "focusPaused",
-  step: "focusStep",
-  breakUntil: "focusBreakUntil",
+  paused: storageKeys.focusPaused,
+  step: storageKeys.focusStep,
+  breakUntil: storageKeys.focusBreakUntil,
 } as const;
 
 /** The step chosen for a session. */

@@ -1,45 +1,40 @@
 import { type FormEvent, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { BreakdownResult } from "../../../../shared/model";
+import type { KvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
-import { Card, useLock } from "../../../../shared/ui";
-import { useAction } from "../../context";
-
-/** A task this card created whose break-down then failed. */
-interface KeptTask {
-  id: string;
-  title: string;
-}
+import { Card, useDraft, useLock } from "../../../../shared/ui";
+import { type MadeTask, taskFor, useAction } from "../../context";
+import { homeDrafts } from "./drafts";
 
 /**
  * A title in, numbered steps out: the card creates the task, then asks the
  * server to split it. When only the split fails the task stays, the card says
  * so, and sending the same title again splits that task instead of making another.
+ * What is typed is kept until it is split; typing meanwhile stays in the field.
  */
-export function BreakdownCard({ api }: { api: ApiClient | null }) {
+export function BreakdownCard({ api, kv }: { api: ApiClient | null; kv: KvStore | null }) {
   const { performAction, showNotice } = useAction();
   const { busy, run } = useLock();
-  const [text, setText] = useState("");
+  const { text, setText, sent } = useDraft(kv, homeDrafts.breakdown);
   const [result, setResult] = useState<BreakdownResult | null>(null);
-  const [kept, setKept] = useState<KeptTask | null>(null);
+  const [kept, setKept] = useState<MadeTask | null>(null);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    const title = text.trim();
+    const typed = text;
+    const title = typed.trim();
     if (!title || !api) return;
     void run(async () => {
-      let task = kept?.title === title ? kept : null;
+      let task = kept;
       let split: BreakdownResult | null = null;
       const ok = await performAction(async (client) => {
-        if (!task) {
-          const created = await client.createTask({ title });
-          task = { id: created.id, title };
-        }
+        task = await taskFor(client, title, kept);
         split = await client.breakdown(task.id);
       });
       if (ok && split) {
         setResult(split);
-        setText("");
+        sent(typed);
         setKept(null);
         return;
       }

@@ -1,24 +1,30 @@
-import { type FormEvent, useState } from "react";
+import type { FormEvent } from "react";
 import type { ApiClient } from "../../../../shared/api";
+import type { KvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
-import { Card, useLock } from "../../../../shared/ui";
+import { Card, useDraft, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
+import { homeDrafts } from "./drafts";
 import { SeeAll } from "./SeeAll";
 
-/** Everything on the mind in one go; the server sorts it and says what it made of it. */
-export function DumpCard({ api }: { api: ApiClient | null }) {
+/**
+ * Everything on the mind in one go; the server sorts it and says what it made
+ * of it. What is typed is kept until it is captured; typing meanwhile stays.
+ */
+export function DumpCard({ api, kv }: { api: ApiClient | null; kv: KvStore | null }) {
   const { showNotice } = useAction();
   const { busy, run } = useLock();
-  const [text, setText] = useState("");
+  const { text, setText, sent } = useDraft(kv, homeDrafts.dump);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    const dump = text.trim();
+    const typed = text;
+    const dump = typed.trim();
     if (!dump || !api) return;
     void run(async () => {
       try {
         const reply = await api.capture(dump, crypto.randomUUID());
-        setText("");
+        sent(typed);
         showNotice(reply.reply);
       } catch {
         // The text stays for another try; nothing is queued from here.

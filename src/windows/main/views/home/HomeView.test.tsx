@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
-import { cleanup, render, screen, waitFor, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import type { HubState } from "../../../../shared/hub-rpc";
 import type { NowNext } from "../../../../shared/model";
@@ -10,8 +10,11 @@ import { switchLocale } from "../../../../shared/strings";
 import { ActionContext, NavigationContext } from "../../context";
 import { task } from "../../../../testing/task-rows";
 import { HomeView } from "./HomeView";
+import { createKvStore } from "../../../../shared/platform/kv-store";
+import { deferred } from "../../../../testing/main-actions";
 
 beforeAll(() => switchLocale("en"));
+beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
 const now = new Date(2026, 11, 16, 9, 0);
@@ -28,6 +31,7 @@ function fakeServer(overrides: Record<string, unknown> = {}) {
     createTask: vi.fn(async () => task(7, { title: "Sort out the closet" })),
     breakdown: vi.fn(failing),
     startFocus: vi.fn(async () => ({})),
+    capture: vi.fn(async (_text: string, _key: string) => ({ reply: "" })),
     ...overrides,
   };
 }
@@ -37,14 +41,20 @@ function show(api: ReturnType<typeof fakeServer>, nowNext: NowNext | null = null
   const showNotice = vi.fn();
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
   const state = { live: { nowNext } } as unknown as HubState;
-  render(
+  const view = render(
     <ActionContext.Provider value={{ performAction, showNotice, snoozeShortMin: 15 }}>
       <NavigationContext.Provider value={navigation}>
-        <HomeView api={api as unknown as ApiClient} now={now} reloadKey={0} state={state} />
+        <HomeView
+          api={api as unknown as ApiClient}
+          now={now}
+          reloadKey={0}
+          state={state}
+          kv={createKvStore()}
+        />
       </NavigationContext.Provider>
     </ActionContext.Provider>,
   );
-  return { performAction, showNotice, navigation };
+  return { performAction, showNotice, navigation, view };
 }
 
 const card = (name: string) => screen.getByRole("region", { name });
@@ -93,6 +103,46 @@ describe("the home view", () => {
     expect(api.breakdown).toHaveBeenLastCalledWith(task(7).id);
     expect((field as HTMLInputElement).value).toBe("");
     expect(screen.getByText("10 min")).toBeTruthy();
+  });
+
+  it("the break-down and dump cards keep what was typed while their send ran, and unsent text across a new start", async () => {
+    const capture = deferred<{ reply: string }>();
+    const split = deferred<unknown>();
+    const api = fakeServer({ breakdown: vi.fn(() => split.promise) });
+    api.capture.mockImplementation(() => capture.promise);
+    const { view } = show(api);
+    const dump = within(card("Brain Dump")).getByRole("textbox", {
+      name: "Brain Dump",
+    }) as HTMLTextAreaElement;
+    const title = within(card("Break it down")).getByRole("textbox", {
+      name: "Break it down",
+    }) as HTMLInputElement;
+    // Typed, sent, and typed on while the server works on it.
+    fireEvent.change(dump, { target: { value: "buy milk" } });
+    fireEvent.click(within(card("Brain Dump")).getByRole("button", { name: "Dump it" }));
+    fireEvent.change(dump, { target: { value: "buy milk\ncall the clinic" } });
+    fireEvent.change(title, { target: { value: "Sort out the closet" } });
+    fireEvent.click(screen.getByRole("button", { name: "Break into steps" }));
+    fireEvent.change(title, { target: { value: "Sort out the closet and the shed" } });
+    await act(async () => {
+      capture.resolve({ reply: "Saved" });
+      split.resolve({ parent: task(7), steps: [task(8, { title: "Empty one shelf" })], groupId: "g" });
+    });
+    expect(api.capture).toHaveBeenCalledWith("buy milk", expect.any(String));
+    expect(dump.value).toBe("call the clinic");
+    expect(title.value).toBe("and the shed");
+
+    // What is typed and not sent comes back when the view starts again.
+    view.unmount();
+    show(api);
+    expect(within(card("Brain Dump")).getByRole("textbox", { name: "Brain Dump" })).toHaveProperty(
+      "value",
+      "call the clinic",
+    );
+    expect(within(card("Break it down")).getByRole("textbox", { name: "Break it down" })).toHaveProperty(
+      "value",
+      "and the shed",
+    );
   });
 
   it("the focus card starts only on a task, with its estimate among the lengths and 25 chosen", async () => {

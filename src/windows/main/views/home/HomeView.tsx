@@ -13,10 +13,10 @@ import "./home.css";
 
 const noItems: never[] = [];
 
-export type HomeViewProps = ViewProps<"api" | "now" | "reloadKey" | "state">;
+export type HomeViewProps = ViewProps<"api" | "now" | "reloadKey" | "state" | "kv">;
 
 /** The day at a glance: a greeting, what to do next, and one card per slice of the day. */
-export function HomeView({ api, now, reloadKey, state }: HomeViewProps) {
+export function HomeView({ api, now, reloadKey, state, kv }: HomeViewProps) {
   const nowNext = state.live.nowNext;
   const day = dayRange(now);
   // Keyed by the day's start too, so the agenda turns over at midnight.
@@ -43,8 +43,8 @@ export function HomeView({ api, now, reloadKey, state }: HomeViewProps) {
         <ScheduleCard agenda={agendaLoad} now={now} />
         <RemindersCard agenda={agendaLoad} now={now} />
         <InboxCard inbox={inbox} />
-        <BreakdownCard api={api} />
-        <DumpCard api={api} />
+        <BreakdownCard api={api} kv={kv} />
+        <DumpCard api={api} kv={kv} />
         <NotesCard notes={notes} now={now} />
         <Card className="home-card" icon="🙂" title={strings.checkinTitle}>
           <CheckinCard api={api} reloadKey={reloadKey} />

@@ -1,33 +1,36 @@
-import { useEffect, useId, useRef, useState } from "react";
+import { useEffect, useId, useState } from "react";
 import { noteTitle } from "../../../../shared/lists";
 import type { Note } from "../../../../shared/model";
+import { draftBook } from "../../../../shared/platform/drafts";
+import type { KvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
 import { useAction } from "../../context";
 import { useLock } from "../../../../shared/ui";
-import { freshDraft, isDirty, type NoteDraft, notePatch, unsavedDrafts } from "./note-edit";
+import { freshDraft, keepNoteDraft, type NoteDraft, notePatch, readNoteDraft } from "./note-edit";
 
 export interface NoteDetailProps {
   note: Note;
+  /** The pages' store, where unsaved edits are kept. */
+  kv: KvStore;
   onClose(): void;
 }
 
 /**
- * An open note: read, edit, delete. The texts start from the note once; a reload
- * brings a new record but never overwrites what is being typed.
+ * An open note: read, edit, delete. The texts start from the note once, or from
+ * the edits left unsaved in it; a reload brings a new record but never
+ * overwrites what is being typed.
  */
-export function NoteDetail({ note, onClose }: NoteDetailProps) {
+export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
   const { performAction } = useAction();
   const { busy, run } = useLock();
   const titleId = useId();
-  const [draft, setDraft] = useState<NoteDraft>(() => unsavedDrafts.get(note.id) ?? freshDraft(note));
-  const latest = useRef({ note, draft });
-  latest.current = { note, draft };
+  // The account's drafts as the note opened: what is typed stays that account's.
+  const [book] = useState(() => draftBook(kv));
+  const [draft, setDraft] = useState<NoteDraft>(() => readNoteDraft(book, note.id) ?? freshDraft(note));
 
-  // Whatever is typed and unsaved is kept when the note closes or the view goes.
-  useEffect(() => {
-    if (draft.editing && isDirty(note, draft)) unsavedDrafts.keep(note.id, draft);
-    else if (!draft.editing) unsavedDrafts.drop(note.id);
-  }, [note, draft]);
+  // Whatever is typed and unsaved is kept as it is typed, so that the note closing,
+  // the view going or the program ending loses none of it; Cancel and Save drop it.
+  useEffect(() => keepNoteDraft(book, note, draft), [book, note, draft]);
 
   const update = (fields: Partial<NoteDraft>) => setDraft((d) => ({ ...d, ...fields }));
 
@@ -35,10 +38,7 @@ export function NoteDetail({ note, onClose }: NoteDetailProps) {
     const patch = notePatch(draft.title, draft.body);
     if (patch === null) return;
     void run(async () => {
-      if (await performAction((api) => api.updateNote(note.id, patch))) {
-        unsavedDrafts.drop(note.id);
-        update({ editing: false });
-      }
+      if (await performAction((api) => api.updateNote(note.id, patch))) update({ editing: false });
     });
   };
 

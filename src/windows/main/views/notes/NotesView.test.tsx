@@ -7,12 +7,12 @@ import type { ApiClient } from "../../../../shared/api";
 import type { Note } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionProvider } from "../../context";
-import { unsavedDrafts } from "./note-edit";
 import { NotesView } from "./NotesView";
 import { note } from "../../../../testing/notes";
+import { createKvStore } from "../../../../shared/platform/kv-store";
 
 beforeAll(() => switchLocale("en"));
-beforeEach(() => unsavedDrafts.clear());
+beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
 const now = new Date(2026, 11, 16, 12, 0);
@@ -38,7 +38,7 @@ function Harness({ api }: { api: ApiClient }) {
   bumpKey = () => setReloadKey((k) => k + 1);
   return (
     <ActionProvider api={api} snoozeShortMin={15} onChanged={() => setReloadKey((k) => k + 1)}>
-      <NotesView api={api} now={now} reloadKey={reloadKey} />
+      <NotesView api={api} now={now} reloadKey={reloadKey} kv={createKvStore()} />
     </ActionProvider>
   );
 }
@@ -158,6 +158,39 @@ describe("an open note", () => {
     expect(screen.queryByRole("textbox", { name: "Note 1" })).toBeNull();
     await userEvent.clear(filterBox());
     expect((screen.getByRole("textbox", { name: "Note 1" }) as HTMLTextAreaElement).value).toBe("milk typed");
+  });
+
+  it("keeps unsaved edits for the signed-in account across a new start; Cancel and Save drop them", async () => {
+    localStorage.setItem("deviceId", "device-A");
+    const api = fakeServer([note(1, { body: "milk" })]);
+    const first = show(api);
+    await userEvent.click(await findRow("Note 1"));
+    await userEvent.click(screen.getByRole("button", { name: "Edit" }));
+    await userEvent.type(screen.getByRole("textbox", { name: "Note 1" }), " and eggs");
+    first.unmount();
+
+    // The program started again: the note opens in its editor with what was typed.
+    const again = show(api);
+    await userEvent.click(await findRow("Note 1"));
+    const body = screen.getByRole("textbox", { name: "Note 1" }) as HTMLTextAreaElement;
+    expect(body.value).toBe("milk and eggs");
+    // Another account signed in on this computer is not offered it.
+    localStorage.setItem("deviceId", "device-B");
+    again.unmount();
+    const other = show(api);
+    await userEvent.click(await findRow("Note 1"));
+    expect(screen.queryByRole("textbox", { name: "Note 1" })).toBeNull();
+    other.unmount();
+
+    localStorage.setItem("deviceId", "device-A");
+    show(api);
+    await userEvent.click(await findRow("Note 1"));
+    await userEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    cleanup();
+    show(api);
+    await userEvent.click(await findRow("Note 1"));
+    expect(screen.queryByRole("textbox", { name: "Note 1" })).toBeNull();
+    expect(localStorage.getItem("drafts")).toBeNull();
   });
 
   it("deletes once through the action, and a failed save keeps the editor", async () => {

@@ -10,10 +10,10 @@ import "./notes.css";
 
 const loadNotes = (api: ApiClient) => api.allNotes();
 
-export type NotesViewProps = ViewProps<"api" | "now" | "reloadKey">;
+export type NotesViewProps = ViewProps<"api" | "now" | "reloadKey" | "kv">;
 
 /** The notes, newest first, filtered over what is loaded; one opens in place. */
-export function NotesView({ api, now, reloadKey }: NotesViewProps) {
+export function NotesView({ api, now, reloadKey, kv }: NotesViewProps) {
   const headingId = useId();
   const [filter, setFilter] = useState("");
   const [openId, setOpenId] = useState<string | null>(null);
@@ -44,7 +44,7 @@ export function NotesView({ api, now, reloadKey }: NotesViewProps) {
         <ul className="stack-list notes-list" aria-labelledby={headingId}>
           {shown.map((note) =>
             note.id === openId ? (
-              <NoteDetail key={note.id} note={note} onClose={() => setOpenId(null)} />
+              <NoteDetail key={note.id} note={note} kv={kv} onClose={() => setOpenId(null)} />
             ) : (
               <li key={note.id} className="note-row">
                 <button type="button" className="clickable" onClick={() => setOpenId(note.id)}>

@@ -1,6 +1,8 @@
 // What the note editor sends and keeps.
 import type { NoteUpdateRequest } from "../../../../shared/contracts/notes";
 import type { Note } from "../../../../shared/model";
+import type { DraftBook, DraftPlace } from "../../../../shared/platform/drafts";
+import { storageKeys } from "../../../../shared/platform/kv-store";
 
 /** The texts of an open note's editor. */
 export interface NoteDraft {
@@ -33,13 +35,27 @@ export function showsNoMatch(loaded: readonly Note[], shown: readonly Note[]): b
   return loaded.length > 0 && shown.length === 0;
 }
 
-// Unsaved edits outlive the note's row and the view: a note closed, filtered away or
-// left while being edited opens again with what was typed.
-const unsaved = new Map<string, NoteDraft>();
+// Unsaved edits outlive the note's row, the view and the program: a note closed,
+// filtered away, left while being edited or open at a quit opens again in its
+// editor with what was typed. Save and Cancel drop them.
+const draftAt = (id: string): DraftPlace => ({ key: storageKeys.drafts, place: `note.${id}` });
 
-export const unsavedDrafts = {
-  get: (id: string) => unsaved.get(id),
-  keep: (id: string, draft: NoteDraft) => void unsaved.set(id, draft),
-  drop: (id: string) => void unsaved.delete(id),
-  clear: () => unsaved.clear(),
-};
+/** The editor as it was left with unsaved text; null when nothing is kept for the note. */
+export function readNoteDraft(book: DraftBook, id: string): NoteDraft | null {
+  const text = book.read(draftAt(id));
+  if (text === null) return null;
+  try {
+    const kept: unknown = JSON.parse(text);
+    if (typeof kept !== "object" || kept === null) return null;
+    const { title, body } = kept as Record<string, unknown>;
+    return typeof title === "string" && typeof body === "string" ? { editing: true, title, body } : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Keeps the editor's texts while they differ from the note; else nothing is kept. */
+export function keepNoteDraft(book: DraftBook, note: Note, draft: NoteDraft): void {
+  const kept = draft.editing && isDirty(note, draft);
+  book.write(draftAt(note.id), kept ? JSON.stringify({ title: draft.title, body: draft.body }) : "");
+}

@@ -1,0 +1,45 @@
+import { useCallback, useMemo, useRef, useState } from "react";
+import { type DraftPlace, afterSend, draftBook } from "../platform/drafts";
+import type { KvStore } from "../platform/kv-store";
+
+export interface Draft {
+  /** The field's text: the kept draft when the field first shows. */
+  text: string;
+  /** Typing: the text is kept as the place's draft at once. */
+  setText(text: string): void;
+  /** `sent`, the field's text when it was sent, went out: only what was typed since stays. */
+  sent(sent: string): void;
+  /** Saved or cancelled: the field empties and nothing is kept. */
+  drop(): void;
+}
+
+/**
+ * A field's text that outlives the field: kept in the shared store under the
+ * signed-in account on every change (not when the field goes, which may be at
+ * a sign-out), and offered again when the same place shows, after a restart
+ * too. Without a store it is the field's own state. The store, the account and
+ * the place are taken once, when the field first shows.
+ */
+export function useDraft(kv: KvStore | null, at: DraftPlace): Draft {
+  const [kept] = useState(() => (kv ? { book: draftBook(kv), at } : null));
+  const [text, setShown] = useState(() => kept?.book.read(kept.at) ?? "");
+  const current = useRef(text);
+
+  const setText = useCallback(
+    (next: string) => {
+      current.current = next;
+      setShown(next);
+      kept?.book.write(kept.at, next);
+    },
+    [kept],
+  );
+  return useMemo(
+    () => ({
+      text,
+      setText,
+      sent: (sent: string) => setText(afterSend(current.current, sent)),
+      drop: () => setText(""),
+    }),
+    [text, setText],
+  );
+}
