@@ -46,12 +46,19 @@ export interface TcpRelay {
   down(): Promise<void>;
   /** The server is back, at the same address. */
   up(): Promise<void>;
+  /** The server goes silent: what the program sends waits, on open and new connections alike. */
+  hold(): void;
+  /** What waited reaches the server, and everything flows again. */
+  release(): void;
 }
 
 /** A relay on a free local port to `target` (http://host:port). */
 export async function tcpRelay(target: string): Promise<TcpRelay> {
   const { hostname, port: targetPort } = new URL(target);
   const open = new Set<Socket>();
+  // The program's side of each connection, to its way to the server.
+  const toServer = new Map<Socket, Socket>();
+  let held = false;
   let server: Server | null = null;
   let port = 0;
 
@@ -64,12 +71,16 @@ export async function tcpRelay(target: string): Promise<TcpRelay> {
           upstream.destroy();
           open.delete(client);
           open.delete(upstream);
+          toServer.delete(client);
         };
         for (const side of [client, upstream]) {
           open.add(side);
           side.on("error", end).on("close", end);
         }
-        client.pipe(upstream).pipe(client);
+        toServer.set(client, upstream);
+        upstream.pipe(client);
+        if (held) client.pause();
+        else client.pipe(upstream);
       });
       relay.once("error", reject);
       relay.listen(port, "127.0.0.1", () => {
@@ -90,5 +101,16 @@ export async function tcpRelay(target: string): Promise<TcpRelay> {
       if (relay) await new Promise<void>((resolve) => relay.close(() => resolve()));
     },
     up: listen,
+    hold() {
+      held = true;
+      for (const [client, upstream] of toServer) {
+        client.unpipe(upstream);
+        client.pause();
+      }
+    },
+    release() {
+      held = false;
+      for (const [client, upstream] of toServer) client.pipe(upstream);
+    },
   };
 }

@@ -3,7 +3,7 @@
 // stand-in runs the session out, a break that counts down and ends, and a paused
 // focus offered again after a restart; the gallery of each state.
 import { describe, expect, test } from "vitest";
-import { clickButton, eventually, galleryShots, useKorvane } from "../harness";
+import { clickButton, eventually, focusViewCard, galleryShots, useKorvane } from "../harness";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -44,17 +44,8 @@ function server(standIn: StandIn, user: SignedUpUser) {
   };
 }
 
-/** Which of its states the view shows, by the class of its card. */
-const shownState = (app: Korvane) =>
-  app.execute<string | null>(`
-    const view = document.querySelector(".focus-view");
-    if (!view) return null;
-    for (const kind of ["break", "running", "closeout", "paused", "before"])
-      if (view.querySelector(".focus-" + kind)) return kind;
-    return "none";`);
-
 const waitForState = (app: Korvane, kind: string) =>
-  eventually(`the focus view's ${kind} card`, async () => (await shownState(app)) === kind, slow);
+  eventually(`the focus view's ${kind} card`, async () => (await focusViewCard(app)) === kind, slow);
 
 /** The seconds the ring or the break shows, read from its timer. */
 const timerSeconds = (app: Korvane) =>

@@ -185,6 +185,40 @@ describe("the inbox and notes views against the stand-in server", () => {
     await wait("its row gone", async () => (await page.titles(app, ".notes-view li")).length === 0);
   }, 180_000);
 
+  test("an edit left unsaved survives a restart: the note opens again in its editor with it", async () => {
+    const { standIn, user } = korvane;
+    const s = server(standIn, user);
+    const made = await s.call<ServerNote>("POST", "/notes", {
+      title: "Packing list",
+      body: "passport\ncharger",
+    });
+    const typed = "passport\ncharger\nsun cream";
+    let app = korvane.app;
+    await openView(app, "notes");
+    await page.open(app, "Packing list");
+    await page.press(app, ".notes-view", "Packing list", "Edit");
+    await wait("the typing", () => page.type(app, "textarea", typed));
+
+    app = await korvane.restart();
+    await app.switchTo("main");
+    await wait("the hub to sign in", async () => (await app.hubState()).paired);
+    await openView(app, "notes");
+    await page.open(app, "Packing list");
+    await wait("the editor with what was typed", () =>
+      app.execute<boolean>(
+        "return document.querySelector('.note-open textarea')?.value === arguments[0];",
+        typed,
+      ),
+    );
+    // Cancel drops it: the note reads as stored, here and after the next opening.
+    await page.press(app, ".notes-view", null, "Cancel");
+    await wait("reading again", async () =>
+      (await page.titles(app, ".note-open .note-body")).includes("passport\ncharger"),
+    );
+    expect((await s.notes()).find((n) => n.id === made.id)?.body).toBe("passport\ncharger");
+    expect(await app.execute("return localStorage.getItem('drafts');")).toBeNull();
+  }, 180_000);
+
   test("gallery: both views empty and full, and a note open to read and to edit", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);

@@ -195,6 +195,74 @@ describe("the reminder controls against the stand-in server", () => {
     await stored("the time back", (r) => Date.parse(r.fireAt) === Date.parse(fireAt));
   });
 
+  test("each bell of a row opens its own reminder's panel: Save changes that reminder, never to the time typed for another", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    const title = "Renew the passport";
+    const task = await s.addTask(title);
+    const reminder = (minutes: number) =>
+      s.addReminder({ targetType: "task", targetId: task.id, message: title, fireAt: inMinutes(minutes) });
+    const first = await reminder(120);
+    const second = await reminder(240);
+    await openMain(app, "tasks", ".tasks-view");
+
+    // The row's slot holds the row and the panel its bell opened.
+    const inSlot = <T>(script: string, ...args: unknown[]) =>
+      app.execute<T>(
+        `${helpers}
+        const slot = scopeOf(".tasks-view .row-slot", ${JSON.stringify(title)});
+        if (!slot) return null;
+        const panel = slot.querySelector(".reminder-panel");
+        ${script}`,
+        ...args,
+      );
+    const openBell = (index: number) =>
+      eventually(`bell ${index + 1} open`, () =>
+        inSlot<boolean>(
+          `const bell = slot.querySelectorAll("button.bell")[arguments[0]];
+          if (!bell) return false;
+          if (bell.getAttribute("aria-expanded") !== "true") bell.click();
+          return bell.getAttribute("aria-expanded") === "true" && !!panel;`,
+          index,
+        ),
+      );
+    const typeTime = (value: string) =>
+      inSlot<boolean>(
+        `const field = panel?.querySelector('input[type="datetime-local"]');
+        if (!field) return false;
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, arguments[0]);
+        field.dispatchEvent(new Event("input", { bubbles: true }));
+        return field.value === arguments[0];`,
+        value,
+      );
+    const shownTime = () =>
+      inSlot<string | null>(`return panel?.querySelector('input[type="datetime-local"]')?.value ?? null;`);
+    const pressInPanel = (name: string) =>
+      eventually(`${name} in the panel`, () => inSlot<boolean>("return press(panel, arguments[0]);", name));
+
+    await openBell(0);
+    await pressInPanel("🕒 Change time");
+    expect(await eventually("the time typed for the first", () => typeTime("2031-05-06T09:00"))).toBe(true);
+    await openBell(1);
+    // The second reminder's panel, clean: no form left from the first.
+    expect(await shownTime()).toBeNull();
+    await pressInPanel("🕒 Change time");
+    const local = new Date(second.fireAt);
+    const pad = (n: number) => String(n).padStart(2, "0");
+    expect(await shownTime()).toBe(
+      `${local.getFullYear()}-${pad(local.getMonth() + 1)}-${pad(local.getDate())}T${pad(local.getHours())}:${pad(local.getMinutes())}`,
+    );
+    expect(await typeTime("2031-07-08T18:45")).toBe(true);
+    await pressInPanel("Save");
+    await eventually(
+      "the second reminder's time stored",
+      async () => Date.parse((await s.reminder(second.id)).fireAt) === new Date(2031, 6, 8, 18, 45).getTime(),
+    );
+    expect((await s.reminder(first.id)).fireAt).toBe(first.fireAt);
+    await openBell(1);
+    await inSlot("slot.querySelectorAll('button.bell')[1].click();");
+  });
+
   test("gallery: the open bell list", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);

@@ -44,6 +44,9 @@ export interface ServerLink {
   /** Refuses new connections and cuts the open ones. */
   down(): Promise<void>;
   up(): Promise<void>;
+  /** Keeps what the program sends from the server (requests hang) until `release`. */
+  hold(): void;
+  release(): void;
 }
 
 export interface KorvaneFixture {

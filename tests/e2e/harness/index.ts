@@ -26,5 +26,5 @@ export {
   within,
   workAreaOf,
 } from "./pictures";
-export { clickButton, clickButtonIfShown, fillField, textOf } from "./page";
+export { clickButton, clickButtonIfShown, fillField, focusViewCard, textOf } from "./page";
 export { zoneAtHour } from "./time-zone";

@@ -43,6 +43,16 @@ export function clickButtonIfShown(app: DrivenProgram, name: string): Promise<bo
   return app.execute<boolean>(clickScript, name);
 }
 
+/** Which of its states the focus view shows, by the class of its card; null without the view. */
+export function focusViewCard(app: DrivenProgram): Promise<string | null> {
+  return app.execute<string | null>(`
+    const view = document.querySelector(".focus-view");
+    if (!view) return null;
+    for (const kind of ["break", "running", "closeout", "paused", "before"])
+      if (view.querySelector(".focus-" + kind)) return kind;
+    return "none";`);
+}
+
 /** The text of the first element matching `selector`, or null. */
 export function textOf(app: DrivenProgram, selector: string): Promise<string | null> {
   return app.execute<string | null>(
