@@ -4,7 +4,7 @@
 // keep for the account are moreover bound to the sign-in they were written
 // under, so a value that outlived its sign-in is never offered to another.
 
-import { type KvStore, storageKeys, writeJson } from "./kv-store";
+import { type KvStore, readJson, storageKeys, writeJson } from "./kv-store";
 
 /** Keys that belong to the account signed in on this computer; sign-out removes them all. */
 export const accountKeys: readonly string[] = [
@@ -31,17 +31,13 @@ interface Owned {
   value: string;
 }
 
-function owned(text: string | null): Owned | null {
-  if (text === null) return null;
-  let stored: unknown;
-  try {
-    stored = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (typeof stored !== "object" || stored === null || Array.isArray(stored)) return null;
+/** A stored owned value; anything else throws, which `readJson` reads as absent. */
+function parseOwned(stored: unknown): Owned {
+  if (typeof stored !== "object" || stored === null || Array.isArray(stored))
+    throw new TypeError("no record");
   const { owner, value } = stored as Record<string, unknown>;
-  if (typeof value !== "string" || (owner !== null && typeof owner !== "string")) return null;
+  if (typeof value !== "string" || (owner !== null && typeof owner !== "string"))
+    throw new TypeError("no owned value");
   return { owner, value };
 }
 
@@ -57,7 +53,7 @@ export function accountStore(kv: KvStore): KvStore {
   const owner = kv.get(storageKeys.deviceId);
   return {
     get(key) {
-      const stored = owned(kv.get(key));
+      const stored = readJson(kv, key, parseOwned);
       if (stored === null) return null;
       return stored.owner === null || stored.owner === owner ? stored.value : null;
     },
