@@ -3,7 +3,7 @@ import { ZodError, type z } from "zod";
 import * as model from "../model";
 import { task, ulid } from "../../testing/model-fixtures";
 import { ApiClient } from "./client";
-import { ApiError, NetworkError } from "./errors";
+import { ApiError, NetworkError, UnreadableReply } from "./errors";
 import type { FetchInit, FetchReply } from "./transport";
 
 const server = "https://api.example.com";
@@ -445,13 +445,13 @@ describe("from reply to result or failure", () => {
       "2xx body not JSON without a record",
       deleteTask,
       async () => reply(200, "deleted"),
-      { rejects: SyntaxError },
+      { rejects: UnreadableReply, fields: { status: 200 } },
     ],
     [
       "502 HTML page",
       me,
       async () => reply(502, "<html><body>Bad gateway</body></html>"),
-      { rejects: SyntaxError },
+      { rejects: UnreadableReply, fields: { status: 502 } },
     ],
     [
       "502 empty",

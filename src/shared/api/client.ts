@@ -60,7 +60,7 @@ import {
 import { deadline } from "./deadline";
 import { formQuery, pathParam } from "./encoding";
 import { ErrorEnvelope } from "./envelope";
-import { ApiError, NetworkError } from "./errors";
+import { ApiError, NetworkError, UnreadableReply } from "./errors";
 import { allPages } from "./paging";
 import type { FetchFn, FetchInit, FetchReply } from "./transport";
 
@@ -77,6 +77,14 @@ export interface RequestOptions {
   headers?: Record<string, string>;
   /** Replaces the fetch function's overall time limit. */
   timeoutMs?: number;
+}
+
+function parseBody(text: string, status: number): unknown {
+  try {
+    return JSON.parse(text);
+  } catch (err) {
+    throw new UnreadableReply(status, err);
+  }
 }
 
 /** A path with its parameters written as URI components: path`/tasks/${id}`. */
@@ -128,7 +136,7 @@ export class ApiClient {
       }
       const text = await reply.text();
       // Parsed before the status is looked at: an error page that is not JSON fails as such.
-      const data: unknown = text === "" ? undefined : JSON.parse(text);
+      const data: unknown = text === "" ? undefined : parseBody(text, reply.status);
       if (reply.status < 200 || reply.status > 299) {
         const envelope = ErrorEnvelope.safeParse(data);
         if (envelope.success)

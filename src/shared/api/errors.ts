@@ -26,6 +26,23 @@ export class NetworkError extends Error {
 }
 
 /**
+ * A reply whose body is not JSON (an error page of a proxy, a web server that
+ * is not this service), whatever its status. It stays a parse failure, neither
+ * `ApiError` nor `NetworkError`; the status tells a proxy's 502 from a page
+ * that answered 200.
+ */
+export class UnreadableReply extends SyntaxError {
+  override readonly name = "UnreadableReply";
+
+  constructor(
+    readonly status: number,
+    cause: unknown,
+  ) {
+    super(`reply of HTTP ${status} is not JSON`, { cause });
+  }
+}
+
+/**
  * True when the server refused the request for good: a status from 400 to 499
  * other than 401 (the token), 408 (request time-out) and 429 (too many
  * requests), which are worth another attempt later.

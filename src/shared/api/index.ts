@@ -1,5 +1,5 @@
 export { ApiClient, longCallMs, type RequestOptions } from "./client";
-export { ApiError, NetworkError, refusedForGood } from "./errors";
+export { ApiError, NetworkError, UnreadableReply, refusedForGood } from "./errors";
 export { ErrorEnvelope } from "./envelope";
 export { allPages } from "./paging";
 export { normaliseServerUrl, socketUrl } from "./server-url";

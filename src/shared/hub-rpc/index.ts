@@ -21,3 +21,4 @@ export {
   type WidgetsPatch,
 } from "./protocol";
 export type { HubState, MainRequest } from "./state";
+export { notSavedReason, notSavedText } from "./failure";

@@ -248,6 +248,12 @@ describe("connection", () => {
       awaitingGreeting: true,
     });
   });
+
+  it("every opening counts a change, so what changed while it was closed is loaded again", () => {
+    const steps: LiveAction[] = [{ kind: "connected" }, { kind: "disconnected" }, { kind: "connected" }];
+    expect(run(steps).changes).toBe(2);
+    expect(run([{ kind: "disconnected" }]).changes).toBe(0);
+  });
 });
 
 describe("focus question", () => {
@@ -310,7 +316,7 @@ it("never changes its input", () => {
   ];
   let state = deepFreeze(run([fired("normal", 0, ["done"]), { kind: "acked", reminderId: R2 }]));
   for (const action of actions) state = deepFreeze(reduceLive(state, deepFreeze(action), after(1)));
-  expect(state.changes).toBe(1);
+  expect(state.changes).toBe(2);
 });
 
 describe("openReminderAlert", () => {

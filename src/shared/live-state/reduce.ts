@@ -9,7 +9,15 @@ export function reduceLive(state: LiveState, action: LiveAction, now: Date): Liv
   const pruned: LiveState = { ...state, resolved: pruneResolved(state.resolved, now) };
   switch (action.kind) {
     case "connected":
-      return { ...pruned, connected: true, downSince: null, awaitingGreeting: true };
+      // Changes made while the socket was closed were never announced: count
+      // one, so every view and widget loads again and shows the server's state.
+      return {
+        ...pruned,
+        connected: true,
+        downSince: null,
+        awaitingGreeting: true,
+        changes: pruned.changes + 1,
+      };
     case "disconnected":
       // An outage keeps the time of its first disconnection.
       return { ...pruned, connected: false, downSince: pruned.downSince ?? now.toISOString() };

@@ -36,7 +36,7 @@ export interface LiveState {
   resolved: Record<string, number>;
   /** Rises with every `important` reminder that fired below the alert threshold. */
   pulse: number;
-  /** Rises with every `entity.changed`. */
+  /** Rises with every `entity.changed`, and when the connection opens (what it missed). */
   changes: number;
   focusQuestion: FocusQuestion | null;
 }

@@ -27,6 +27,8 @@ const activationChips = {
 } satisfies Record<ActivationCost, string>;
 
 export type DayPart = keyof typeof dayGreetings;
+/** Why a change did not reach the server, as the user is told. */
+export type NotSavedReason = "offline" | "refused" | "server";
 
 function isEnergyLevel(level: string): level is keyof typeof energyLevels {
   return Object.hasOwn(energyLevels, level);
@@ -46,6 +48,7 @@ const english = {
   offlineSince: (time: string) => `Last updated at ${time}`,
   offlineNever: "No connection to the server",
   notPaired: "Not signed in · click to sign in",
+  offlineNotice: "No connection to the server. Reconnecting…",
   btnDone: "Done",
   btnSnooze: "Snooze",
   btnSkip: "Not now",
@@ -54,7 +57,12 @@ const english = {
   snoozeOther: "Other…",
   snoozeMinutes: "min",
   snoozeMinutesInvalid: "Whole minutes, from 1 to 10080",
-  actionFailed: "That didn’t work, trying again in a moment",
+  actionFailed: "That didn’t work",
+  notSaved: {
+    offline: "Not saved: there’s no connection to the server",
+    refused: "Not saved: the server refused this change",
+    server: "Not saved: the server had a problem",
+  } satisfies Record<NotSavedReason, string>,
   btnFocus: "Focus",
   focusMinutes: (minutes: number, estimate = false) =>
     estimate ? `${minutes} min (estimate)` : `${minutes} min`,
@@ -151,6 +159,7 @@ const english = {
   autostart: "Start with the computer",
   unpair: "Sign out on this computer",
   unpairConfirm: "Sign out? You can sign in again with your email and password.",
+  unpairFailed: "Not signed out: the sign-in saved on this computer couldn’t be removed. Try again.",
   account: "Account",
   verifyPending: "Your email isn’t verified yet.",
   verifyResend: "Send the verification email again",
@@ -213,6 +222,7 @@ const english = {
   deleteAccountPassword: "Your password, to confirm",
   deleteAccountConfirm: "Delete for good",
   deleteWrongPassword: "Wrong password.",
+  accountDeleted: "Your account is deleted.",
   appearanceTitle: "Appearance",
   themeLabel: "Theme",
   themes: { system: "Like the computer", light: "Light", dark: "Dark" },
@@ -446,7 +456,7 @@ const english = {
     social: "Social",
   } satisfies Record<Area, string>,
   loading: "Loading…",
-  loadFailed: "Couldn’t load. Trying again in a moment.",
+  loadFailed: "Couldn’t load.",
   todayEmpty: "Nothing planned for today.",
   allDay: "All day",
   rolledOver: "From an earlier day",

@@ -2,7 +2,7 @@ import { en, type Dictionary } from "./en";
 import { he } from "./he";
 import type { Locale } from "./locale";
 
-export type { Dictionary, DayPart } from "./en";
+export type { Dictionary, DayPart, NotSavedReason } from "./en";
 export { detectLocale, isLocale, locales, type Direction } from "./locale";
 export type { Locale } from "./locale";
 export { joinList, joinListHebrew, ordinal } from "./grammar";

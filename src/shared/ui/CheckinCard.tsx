@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import type { ApiClient } from "../api";
+import { notSavedText } from "../hub-rpc";
 import type { Checkin } from "../model";
 import { strings } from "../strings";
 import { type CheckinChoice, type CheckinVariant, energyDots, moodFaces, withChoice } from "./checkin";
@@ -15,20 +16,22 @@ export interface CheckinCardProps {
 
 /**
  * Mood and energy right now. A choice shows at once and is saved field by
- * field. Only the reply to the latest load or choice is shown, and signing out
- * clears the card.
+ * field. Only the reply to the latest load or choice is shown, but every failed
+ * save says so; signing out clears the card.
  */
 export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardProps) {
   const [checkin, setCheckin] = useState<Checkin | null>(null);
-  const [failed, setFailed] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
   const sequence = useRef(0);
+  const client = useRef(api);
+  client.current = api;
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: a new reload key loads again
   useEffect(() => {
     const ticket = ++sequence.current;
     if (!api) {
       setCheckin(null);
-      setFailed(false);
+      setFailure(null);
       return;
     }
     api.quickCheckin().then(
@@ -40,11 +43,13 @@ export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardPro
   const choose = (choice: CheckinChoice) => {
     if (!api) return;
     const ticket = ++sequence.current;
-    setFailed(false);
+    setFailure(null);
     setCheckin((shown) => withChoice(shown, choice));
     api.saveQuickCheckin(choice).then(
       (saved) => ticket === sequence.current && setCheckin(saved),
-      () => ticket === sequence.current && setFailed(true),
+      // Every failed save is told, also one overtaken by a later choice: the
+      // later reply shows the server's check-in, without the choice that failed.
+      (err: unknown) => client.current === api && setFailure(notSavedText(err)),
     );
   };
 
@@ -107,9 +112,9 @@ export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardPro
       {variant === "full" && energy !== null ? (
         <ProgressBar value={energy / 5} label={strings.energyLabel} />
       ) : null}
-      {failed ? (
+      {failure !== null ? (
         <p className="error" role="alert">
-          {strings.actionFailed}
+          {failure}
         </p>
       ) : null}
     </div>

@@ -2,7 +2,7 @@
 import { act, cleanup, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { ApiClient } from "../api";
+import { type ApiClient, NetworkError } from "../api";
 import type { Checkin } from "../model";
 import { dictionaries, type Locale, switchLocale } from "../strings";
 import {
@@ -205,8 +205,22 @@ describe("CheckinCard", () => {
     render(<CheckinCard api={api} />);
     await user.click(screen.getByRole("radio", { name: "Great" }));
     await act(async () => saves[0]!.reject(new Error("offline")));
-    expect(screen.getByRole("alert").textContent).toBe("That didn’t work, trying again in a moment");
+    expect(screen.getByRole("alert").textContent).toBe("That didn’t work");
     expect(screen.getByRole("radio", { name: "Great" }).getAttribute("aria-checked")).toBe("true");
+  });
+
+  it("tells of a save that failed after another choice, and shows what the server kept", async () => {
+    switchLocale("en");
+    const user = userEvent.setup();
+    const { api, loads, saves } = checkinApi();
+    render(<CheckinCard api={api} />);
+    await act(async () => loads[0]!(checkin(2, 2)));
+    await user.click(screen.getByRole("radio", { name: "Good" }));
+    await user.click(screen.getByRole("radio", { name: "Energy 3 of 5" }));
+    await act(async () => saves[0]!.reject(new NetworkError("offline")));
+    await act(async () => saves[1]!.resolve(checkin(2, 3)));
+    expect(screen.getByRole("alert").textContent).toBe("Not saved: there’s no connection to the server");
+    expect(screen.getByRole("radio", { name: "Low" }).getAttribute("aria-checked")).toBe("true");
   });
 
   it("never lets a late load or save overwrite a newer choice", async () => {

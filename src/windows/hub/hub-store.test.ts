@@ -194,13 +194,46 @@ describe("sign-out and 401 paths", () => {
     expect(hub.store.snapshot().paired).toBe(false);
   });
 
-  it("a token that cannot be deleted stops the sign-out there and fails the call", async () => {
+  it("a token that cannot be deleted while the server may still take it: still signed in and connected, and the call fails", async () => {
     const hub = hubHarness({ kv: stored });
     await hub.connect();
+    hub.route((r) => (r.path === "/auth/sign-out" ? { network: true } : undefined));
     vi.mocked(hub.ports.tokenDelete).mockRejectedValueOnce(new Error("Secret Service unavailable"));
     await expect(hub.store.unpair()).rejects.toThrow("Secret Service unavailable");
     expect(hub.kv.get("deviceId")).toBe(ulid(5));
     expect(hub.log).not.toContain("hideAlert");
+    expect(hub.store.snapshot()).toMatchObject({ paired: true, live: { connected: true } });
+    expect(hub.sockets.last().closed).toBe(0);
+    // The operations that need the server still work.
+    await hub.store.quiet(10);
+    expect(hub.server.paths()).toContain("POST /quiet");
+  });
+
+  it.each<[string, ServerReply | undefined]>([
+    ["the server took the sign-out", undefined],
+    ["the server refused the token already (the account was deleted)", errorBody(401)],
+  ])(
+    "a token that cannot be deleted but no longer works: %s, and the sign-out finishes",
+    async (_, answer) => {
+      const hub = hubHarness({ kv: stored });
+      await hub.connect();
+      if (answer) hub.route((r) => (r.path === "/auth/sign-out" ? answer : undefined));
+      vi.mocked(hub.ports.tokenDelete).mockRejectedValueOnce(new Error("Secret Service unavailable"));
+      await hub.store.unpair();
+      expect(hub.store.snapshot()).toMatchObject({ paired: false, live: { connected: false } });
+      expect(hub.kv.get("deviceId")).toBeNull();
+      expect(vi.getTimerCount()).toBe(0);
+    },
+  );
+
+  it("a rejected token that cannot be deleted still signs out here", async () => {
+    const hub = hubHarness({ kv: stored });
+    await hub.connect();
+    hub.route((r) => (r.path === "/me" ? errorBody(401) : undefined));
+    vi.mocked(hub.ports.tokenDelete).mockRejectedValueOnce(new Error("Secret Service unavailable"));
+    await hub.store.checkSession();
+    expect(hub.store.snapshot().paired).toBe(false);
+    expect(hub.log).toEqual(expect.arrayContaining(["hideAlert", "openMain"]));
   });
 
   it("a 401 that answers an earlier session's check is ignored", async () => {
@@ -313,10 +346,11 @@ describe("event effects", () => {
     const hub = hubHarness();
     await hub.connect();
     const before = hub.server.requests.length;
+    const counted = hub.store.snapshot().live.changes;
     hub.push("entity.changed", { type, id: "x", op: "update" });
     await settle();
     expect(hub.server.paths().slice(before).sort()).toEqual(reloads);
-    expect(hub.store.snapshot().live.changes).toBe(changes);
+    expect(hub.store.snapshot().live.changes - counted).toBe(changes);
   });
 
   it("the server's locale is adopted and stored", async () => {

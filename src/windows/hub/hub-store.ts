@@ -183,15 +183,26 @@ export class HubStore {
 
   /**
    * Sign-out on this computer: what the account kept here goes. The server URL,
-   * the capture queue and the computer's choices stay.
+   * the capture queue and the computer's choices stay. A token the server may
+   * still take must leave the keyring first: when it cannot, the hub stays
+   * signed in and connected and the call fails, so the window can say so; a
+   * token the server no longer takes is as good as gone, and the sign-out goes on.
    */
   async unpair(): Promise<void> {
+    let tokenValid = true;
     if (this.api) {
       try {
         await this.api.signOut();
-      } catch {
-        // Signed out here all the same.
+        tokenValid = false;
+      } catch (err) {
+        // Not reached, or refused for another reason: the token may still work.
+        tokenValid = !isUnauthorized(err);
       }
+    }
+    try {
+      await this.p.tokenDelete();
+    } catch (err) {
+      if (tokenValid) throw err;
     }
     this.stop();
     await this.forgetSession();
@@ -268,11 +279,11 @@ export class HubStore {
       if (session === this.session) this.adoptAccount(user.id);
     } catch (err) {
       // A 401 that answers an earlier session's check says nothing of this one.
-      if (!(err instanceof ApiError) || err.status !== 401 || session !== this.session) return;
+      if (!isUnauthorized(err) || session !== this.session) return;
       try {
         await this.rejectSession();
       } catch {
-        // The token could not be deleted: nobody to tell.
+        // The alert or the main window could not be shown: nobody to tell.
       }
     }
   }
@@ -408,9 +419,8 @@ export class HubStore {
     this.countQueued();
   }
 
-  /** After a sign-out or a rejected token; each step waits for the one before. */
+  /** After a sign-out or a rejected token (whose stored token is gone or useless); each step waits for the one before. */
   private async forgetSession(): Promise<void> {
-    await this.p.tokenDelete();
     // Nothing of this account is offered to the next one on this computer.
     forgetAccount(this.p.kv);
     this.set({ paired: false, live: initialLive(this.p.clock.now(), null) });
@@ -420,9 +430,18 @@ export class HubStore {
 
   private async rejectSession(): Promise<void> {
     this.stop();
+    try {
+      await this.p.tokenDelete();
+    } catch {
+      // The server refuses this token: left in the keyring it signs nobody in.
+    }
     await this.forgetSession();
     await this.p.openMain();
   }
+}
+
+function isUnauthorized(err: unknown): boolean {
+  return err instanceof ApiError && err.status === 401;
 }
 
 /** The first words of a text, for a notification. */

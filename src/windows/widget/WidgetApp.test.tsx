@@ -124,7 +124,7 @@ describe("the widget page", () => {
     await broadcast(hubState({ paired: true }));
     expect(agenda).toHaveBeenCalledTimes(2);
     expect(screen.queryByText("Old account's task")).toBeNull();
-    expect(screen.getByText("Nothing left today ✓")).toBeTruthy();
+    expect(screen.getByText("Loading…")).toBeTruthy();
   });
 });
 

@@ -92,7 +92,7 @@ describe("the break-down panel", () => {
     });
     const { onClose } = show(api);
     await user.click(await screen.findByRole("button", { name: "✅ Break it down" }));
-    await waitFor(() => expect(bar()).toBe("That didn’t work, trying again in a moment"));
+    await waitFor(() => expect(bar()).toBe("That didn’t work"));
     expect(onClose).not.toHaveBeenCalled();
     expect(screen.getByRole("button", { name: "✅ Break it down" })).toBeTruthy();
   });

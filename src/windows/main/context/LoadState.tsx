@@ -1,4 +1,4 @@
-import { type LoadStateProps, loadStateText } from "./load-state";
+import { type LoadStateProps, loadStateText } from "../../../shared/ui";
 
 /** A muted line under a list's heading: loading, failed or empty. */
 export function LoadState(props: LoadStateProps) {

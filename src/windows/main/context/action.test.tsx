@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ApiClient } from "../../../shared/api";
+import { ApiError, type ApiClient, NetworkError } from "../../../shared/api";
 import { switchLocale } from "../../../shared/strings";
 import { ActionProvider, type ActionContextValue, useAction } from "./action";
 
@@ -61,12 +61,27 @@ describe("the action slot", () => {
     });
     expect(result).toBe(false);
     expect(onChanged).toHaveBeenCalledTimes(1);
-    expect(bar()).toBe("That didn’t work, trying again in a moment");
+    expect(bar()).toBe("That didn’t work");
     await advance(2499);
     expect(bar()).not.toBeNull();
     await advance(1);
     // The undo's own timer was cancelled: nothing comes back.
     expect(bar()).toBeNull();
+  });
+
+  it.each([
+    [
+      "no connection",
+      new NetworkError(new TypeError("refused")),
+      "Not saved: there’s no connection to the server",
+    ],
+    ["a refusal", new ApiError(422, "VALIDATION", "bad"), "Not saved: the server refused this change"],
+    ["a server failure", new ApiError(500, "INTERNAL", "boom"), "Not saved: the server had a problem"],
+    ["a reply that did not match", new TypeError("expected string"), "That didn’t work"],
+  ])("a failed change says why it was not saved (%s) and promises nothing", async (_, err, text) => {
+    const { actions, bar } = setUp();
+    await act(() => actions().performAction(() => Promise.reject(err)));
+    expect(bar()).toBe(text);
   });
 
   it("two quick successes keep the bar 6 s after the second", async () => {
@@ -108,13 +123,8 @@ describe("the action slot", () => {
 describe("undo", () => {
   it.each([
     ["the server undid something", { undone: true, reverted: [] }, "Undone ✓", 2],
-    [
-      "the server had nothing to undo",
-      { undone: false, reverted: [] },
-      "That didn’t work, trying again in a moment",
-      1,
-    ],
-    ["the undo failed", new Error("offline"), "That didn’t work, trying again in a moment", 1],
+    ["the server had nothing to undo", { undone: false, reverted: [] }, "That didn’t work", 1],
+    ["the undo failed", new Error("offline"), "That didn’t work", 1],
   ])("%s", async (_name, reply, text, changes) => {
     const undo = vi.fn(async () => {
       if (reply instanceof Error) throw reply;

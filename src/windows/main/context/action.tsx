@@ -1,6 +1,6 @@
 // The one way a view changes the server: `performAction` runs the change, then
 // offers undo in the bar at the foot of the window; a failure shows a short
-// notice instead. Nothing is retried.
+// notice instead, saying why the change was not saved. Nothing is retried.
 
 import {
   type ReactNode,
@@ -13,6 +13,7 @@ import {
   useState,
 } from "react";
 import type { ApiClient } from "../../../shared/api";
+import { notSavedText } from "../../../shared/hub-rpc";
 import { strings } from "../../../shared/strings";
 import { useLock } from "../../../shared/ui";
 
@@ -84,8 +85,8 @@ export function ActionProvider({ api, snoozeShortMin, onChanged, children }: Act
       if (!client) return false;
       try {
         await change(client);
-      } catch {
-        showNotice(strings.actionFailed);
+      } catch (err) {
+        showNotice(notSavedText(err));
         return false;
       }
       show({ kind: "undo" }, undoBarMs);

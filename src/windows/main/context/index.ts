@@ -16,6 +16,6 @@ export { NavigationContext, useNavigation, type Navigation } from "./navigation"
 export { KeptScope, KeptStates, useKeptState } from "./kept-state";
 export { taskFor, type MadeTask } from "./made-task";
 export { LoadState } from "./LoadState";
-export { loadStateText, type LoadStateProps } from "./load-state";
+export { loadStateText, type LoadStateProps } from "../../../shared/ui";
 export type * from "./view-props";
 export { type ViewId, isViewId, viewOrder } from "../../../shared/views";

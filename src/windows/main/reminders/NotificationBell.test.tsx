@@ -72,6 +72,14 @@ describe("NotificationBell", () => {
     expect(document.activeElement).toBe(screen.getByRole("button", { name: "Reminders" }));
   });
 
+  it("a list that could not load says so, never that nothing waits", async () => {
+    const api = fakeApi([]);
+    api.reminders.mockRejectedValue(new Error("offline"));
+    const { list } = await openList(api);
+    await within(list).findByText("Couldn’t load.");
+    expect(within(list).queryByText("Nothing waiting ✓")).toBeNull();
+  });
+
   it("moves the focus to the first answer when it opens", async () => {
     await openList(fakeApi([reminder({ state: "sent" })]));
     expect(document.activeElement).toBe(screen.getByRole("button", { name: "Done" }));

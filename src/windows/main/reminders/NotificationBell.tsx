@@ -3,6 +3,7 @@ import type { ApiClient } from "../../../shared/api";
 import { strings } from "../../../shared/strings";
 import { waitingReminders } from "../../../shared/lists";
 import { useQuery } from "../../../shared/ui";
+import { LoadState } from "../context";
 import { NotificationItem } from "./NotificationItem";
 
 export interface NotificationBellProps {
@@ -18,8 +19,8 @@ const loadOpen = (api: ApiClient) => api.reminders("open");
 
 /** The top bar's bell: how many reminders wait for an answer, and a list to answer them from. */
 export function NotificationBell({ api, now, reloadKey, onStarted }: NotificationBellProps) {
-  const { data } = useQuery(api, loadOpen, reloadKey);
-  const waiting = data ? waitingReminders(data.items) : [];
+  const query = useQuery(api, loadOpen, reloadKey);
+  const waiting = query.data ? waitingReminders(query.data.items) : [];
   const [open, setOpen] = useState(false);
   const bell = useRef<HTMLButtonElement>(null);
   const panel = useRef<HTMLDivElement>(null);
@@ -64,9 +65,13 @@ export function NotificationBell({ api, now, reloadKey, onStarted }: Notificatio
           <h2 id={headingId} className="notif-title">
             {strings.notifTitle}
           </h2>
-          {count === 0 ? (
-            <p className="muted">{strings.notifEmpty}</p>
-          ) : (
+          <LoadState
+            loading={query.loading}
+            failed={query.failed}
+            empty={count === 0}
+            emptyText={strings.notifEmpty}
+          />
+          {count === 0 ? null : (
             <ul className="notif-list">
               {waiting.map((reminder) => (
                 <NotificationItem key={reminder.id} reminder={reminder} now={now} onStarted={onStarted} />

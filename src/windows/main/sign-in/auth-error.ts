@@ -1,4 +1,4 @@
-import { ApiError, NetworkError } from "../../../shared/api";
+import { ApiError, NetworkError, UnreadableReply } from "../../../shared/api";
 import { type Dictionary, strings } from "../../../shared/strings";
 
 export type SignInMode = "signIn" | "signUp" | "forgot" | "reset";
@@ -21,7 +21,10 @@ const byCode: Readonly<Record<string, MessageKey>> = {
 
 function messageKey(error: unknown, mode: SignInMode): MessageKey {
   if (error instanceof NetworkError) return "pairUnreachable";
-  // A reply that is no JSON or no account, a failure of the hub or the credential store.
+  // A proxy's error page: the server behind it did not answer. Any other page
+  // that is no JSON is a web server that is not this service.
+  if (error instanceof UnreadableReply) return error.status >= 500 ? "pairUnreachable" : "actionFailed";
+  // A reply that is no account, a failure of the hub or the credential store.
   if (!(error instanceof ApiError)) return "actionFailed";
   const known = byCode[error.code];
   if (known) return known;

@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, it } from "vitest";
-import { ApiError, NetworkError } from "../../../shared/api";
+import { ApiError, NetworkError, UnreadableReply } from "../../../shared/api";
 import { RpcError } from "../../../shared/hub-rpc";
 import { switchLocale } from "../../../shared/strings";
 import { checkAddress } from "./address";
@@ -10,7 +10,7 @@ beforeAll(() => switchLocale("en"));
 
 const wrong = "The email or password is wrong.";
 const unreachable = "The server isn’t answering. Check the address.";
-const failed = "That didn’t work, trying again in a moment";
+const failed = "That didn’t work";
 const checkFields = "Check the email and the password (at least 8 characters).";
 
 describe("authErrorText", () => {
@@ -18,6 +18,10 @@ describe("authErrorText", () => {
   it.each([
     ["no reply", new NetworkError("timed out"), "signIn", unreachable],
     ["a reply that is not JSON", new SyntaxError("Unexpected token <"), "signIn", failed],
+    ["a web page instead of the service", new UnreadableReply(200, null), "signIn", failed],
+    ["a web server's page of a path it lacks", new UnreadableReply(404, null), "signUp", failed],
+    ["a proxy's 502 page", new UnreadableReply(502, null), "signIn", unreachable],
+    ["a proxy's 504 page", new UnreadableReply(504, null), "forgot", unreachable],
     ["a hub failure", new RpcError("network"), "signUp", failed],
     ["wrong credentials", api(401, "INVALID_CREDENTIALS"), "signIn", wrong],
     [

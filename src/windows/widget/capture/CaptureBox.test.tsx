@@ -61,7 +61,7 @@ describe("sending", () => {
     );
     await userEvent.type(field, "milk{Enter}");
     expect(field.value).toBe("milk");
-    expect(screen.getByRole("status").textContent).toBe("That didn’t work, trying again in a moment");
+    expect(screen.getByRole("status").textContent).toBe("That didn’t work");
   });
 
   it("one capture at a time: Enter or a press while it is under way sends nothing more", async () => {

@@ -12,7 +12,7 @@ beforeAll(() => switchLocale("en"));
 afterAll(() => switchLocale("he"));
 afterEach(cleanup);
 
-const failed = "That didn’t work, trying again in a moment";
+const failed = "That didn’t work";
 
 function Runs({ action }: { action: () => Promise<unknown> }) {
   const actions = useFrameActions();

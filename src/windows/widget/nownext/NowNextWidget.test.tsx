@@ -40,7 +40,7 @@ function setup(fields: Partial<NowNextWidgetProps> = {}) {
   };
 }
 
-const failed = "That didn’t work, trying again in a moment";
+const failed = "That didn’t work";
 
 describe("running an action", () => {
   it("one at a time: every button is disabled until it returns, and a second press sends nothing", async () => {
@@ -59,19 +59,21 @@ describe("running an action", () => {
   it.each([
     ["not_found", null],
     ["conflict", null],
-    ["network", failed],
+    ["network", "Not saved: there’s no connection to the server"],
+    ["unauthorized", "Not saved: the server refused this change"],
     ["error", failed],
   ] as const)("a failure with %s shows %s", async (code, text) => {
-    setup({ onNowAction: vi.fn(async () => Promise.reject(new RpcError(code))) });
+    const { view } = setup({ onNowAction: vi.fn(async () => Promise.reject(new RpcError(code))) });
     await userEvent.click(screen.getByRole("button", { name: "Not now" }));
-    expect(screen.queryByText(failed)).toBe(text === null ? null : screen.getByText(failed));
+    const line = view.container.querySelector(".strip-error");
+    expect(line?.textContent ?? null).toBe(text);
   });
 
   it("the failure text replaces the bottom line for 4 seconds", async () => {
     vi.useFakeTimers();
     setup({
       live: live({}, summary({ next: nowItem({ title: "Standup", kind: "event" }) })),
-      onNowAction: vi.fn(async () => Promise.reject(new RpcError("network"))),
+      onNowAction: vi.fn(async () => Promise.reject(new RpcError("error"))),
     });
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Done" })));
     expect(screen.getByText(failed)).toBeTruthy();
@@ -81,6 +83,18 @@ describe("running an action", () => {
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByText(failed)).toBeNull();
     expect(screen.getByText("Next: Standup")).toBeTruthy();
+  });
+
+  it("a second failure with the same text shows for its own full 4 seconds", async () => {
+    vi.useFakeTimers();
+    setup({ onNowAction: vi.fn(async () => Promise.reject(new RpcError("error"))) });
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Done" })));
+    act(() => vi.advanceTimersByTime(3000));
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Done" })));
+    act(() => vi.advanceTimersByTime(3999));
+    expect(screen.queryByText(failed)).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.queryByText(failed)).toBeNull();
   });
 
   it("a picker stays open until one of its choices runs, and then closes", async () => {

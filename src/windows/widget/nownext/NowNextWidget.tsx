@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import type { NowActionRequest } from "../../../shared/contracts";
 import type { LiveState } from "../../../shared/live-state";
 import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
@@ -32,16 +32,20 @@ export interface NowNextWidgetProps {
 export function NowNextWidget(props: NowNextWidgetProps) {
   const { paired, live, snoozeShortMin, size, opacity, now, onModeChange } = props;
   const [picker, setPicker] = useState<Picker | null>(null);
-  const [error, setError] = useState<string | null>(null);
+  // Each failure is its own entry, so one with the same text as the last still shows its full time.
+  const [failure, setFailure] = useState<{ text: string; seq: number } | null>(null);
+  const failures = useRef(0);
+  const setError = (text: string) => setFailure({ text, seq: ++failures.current });
+  const error = failure?.text ?? null;
   const { busy, run } = useLock();
   const mode = nowNextMode({ live, now });
 
   useEffect(() => onModeChange(mode), [mode, onModeChange]);
   useEffect(() => {
-    if (error === null) return;
-    const timer = setTimeout(() => setError(null), errorShownMs);
+    if (failure === null) return;
+    const timer = setTimeout(() => setFailure(null), errorShownMs);
     return () => clearTimeout(timer);
-  }, [error]);
+  }, [failure]);
 
   // Calls that open the app: not locked, but a failure shows all the same.
   const attempt = (call: () => Promise<void>) => {

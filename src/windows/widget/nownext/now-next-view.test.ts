@@ -144,13 +144,7 @@ describe("the bottom line", () => {
       "Next: Standup",
     ],
     ["empty without a next item", {}, summary(), null, ""],
-    [
-      "the failure text over everything",
-      offline,
-      summary(),
-      "That didn’t work, trying again in a moment",
-      null,
-    ],
+    ["the failure text over everything", offline, summary(), "That didn’t work", null],
     ["offline, never synced", { ...offline, syncedAt: null }, summary(), null, "No connection to the server"],
   ] as const)("%s", (_, fields, nowNext, error, expected) => {
     const view = strip(nowNextView(input({ now: later(31_000), error, live: live(fields, nowNext) })));

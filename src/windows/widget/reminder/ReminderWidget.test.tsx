@@ -85,8 +85,23 @@ describe("the reminder widget", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
-  it("signed out shows nothing waiting", () => {
-    renderFramed("reminder", ReminderWidget, { api: null });
-    expect(screen.getByText("Nothing waiting ✓")).toBeTruthy();
+  it("says nothing waits only after a load that said so", async () => {
+    const reminders = vi.fn(async () => ({ items: [reminder(1, { state: "pending" })] }));
+    renderFramed("reminder", ReminderWidget, { api: listing([], { reminders }) });
+    expect(screen.getByText("Loading…")).toBeTruthy();
+    expect(await screen.findByText("Nothing waiting ✓")).toBeTruthy();
+  });
+
+  it("a list that could not load says so, never that nothing waits", async () => {
+    renderFramed("reminder", ReminderWidget, {
+      api: listing([], { reminders: vi.fn(async () => Promise.reject(new Error("offline"))) }),
+    });
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+    expect(screen.queryByText("Nothing waiting ✓")).toBeNull();
+  });
+
+  it("signed out claims nothing", () => {
+    const { view } = renderFramed("reminder", ReminderWidget, { api: null });
+    expect(view.container.querySelector(".wframe-body")?.textContent).toBe("");
   });
 });

@@ -1,7 +1,7 @@
 import { Fragment } from "react";
 import { strings } from "../../../shared/strings";
 import { relativeWhen, waitingReminders } from "../../../shared/lists";
-import { useQuery } from "../../../shared/ui";
+import { loadStateText, useQuery } from "../../../shared/ui";
 import { useFrameActions } from "../frame/actions";
 import type { FramedWidgetProps } from "../widget-props";
 import { reminderButtons } from "./reminder-view";
@@ -11,7 +11,13 @@ export function ReminderWidget({ api, state, size, now, hub }: FramedWidgetProps
   const actions = useFrameActions();
   const open = useQuery(api, (client) => client.reminders("open"), state.live.changes);
   const reminder = api ? waitingReminders(open.data?.items ?? [])[0] : undefined;
-  if (!reminder) return <p className="reminder-empty">{strings.notifEmpty}</p>;
+  // "Nothing waiting" only after a load that succeeded; signed out there is no line at all.
+  const status = api ? loadStateText({ ...open, empty: !reminder, emptyText: strings.notifEmpty }) : null;
+  const statusLine =
+    status === null ? null : (
+      <p className={open.failed ? "reminder-empty wframe-failed" : "reminder-empty"}>{status}</p>
+    );
+  if (!reminder) return statusLine;
 
   const { id, targetId } = reminder;
   const run = (action: () => Promise<unknown>) => void actions.run(action);
@@ -59,6 +65,7 @@ export function ReminderWidget({ api, state, size, now, hub }: FramedWidgetProps
 
   return (
     <div className="reminder-card">
+      {statusLine}
       <p className="reminder-message" dir="auto">
         <strong>{reminder.message}</strong>
       </p>

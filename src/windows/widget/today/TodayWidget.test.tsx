@@ -84,10 +84,34 @@ describe("the today widget", () => {
     expect((within(taskRow!).getByRole("checkbox") as HTMLInputElement).disabled).toBe(false);
   });
 
-  it("signed out: nothing left and nothing loaded", () => {
-    renderFramed("today", TodayWidget, { api: null });
-    expect(screen.getByText("Nothing left today ✓")).toBeTruthy();
-    expect(screen.queryAllByRole("listitem")).toEqual([]);
+  it("says nothing is left only after a load that said so", async () => {
+    renderFramed("today", TodayWidget, { api: fakeApi({ agenda: agendaOf([ended]) }) });
+    expect(screen.getByText("Loading…")).toBeTruthy();
+    expect(await screen.findByText("Nothing left today ✓")).toBeTruthy();
+  });
+
+  it("a failed load says so, never that nothing is left, and keeps what it showed", async () => {
+    const agenda = vi.fn(async () => ({ items: [item(1)] }));
+    const api = fakeApi({ agenda });
+    const { props, rerender } = renderFramed("today", TodayWidget, { api });
+    await screen.findByText("1 left today");
+    agenda.mockRejectedValue(new Error("offline"));
+    await act(async () => rerender({ state: { ...props.state, live: { ...props.state.live, changes: 1 } } }));
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+    expect(screen.getByText("Item 1")).toBeTruthy();
+  });
+
+  it("a first load that fails never says nothing is left", async () => {
+    renderFramed("today", TodayWidget, {
+      api: fakeApi({ agenda: vi.fn(async () => Promise.reject(new Error("x"))) }),
+    });
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+    expect(screen.queryByText("Nothing left today ✓")).toBeNull();
+  });
+
+  it("signed out: no claim and nothing loaded", () => {
+    const { view } = renderFramed("today", TodayWidget, { api: null });
+    expect(view.container.querySelector(".wframe-body")?.textContent).toBe("");
   });
 
   it("reloads when the server announces a change", async () => {

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { formatTime } from "../../../shared/platform/format";
 import { strings } from "../../../shared/strings";
 import { dayRange } from "../../../shared/lists";
-import { checkboxProps, useQuery } from "../../../shared/ui";
+import { checkboxProps, loadStateText, useQuery } from "../../../shared/ui";
 import { useFrameActions } from "../frame/actions";
 import type { FramedWidgetProps } from "../widget-props";
 import { remainingToday, todayItemsShown } from "./today-items";
@@ -20,6 +20,11 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
     `${state.live.changes}|${range.from}`,
   );
   const left = remainingToday(api ? (agenda.data?.items ?? []) : [], now);
+  // "Nothing left" only after a load that succeeded; signed out there is no line at all.
+  const status = api
+    ? loadStateText({ ...agenda, empty: left.length === 0, emptyText: strings.widgetLeftToday(0) })
+    : null;
+  const line = status ?? (left.length > 0 ? strings.widgetLeftToday(left.length) : null);
 
   const complete = (id: string) => {
     if (!api) return;
@@ -35,7 +40,9 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
 
   return (
     <>
-      <p className="today-left">{strings.widgetLeftToday(left.length)}</p>
+      {line !== null ? (
+        <p className={agenda.failed ? "today-left wframe-failed" : "today-left"}>{line}</p>
+      ) : null}
       <ul className="today-list">
         {left.slice(0, todayItemsShown[size]).map((item) => (
           <li key={`${item.kind}-${item.id}`} className="today-row">

@@ -127,7 +127,7 @@ describe("sending", () => {
       "taken by nobody",
       () => Promise.reject(new NetworkError("down")),
       () => Promise.reject(new Error("hub gone")),
-      "That didn’t work, trying again in a moment",
+      "That didn’t work",
       "call mum",
       true,
     ],
@@ -135,7 +135,7 @@ describe("sending", () => {
       "refused by the server",
       () => Promise.reject(new ApiError(422, "validation", "too long")),
       async () => queued,
-      "That didn’t work, trying again in a moment",
+      "That didn’t work",
       "call mum",
       false,
     ],
@@ -196,14 +196,14 @@ describe("the review", () => {
     await user.click(
       within(await screen.findByRole("list", { name: /Tasks/ })).getByRole("button", { name: "Later" }),
     );
-    await waitFor(() => expect(bar()).toBe("That didn’t work, trying again in a moment"));
+    await waitFor(() => expect(bar()).toBe("That didn’t work"));
     expect(within(group("Tasks")).getByText("Call the bank")).toBeTruthy();
   });
 
   it.each<[string, { undone: boolean } | Error, boolean, string]>([
     ["undone", { undone: true }, false, "Done ·↩️ Undo"],
-    ["the server undid nothing", { undone: false }, true, "That didn’t work, trying again in a moment"],
-    ["the undo failed", new Error("offline"), true, "That didn’t work, trying again in a moment"],
+    ["the server undid nothing", { undone: false }, true, "That didn’t work"],
+    ["the undo failed", new Error("offline"), true, "That didn’t work"],
   ])("undo it all, %s", async (_name, reply, stays, notice) => {
     const user = userEvent.setup();
     const api = fakeServer();

@@ -70,7 +70,7 @@ const bubbles = () =>
   [...document.querySelectorAll(".message")].map(
     (m) => `${m.classList[1]}: ${m.querySelector("p")?.textContent}`,
   );
-const failedLine = () => screen.queryByText("That didn’t work, trying again in a moment");
+const failedLine = () => screen.queryByText("That didn’t work");
 
 describe("the conversation", () => {
   it("starts empty with the field focused; a suggestion shows at once as a user bubble with Thinking… under it", async () => {
@@ -197,6 +197,6 @@ describe("confirmations and undo", () => {
     const api = fakeServer();
     api.chatMessages.mockRejectedValue(new Error("offline"));
     show(api);
-    expect(await screen.findByText("Couldn’t load. Trying again in a moment.")).toBeTruthy();
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
   });
 });

@@ -306,9 +306,7 @@ describe("a running session", () => {
     const { showNotice } = show(fakeServer(runningWith()), hub);
     const user = userEvent.setup();
     await user.click(await screen.findByRole("button", { name: "⏸️ Pause" }));
-    await waitFor(() =>
-      expect(showNotice).toHaveBeenCalledWith("That didn’t work, trying again in a moment"),
-    );
+    await waitFor(() => expect(showNotice).toHaveBeenCalledWith("That didn’t work"));
     await user.click(button("✓ Done"));
     await waitFor(() => expect(showNotice).toHaveBeenCalledTimes(2));
     expect(hub.endFocus).toHaveBeenCalledWith(sessionId, "done");
@@ -384,9 +382,7 @@ describe("the close-out", () => {
     const { reload, showNotice } = show(api, fakeHub({ endFocus }));
     const user = userEvent.setup();
     await user.click(await screen.findByRole("button", { name: "➡️ Next step" }));
-    await waitFor(() =>
-      expect(showNotice).toHaveBeenCalledWith("That didn’t work, trying again in a moment"),
-    );
+    await waitFor(() => expect(showNotice).toHaveBeenCalledWith("That didn’t work"));
     expect(api.updateTask).toHaveBeenCalledWith(outline.id, { status: "done" });
     // The lists reload: the next open step is now the one in hand.
     api.allTasks.mockResolvedValue([report, draft]);
@@ -414,9 +410,7 @@ describe("the close-out", () => {
   it("the break button with the hub away starts no break", async () => {
     const { showNotice } = show(fakeServer(ended), fakeHub({ endFocus: vi.fn(failing) }));
     await userEvent.setup().click(await screen.findByRole("button", { name: "☕ Break · 5 min" }));
-    await waitFor(() =>
-      expect(showNotice).toHaveBeenCalledWith("That didn’t work, trying again in a moment"),
-    );
+    await waitFor(() => expect(showNotice).toHaveBeenCalledWith("That didn’t work"));
     expect(stored(focusKeys.breakUntil)).toBeNull();
     expect(screen.queryByRole("region", { name: "Break" })).toBeNull();
   });

@@ -104,7 +104,7 @@ describe("the inbox", () => {
     api.taskToNote.mockRejectedValueOnce(new Error("offline"));
     show(api);
     await userEvent.click(await screen.findByRole("button", { name: "→ Note" }));
-    expect(await screen.findByText("That didn’t work, trying again in a moment")).toBeTruthy();
+    expect(await screen.findByText("That didn’t work")).toBeTruthy();
     expect(screen.getByText("Buy milk")).toBeTruthy();
     expect((screen.getByRole("button", { name: "→ Note" }) as HTMLButtonElement).disabled).toBe(false);
   });

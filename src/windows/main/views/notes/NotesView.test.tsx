@@ -201,7 +201,7 @@ describe("an open note", () => {
     await userEvent.click(screen.getByRole("button", { name: "Edit" }));
     await userEvent.type(screen.getByRole("textbox", { name: "Note 1" }), "!");
     await userEvent.click(screen.getByRole("button", { name: "Save" }));
-    expect(await screen.findByText("That didn’t work, trying again in a moment")).toBeTruthy();
+    expect(await screen.findByText("That didn’t work")).toBeTruthy();
     expect((screen.getByRole("textbox", { name: "Note 1" }) as HTMLTextAreaElement).value).toBe("Body 1!");
     await userEvent.click(screen.getByRole("button", { name: "Cancel" }));
 

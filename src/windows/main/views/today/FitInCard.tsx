@@ -3,7 +3,7 @@ import type { ApiClient } from "../../../../shared/api";
 import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { AreaChip, Card, useQuery, useLock } from "../../../../shared/ui";
-import { useAction } from "../../context";
+import { LoadState, useAction } from "../../context";
 import { fitInCandidates } from "./fit-in";
 
 export interface FitInCardProps {
@@ -52,9 +52,13 @@ export function FitInCard({ api, now, reloadKey }: FitInCardProps) {
 
   return (
     <Card icon="🧩" title={strings.fitInTitle} className="fit-in-card">
-      {candidates.length === 0 ? (
-        !query.loading && <p className="muted card-note">{strings.fitInEmpty}</p>
-      ) : (
+      <LoadState
+        loading={query.loading}
+        failed={query.failed}
+        empty={candidates.length === 0}
+        emptyText={strings.fitInEmpty}
+      />
+      {candidates.length === 0 ? null : (
         <ul className="fit-in-list">
           {candidates.map((task) => (
             <li key={task.id} className="fit-in-row">

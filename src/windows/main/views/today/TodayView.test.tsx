@@ -174,12 +174,8 @@ describe("fit in", () => {
   });
 
   it.each([
-    ["a failed plan", () => Promise.reject(new Error("down")), "That didn’t work, trying again in a moment"],
-    [
-      "an empty plan",
-      async () => ({ energy: "low", blocks: [] }),
-      "That didn’t work, trying again in a moment",
-    ],
+    ["a failed plan", () => Promise.reject(new Error("down")), "That didn’t work"],
+    ["an empty plan", async () => ({ energy: "low", blocks: [] }), "That didn’t work"],
     [
       "a plan without a time",
       async () => ({
@@ -220,6 +216,14 @@ describe("fit in", () => {
   it("says so when there is nothing to fit in", async () => {
     show(fakeServer([], [task(1, { scheduledAt: at(15) })]));
     await within(fitIn()).findByText("No tasks without a time ✓");
+  });
+
+  it("a list that could not load says so, never that nothing is left", async () => {
+    const api = fakeServer();
+    api.allTasks.mockRejectedValue(new Error("offline"));
+    show(api);
+    await within(fitIn()).findByText("Couldn’t load.");
+    expect(within(fitIn()).queryByText("No tasks without a time ✓")).toBeNull();
   });
 });
 
@@ -273,7 +277,7 @@ describe("the day plan", () => {
     api.dayPlan.mockRejectedValue(new Error("down"));
     show(api);
     await userEvent.click(screen.getByRole("button", { name: "🪄 Help me plan my day" }));
-    expect(await screen.findByText("That didn’t work, trying again in a moment")).toBeTruthy();
+    expect(await screen.findByText("That didn’t work")).toBeTruthy();
   });
 
   it("asks once per plan request, not again on the next visit, and a late answer loses to a newer one", async () => {

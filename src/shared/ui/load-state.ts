@@ -1,4 +1,4 @@
-import { strings } from "../../../shared/strings";
+import { strings } from "../strings";
 
 export interface LoadStateProps {
   loading: boolean;
@@ -8,7 +8,11 @@ export interface LoadStateProps {
   emptyText: string;
 }
 
-/** The status line of a loaded list; null while data is shown (a reload included). */
+/**
+ * The status line of a loaded list; null while data is shown (a reload
+ * included). A failure wins and a list not loaded yet is loading, so the
+ * empty text (often an all-clear) shows only after a load that succeeded.
+ */
 export function loadStateText({ loading, failed, empty, emptyText }: LoadStateProps): string | null {
   if (failed) return strings.loadFailed;
   if (loading && empty) return strings.loading;
