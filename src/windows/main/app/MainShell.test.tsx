@@ -12,6 +12,7 @@ import type { CoachViewProps } from "../views/coach";
 import type { TodayViewProps } from "../views/today";
 import { freshRequestMemory, type RequestMemory } from "./main-request";
 import { MainShell } from "./MainShell";
+import { offlineNoticeAfterMs } from "./offline";
 
 // The coach and today views report what the shell hands them.
 const coachMessages: (string | null)[] = [];
@@ -281,5 +282,32 @@ describe("a view that fails to render", () => {
       switchLocale("en");
       logged.mockRestore();
     }
+  });
+});
+
+describe("the offline line", () => {
+  afterEach(() => vi.useRealTimers());
+  const offlineLine = () => screen.getAllByRole("status").find((s) => s.classList.contains("offline-notice"));
+  const live = (connected: boolean, downSince: Date | null) => ({
+    ...stateWith().live,
+    connected,
+    downSince: downSince?.toISOString() ?? null,
+  });
+
+  it("shows plainly while the connection is down, after a short grace, and only while it lasts", () => {
+    vi.useFakeTimers();
+    const lost = new Date();
+    const view = render(<Page state={stateWith({ live: live(false, lost) })} />);
+    // The first connection at start, or a quick reconnection, shows nothing.
+    expect(offlineLine()).toBeUndefined();
+    act(() => vi.advanceTimersByTime(offlineNoticeAfterMs));
+    expect(offlineLine()?.textContent).toBe("No connection to the server. Reconnecting…");
+    view.rerender(<Page state={stateWith({ live: live(true, null) })} />);
+    expect(offlineLine()).toBeUndefined();
+  });
+
+  it("a window opened during a long outage says so at once", () => {
+    render(<Page state={stateWith({ live: live(false, new Date(Date.now() - 60_000)) })} />);
+    expect(offlineLine()?.textContent).toBe("No connection to the server. Reconnecting…");
   });
 });

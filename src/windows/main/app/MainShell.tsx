@@ -133,6 +133,7 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
             <TopBar
               onOpenPalette={() => setPaletteOpen(true)}
               bell={<BellSlot api={api} now={now} reloadKey={reloadKey} />}
+              live={state.live}
             />
             <main className={fill ? "view view-fill" : "view"}>
               {breakdown ? (

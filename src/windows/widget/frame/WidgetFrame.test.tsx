@@ -70,6 +70,16 @@ describe("actions", () => {
     expect((go as HTMLButtonElement).disabled).toBe(false);
   });
 
+  it.each([
+    ["no connection", new RpcError("network"), "Not saved: there’s no connection to the server"],
+    ["a refusal", new RpcError("unauthorized"), "Not saved: the server refused this change"],
+    ["another failure", new RpcError("error"), failed],
+  ])("a failure says why it was not saved (%s)", async (_, err, text) => {
+    setup(async () => Promise.reject(err));
+    await userEvent.click(screen.getByRole("button", { name: "Go" }));
+    expect(screen.getByRole("alert").textContent).toBe(text);
+  });
+
   it("a failure shows until the next action", async () => {
     let fail = true;
     setup(async () => (fail ? Promise.reject(new Error("down")) : undefined));

@@ -52,9 +52,9 @@ export function WidgetFrame({ kind, size, opacity, openMain, startDragging, chil
         </header>
         <div className="wframe-body">
           {children}
-          {actions.failed ? (
+          {actions.failure !== null ? (
             <p className="wframe-failed" role="alert">
-              {strings.actionFailed}
+              {actions.failure}
             </p>
           ) : null}
         </div>

@@ -13,6 +13,7 @@ interface DataSectionProps {
 
 export function DataSection({ hub, api }: DataSectionProps) {
   const [error, setError] = useState<string | null>(null);
+  const [deleted, setDeleted] = useState(false);
   const [confirming, setConfirming] = useState(false);
   const [password, setPassword] = useState("");
   const { busy, run } = useLock();
@@ -28,19 +29,23 @@ export function DataSection({ hub, api }: DataSectionProps) {
     }
   };
 
-  // Signs out only once the server confirmed the deletion.
+  // Signs out only once the server confirmed the deletion. Then the account is
+  // gone whatever the sign-out here meets, and the section says so.
   const deleteAccount = () =>
     run(async () => {
       setError(null);
       try {
         if (!api) throw new Error("signed out");
         await api.deleteAccount(password);
-        await hub.unpair();
       } catch (err) {
         setError(
           err instanceof ApiError && err.status === 401 ? strings.deleteWrongPassword : strings.actionFailed,
         );
+        return;
       }
+      setDeleted(true);
+      setConfirming(false);
+      await hub.unpair().catch(() => undefined);
     });
 
   return (
@@ -51,7 +56,9 @@ export function DataSection({ hub, api }: DataSectionProps) {
         </button>
         <p className="muted">{strings.dataExportHint}</p>
       </div>
-      {confirming ? (
+      {deleted ? (
+        <p role="status">{strings.accountDeleted}</p>
+      ) : confirming ? (
         <form
           className="settings-confirm"
           aria-label={strings.deleteAccountConfirm}

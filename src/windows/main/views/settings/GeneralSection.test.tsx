@@ -55,3 +55,40 @@ describe("start at login", () => {
     expect([box.checked, box.disabled]).toEqual([false, false]);
   });
 });
+
+describe("sign-out", () => {
+  const signOut = (hub: Partial<MainHub>) =>
+    render(
+      <GeneralSection
+        hub={hub as MainHub}
+        serverUrl="http://127.0.0.1:8787"
+        unpairAsked={true}
+        onAskUnpair={() => {}}
+      />,
+    );
+
+  it("locks while it runs; one the hub could not finish says so, and can be tried again", async () => {
+    let refuse!: (err: Error) => void;
+    const unpair = vi.fn(
+      () =>
+        new Promise<void>((_, reject) => {
+          refuse = reject;
+        }),
+    );
+    signOut({ unpair });
+    const button = screen.getByRole<HTMLButtonElement>("button", { name: strings.unpair });
+    fireEvent.click(button);
+    fireEvent.click(button);
+    expect(unpair).toHaveBeenCalledTimes(1);
+    expect(button.disabled).toBe(true);
+    await act(async () => refuse(new Error("error")));
+    expect(screen.getByRole("alert").textContent).toBe(
+      "Not signed out: the sign-in saved on this computer couldn’t be removed. Try again.",
+    );
+    expect(button.disabled).toBe(false);
+    unpair.mockResolvedValueOnce(undefined);
+    fireEvent.click(button);
+    await flush();
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+});

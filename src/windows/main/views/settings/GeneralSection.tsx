@@ -5,7 +5,7 @@ import {
   isAutostartEnabled,
 } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
-import { checkboxProps } from "../../../../shared/ui";
+import { checkboxProps, useLock } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
 import { Section } from "./Section";
 
@@ -55,6 +55,15 @@ function useAutostart(): Autostart {
 
 export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: GeneralSectionProps) {
   const autostart = useAutostart();
+  const { busy, run } = useLock();
+  const [unpairFailed, setUnpairFailed] = useState(false);
+  // Signed out, the window shows the sign-in screen by itself; a sign-out the
+  // hub could not finish leaves everything signed in, and says so.
+  const unpair = () =>
+    run(async () => {
+      setUnpairFailed(false);
+      await hub.unpair().catch(() => setUnpairFailed(true));
+    });
   return (
     <Section title={strings.settingsSections.general}>
       <p className="settings-row">
@@ -72,9 +81,14 @@ export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: Gen
         {unpairAsked ? (
           <div className="settings-confirm" role="alertdialog" aria-label={strings.unpair}>
             <p>{strings.unpairConfirm}</p>
-            <button type="button" className="danger" onClick={() => void hub.unpair().catch(() => undefined)}>
+            <button type="button" className="danger" disabled={busy} onClick={() => void unpair()}>
               {strings.unpair}
             </button>
+            {unpairFailed ? (
+              <p className="error" role="alert">
+                {strings.unpairFailed}
+              </p>
+            ) : null}
           </div>
         ) : (
           <button type="button" className="ghost" onClick={onAskUnpair}>

@@ -333,6 +333,21 @@ describe("the task panel", () => {
     expect(screen.queryByRole("complementary")).toBeNull();
   });
 
+  it("an estimate the server did not take shows the stored one again, also after the reload that follows", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", estimateMin: 50 })]);
+    api.updateTask.mockRejectedValue(new Error("no connection"));
+    const { panel, reload } = await openPanel(api);
+    const estimate = within(panel).getByRole("spinbutton", { name: "How long (min)" });
+    await userEvent.clear(estimate);
+    await userEvent.type(estimate, "35");
+    await userEvent.tab();
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), { estimateMin: 35 });
+    await waitFor(() => expect(estimate).toHaveProperty("value", "50"));
+    reload(1);
+    await waitFor(() => expect(api.allTasks).toHaveBeenCalledTimes(4));
+    expect(estimate).toHaveProperty("value", "50");
+  });
+
   it("a reload does not overwrite the field being edited", async () => {
     const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
     const { panel, reload } = await openPanel(api);

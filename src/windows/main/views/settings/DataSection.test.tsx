@@ -1,0 +1,53 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { ApiError, type ApiClient } from "../../../../shared/api";
+import { RpcError } from "../../../../shared/hub-rpc";
+import { strings, switchLocale } from "../../../../shared/strings";
+import type { MainHub } from "../../context";
+import { DataSection } from "./DataSection";
+
+beforeAll(() => switchLocale("en"));
+afterEach(cleanup);
+
+function deleteWith(deleteAccount: () => Promise<void>, unpair: () => Promise<void>) {
+  const hub = { unpair: vi.fn(unpair) };
+  render(<DataSection hub={hub as unknown as MainHub} api={{ deleteAccount } as unknown as ApiClient} />);
+  fireEvent.click(screen.getByRole("button", { name: strings.deleteAccount }));
+  fireEvent.change(screen.getByLabelText(strings.deleteAccountPassword), { target: { value: "secret" } });
+  return {
+    hub,
+    confirm: () =>
+      act(
+        async () => void fireEvent.click(screen.getByRole("button", { name: strings.deleteAccountConfirm })),
+      ),
+  };
+}
+
+describe("deleting the account", () => {
+  it("once the server deleted it, a sign-out here that fails still says the account is deleted", async () => {
+    const { hub, confirm } = deleteWith(
+      async () => undefined,
+      async () => Promise.reject(new RpcError("error")),
+    );
+    await confirm();
+    expect(hub.unpair).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole("status").textContent).toBe("Your account is deleted.");
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByRole("button", { name: strings.deleteAccountConfirm })).toBeNull();
+  });
+
+  it.each([
+    ["a wrong password", new ApiError(401, "INVALID_CREDENTIALS", "no"), "Wrong password."],
+    ["no answer", new Error("network"), "That didn’t work"],
+  ])("%s keeps the account, the confirmation and the sign-in", async (_, err, text) => {
+    const { hub, confirm } = deleteWith(
+      async () => Promise.reject(err),
+      async () => undefined,
+    );
+    await confirm();
+    expect(hub.unpair).not.toHaveBeenCalled();
+    expect(screen.getByRole("alert").textContent).toBe(text);
+    expect(screen.getByRole("button", { name: strings.deleteAccountConfirm })).toBeTruthy();
+  });
+});
