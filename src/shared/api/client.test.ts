@@ -86,7 +86,15 @@ describe("the operations", () => {
     ["updateMe", (a) => a.updateMe({ name: "Dana" }), "PATCH", "/me", { name: "Dana" }, model.User],
     ["exportLink", (a) => a.exportLink(), "POST", "/me/export-link", undefined, model.ExportLink],
     ["deleteAccount", (a) => a.deleteAccount("secret123"), "DELETE", "/me", { password: "secret123" }, null],
-    ["telegramLink", (a) => a.telegramLink(), "POST", "/telegram/link", undefined, model.TelegramLinkCode],
+    [
+      "telegramLink",
+      // The time of issue is the reply's Date (below).
+      (a) => a.telegramLink().then(({ issuedAt: _, ...code }) => code),
+      "POST",
+      "/telegram/link",
+      undefined,
+      model.TelegramLinkCode,
+    ],
     ["telegramStatus", (a) => a.telegramStatus(), "GET", "/telegram/status", undefined, model.TelegramStatus],
     [
       "telegramUnlink",
@@ -346,7 +354,7 @@ describe("the operations", () => {
   it("cover the 56 operations", () => {
     const names = new Set(rows.map(([name]) => name.split(" ")[0]));
     const methods = Object.getOwnPropertyNames(ApiClient.prototype).filter(
-      (m) => !["constructor", "request", "get"].includes(m),
+      (m) => !["constructor", "request", "exchange", "get"].includes(m),
     );
     expect([...names].sort()).toEqual(methods.sort());
   });
@@ -514,6 +522,23 @@ describe("from reply to result or failure", () => {
       if (outcome.rejects !== NetworkError) expect(err).not.toBeInstanceOf(NetworkError);
       expect(err).toMatchObject(outcome.fields ?? {});
     }
+  });
+});
+
+describe("the messenger link code", () => {
+  const code = { code: "K7Q2", link: null, expiresAt: "2026-12-16T10:10:00Z" };
+  it.each<[string, Headers | undefined, number | null]>([
+    [
+      "carries the server's time of issue from the reply's Date",
+      new Headers({ Date: "Wed, 16 Dec 2026 10:00:00 GMT" }),
+      Date.UTC(2026, 11, 16, 10),
+    ],
+    ["without a Date the time of issue is unknown", new Headers(), null],
+    ["an unreadable Date tells nothing", new Headers({ Date: "soon" }), null],
+    ["an exchange that gives no headers", undefined, null],
+  ])("%s", async (_, headers, issuedAt) => {
+    const { api } = clientWith(() => ({ ...reply(200, JSON.stringify(code)), headers }));
+    await expect(api.telegramLink()).resolves.toEqual({ ...code, issuedAt });
   });
 });
 

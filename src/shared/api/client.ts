@@ -79,6 +79,15 @@ export interface RequestOptions {
   timeoutMs?: number;
 }
 
+/** A messenger link code and the server's time (epoch ms) when it answered, null when unknown. */
+export type IssuedLinkCode = TelegramLinkCode & { issuedAt: number | null };
+
+function serverTimeOf(reply: FetchReply): number | null {
+  const date = reply.headers?.get("Date");
+  const time = date ? Date.parse(date) : Number.NaN;
+  return Number.isNaN(time) ? null : time;
+}
+
 function parseBody(text: string, status: number): unknown {
   try {
     return JSON.parse(text);
@@ -118,6 +127,15 @@ export class ApiClient {
     path: string,
     options: RequestOptions & { record?: z.ZodType } = {},
   ): Promise<unknown> {
+    return (await this.exchange(method, path, options)).value;
+  }
+
+  /** `request`, with the server's own clock at its reply (the reply's Date; null without one). */
+  private async exchange(
+    method: string,
+    path: string,
+    options: RequestOptions & { record?: z.ZodType },
+  ): Promise<{ value: unknown; serverTime: number | null }> {
     const headers: Record<string, string> = { ...options.headers };
     if (this.token) headers.Authorization = `Bearer ${this.token}`;
     const init: FetchInit = { method, headers };
@@ -143,7 +161,10 @@ export class ApiClient {
           throw new ApiError(reply.status, envelope.data.error.code, envelope.data.error.message);
         throw new ApiError(reply.status, "HTTP", `HTTP ${reply.status}`);
       }
-      return options.record ? options.record.parse(data) : undefined;
+      return {
+        value: options.record ? options.record.parse(data) : undefined,
+        serverTime: serverTimeOf(reply),
+      };
     } finally {
       limit?.clear();
     }
@@ -195,8 +216,10 @@ export class ApiClient {
     return this.request("DELETE", "/me", { body: { password } });
   }
 
-  async telegramLink() {
-    return this.request("POST", "/telegram/link", { record: TelegramLinkCode });
+  /** The code, with the server's time when it was issued: its life is judged by the server's clock. */
+  async telegramLink(): Promise<IssuedLinkCode> {
+    const { value, serverTime } = await this.exchange("POST", "/telegram/link", { record: TelegramLinkCode });
+    return { ...(value as TelegramLinkCode), issuedAt: serverTime };
   }
 
   async telegramStatus() {

@@ -1,4 +1,4 @@
-export { ApiClient, longCallMs, type RequestOptions } from "./client";
+export { ApiClient, longCallMs, type IssuedLinkCode, type RequestOptions } from "./client";
 export { ApiError, NetworkError, UnreadableReply, refusedForGood } from "./errors";
 export { ErrorEnvelope } from "./envelope";
 export { allPages } from "./paging";

@@ -17,6 +17,8 @@ export interface FetchReply {
   readonly ok: boolean;
   /** The whole body as text; fails when the body cannot be read. */
   text(): Promise<string>;
+  /** The reply's headers, where the exchange gives them (the server's Date is read). */
+  readonly headers?: { get(name: string): string | null };
 }
 
 /** Performs one exchange; fails when no reply comes. */

@@ -2,12 +2,12 @@
 // until the server reports the link or the code runs out.
 
 import { useCallback, useEffect, useState } from "react";
-import type { ApiClient } from "../../../../shared/api";
-import type { TelegramLinkCode, TelegramStatus } from "../../../../shared/model";
+import type { ApiClient, IssuedLinkCode } from "../../../../shared/api";
+import type { TelegramStatus } from "../../../../shared/model";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
-import { minutesLeft } from "./rules";
+import { codeExpiry, minutesLeft } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
 
@@ -23,7 +23,8 @@ export function TelegramSection({ api }: { api: ApiClient | null }) {
 
 export function TelegramLink({ api }: { api: ApiClient | null }) {
   const [status, setStatus] = useState<TelegramStatus | null>(null);
-  const [code, setCode] = useState<TelegramLinkCode | null>(null);
+  // The code shown, and when it stops working by this computer's clock.
+  const [code, setCode] = useState<(IssuedLinkCode & { expiry: number }) | null>(null);
   const [expired, setExpired] = useState(false);
   const [confirming, setConfirming] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -43,7 +44,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
   const linked = status?.linked ?? false;
   usePoll(code !== null && !linked, telegramPollMs, () => {
     // A spent code can never link: stop asking and offer a new one.
-    if (code && minutesLeft(code.expiresAt, clock.now().getTime()) === 0) {
+    if (code && minutesLeft(code.expiry, clock.now().getTime()) === 0) {
       setCode(null);
       setExpired(true);
       return;
@@ -57,7 +58,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
     setFailed(false);
     api.telegramLink().then(
       (next) => {
-        setCode(next);
+        setCode({ ...next, expiry: codeExpiry(next, clock.now().getTime()) });
         setExpired(false);
       },
       () => setFailed(true),
@@ -104,7 +105,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
           {code ? (
             <>
               <p className="ltr settings-code">
-                {strings.telegramHowTo(code.code, minutesLeft(code.expiresAt, clock.now().getTime()))}
+                {strings.telegramHowTo(code.code, minutesLeft(code.expiry, clock.now().getTime()))}
               </p>
               {code.link ? (
                 <button

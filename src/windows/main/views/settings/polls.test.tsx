@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ApiClient } from "../../../../shared/api";
+import type { ApiClient, IssuedLinkCode } from "../../../../shared/api";
 import { strings, switchLocale } from "../../../../shared/strings";
 import { CalendarSection, calendarPollMs, calendarWaitMs } from "./CalendarSection";
 import { TelegramLink, telegramPollMs } from "./TelegramLink";
@@ -26,7 +26,14 @@ const notLinked = { linked: false, chat: null };
 function telegramApi() {
   return {
     telegramStatus: vi.fn(async () => notLinked),
-    telegramLink: vi.fn(async () => ({ code: "K7Q2", link: null, expiresAt: "2026-12-16T10:10:00Z" })),
+    telegramLink: vi.fn(
+      async (): Promise<IssuedLinkCode> => ({
+        code: "K7Q2",
+        link: null,
+        expiresAt: "2026-12-16T10:10:00Z",
+        issuedAt: null,
+      }),
+    ),
     telegramUnlink: vi.fn(async () => notLinked),
   };
 }
@@ -47,6 +54,26 @@ describe("the messenger link's poll", () => {
     expect(screen.getByRole("button", { name: strings.telegramNewCode })).toBeTruthy();
     await act(async () => vi.advanceTimersByTime(telegramPollMs * 5));
     expect(api.telegramStatus).toHaveBeenCalledTimes(asked);
+  });
+
+  it("judges the code's life by the server's clock: a clock ahead by its life keeps it for its ten minutes", async () => {
+    const api = telegramApi();
+    // The server issued the code ten minutes before this computer's "now".
+    const issuedAt = Date.now() - 10 * 60_000;
+    api.telegramLink.mockResolvedValue({
+      code: "K7Q2",
+      link: null,
+      expiresAt: new Date(issuedAt + 10 * 60_000).toISOString(),
+      issuedAt,
+    });
+    render(<TelegramLink api={api as unknown as ApiClient} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
+    await flush();
+    await act(async () => vi.advanceTimersByTime(telegramPollMs * 3));
+    expect(screen.getByText(strings.telegramHowTo("K7Q2", 10))).toBeTruthy();
+    expect(screen.queryByText(strings.telegramExpired)).toBeNull();
+    expect(api.telegramStatus).toHaveBeenCalledTimes(4);
   });
 
   it("stops when the control goes", async () => {

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
+  codeExpiry,
   isWebAddress,
   minutesLeft,
   opacityPercent,
@@ -66,7 +67,25 @@ describe("minutes a code has left", () => {
     ["2026-12-16T09:59:00Z", 0],
     ["not a time", 0],
   ])("expiring at %s: %i", (expiresAt, minutes) => {
-    expect(minutesLeft(expiresAt, now)).toBe(minutes);
+    expect(minutesLeft(Date.parse(expiresAt), now)).toBe(minutes);
+  });
+});
+
+describe("when a code stops working, by this computer's clock", () => {
+  const issued = Date.parse("2026-12-16T10:00:00Z");
+  const code = { expiresAt: "2026-12-16T10:10:00Z", issuedAt: issued };
+  const minute = 60_000;
+  it.each([
+    ["the clocks agree", issued, issued + 10 * minute],
+    ["this clock is ahead by the code's life", issued + 10 * minute, issued + 20 * minute],
+    ["this clock is behind by an hour", issued - 60 * minute, issued - 50 * minute],
+  ])("%s: ten minutes from when it arrived", (_, receivedAt, expiry) => {
+    expect(codeExpiry(code, receivedAt)).toBe(expiry);
+    expect(minutesLeft(codeExpiry(code, receivedAt), receivedAt + 3000)).toBe(10);
+  });
+
+  it("without the server's time of issue, its expiry as it stands", () => {
+    expect(codeExpiry({ ...code, issuedAt: null }, issued + 10 * minute)).toBe(issued + 10 * minute);
   });
 });
 

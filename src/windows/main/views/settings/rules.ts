@@ -1,6 +1,7 @@
 // The settings view's pure rules: the stored section, the number and phone
 // fields, the messenger code's life and the calendar's approval address.
 
+import type { IssuedLinkCode } from "../../../../shared/api";
 import { Phone } from "../../../../shared/model";
 import type { FieldCommit } from "../../../../shared/ui";
 
@@ -71,9 +72,23 @@ export function readPhone(text: string, stored: string | null): FieldCommit<stri
   return value === stored ? { kind: "keep" } : { kind: "send", value };
 }
 
+/**
+ * When a link code stops working, by this computer's clock: its life by the
+ * server's own clock (`expiresAt` less the time of issue), counted from when it
+ * arrived here, so a clock ahead of the server's or behind it neither cuts the
+ * code short nor stretches it. Without a time of issue, `expiresAt` as it stands.
+ */
+export function codeExpiry(
+  { expiresAt, issuedAt }: Pick<IssuedLinkCode, "expiresAt" | "issuedAt">,
+  receivedAt: number,
+): number {
+  const expires = Date.parse(expiresAt);
+  return issuedAt === null ? expires : receivedAt + (expires - issuedAt);
+}
+
 /** Whole minutes a code stays valid from now, at least 1 while it is alive; 0 once expired. */
-export function minutesLeft(expiresAt: string, now: number): number {
-  const ms = Date.parse(expiresAt) - now;
+export function minutesLeft(expiry: number, now: number): number {
+  const ms = expiry - now;
   if (!(ms > 0)) return 0;
   return Math.max(1, Math.round(ms / 60_000));
 }
