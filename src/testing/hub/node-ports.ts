@@ -100,7 +100,8 @@ export async function tcpRelay(target: string): Promise<TcpRelay> {
       open.clear();
       if (relay) await new Promise<void>((resolve) => relay.close(() => resolve()));
     },
-    up: listen,
+    // Up again while up changes nothing.
+    up: () => (server ? Promise.resolve() : listen()),
     hold() {
       held = true;
       for (const [client, upstream] of toServer) {

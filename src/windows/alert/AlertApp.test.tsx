@@ -88,7 +88,7 @@ describe("AlertApp", () => {
     expect(hub.ack).toHaveBeenCalledWith("r1", "done");
     expect(screen.getAllByRole("button").every((b) => (b as HTMLButtonElement).disabled)).toBe(true);
     await act(async () => answer.reject(new RpcError("network")));
-    expect(screen.getByRole("alert").textContent).toBe(en.actionFailed);
+    expect(screen.getByRole("alert").textContent).toBe(en.notSaved.offline);
     expect(screen.getAllByRole("button").every((b) => !(b as HTMLButtonElement).disabled)).toBe(true);
 
     // The next click clears the failure while it runs.

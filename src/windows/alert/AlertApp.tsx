@@ -1,5 +1,5 @@
 import { useEffect, useId, useRef, useState } from "react";
-import { type HubClient, type HubState, hubClient } from "../../shared/hub-rpc";
+import { type HubClient, type HubState, hubClient, notSavedText } from "../../shared/hub-rpc";
 import type { LiveAlert } from "../../shared/live-state";
 import type { AckAction } from "../../shared/model";
 import { useHubState, usePageLocale } from "../../shared/setup";
@@ -42,7 +42,7 @@ interface AlertCardProps {
 // Keyed by the reminder: a new alert starts with no failure and no answer under way.
 function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
   const [busy, setBusy] = useState(false);
-  const [failed, setFailed] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
   const mounted = useRef(true);
   useEffect(() => {
     mounted.current = true;
@@ -54,11 +54,11 @@ function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
 
   const answer = async (action: AckAction) => {
     setBusy(true);
-    setFailed(false);
+    setFailure(null);
     try {
       await hub.ack(alert.reminderId, action);
-    } catch {
-      if (mounted.current) setFailed(true);
+    } catch (err) {
+      if (mounted.current) setFailure(notSavedText(err));
     } finally {
       if (mounted.current) setBusy(false);
     }
@@ -82,9 +82,9 @@ function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
           </button>
         ))}
       </div>
-      {failed && (
+      {failure !== null && (
         <p className="alert-failure" role="alert">
-          {strings.actionFailed}
+          {failure}
         </p>
       )}
     </section>

@@ -38,6 +38,11 @@ export interface GalleryOptions {
    * scene, which would switch locale, theme and the widgets each time.
    */
   scenes?: readonly GalleryScene[];
+  /**
+   * Runs after each locale and theme's pictures, before the next switch: puts back
+   * what `prepare` took away that the switch needs (a server taken away, say).
+   */
+  restore?(locale: Locale, theme: GalleryTheme): Promise<void>;
 }
 
 /** One picture of a window among several in the same locale and theme (a size, a scroll position). */
@@ -65,7 +70,13 @@ export async function galleryShots(
   name: string,
   options: GalleryOptions = {},
 ): Promise<string[]> {
-  const { followsTheme = true, prepare, scenes, hideWidgets = !label.startsWith("widget") } = options;
+  const {
+    followsTheme = true,
+    prepare,
+    scenes,
+    restore,
+    hideWidgets = !label.startsWith("widget"),
+  } = options;
   const before = await app.hubState();
   const files: string[] = [];
   try {
@@ -92,6 +103,7 @@ export async function galleryShots(
           if (!file) throw new Error(`${label} is not on screen for the gallery`);
           files.push(file);
         }
+        await restore?.(locale, theme);
       }
     }
   } finally {
