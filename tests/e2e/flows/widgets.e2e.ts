@@ -14,6 +14,7 @@ import {
   widgetPixelSize,
   widgetSizes,
 } from "../../../src/shared/widgets";
+import { en } from "../../../src/shared/strings/en";
 import { run } from "../../support/processes";
 import type { SignedUpUser } from "../harness/stand-in";
 import {
@@ -25,7 +26,6 @@ import {
   compositorProgram,
   desktopAllows,
   differingPixels,
-  overlap,
   eventually,
   galleryLocales,
   galleryRoot,
@@ -381,6 +381,13 @@ describe("widgets", () => {
           );
         });
         for (const kind of looked) await shows(app, kind, "expanded", "en", "dark");
+        // The lists have loaded: a widget says nothing of an empty list before its load answered.
+        for (const kind of ["today", "reminder"] as const) {
+          await app.switchTo(widgetLabel(kind));
+          await eventually(`${kind} loaded`, () =>
+            app.execute<boolean>("return !document.body.textContent.includes(arguments[0]);", en.loading),
+          );
+        }
         await sleep(500);
       };
       // Each widget where it lies on the screen.
