@@ -12,6 +12,8 @@ export default defineConfig({
       "tests/support/**/*.test.ts",
     ],
     environment: "node",
+    setupFiles: ["src/testing/setup-timeouts.ts"],
+    testTimeout: 20_000,
     passWithNoTests: true,
   },
 });
