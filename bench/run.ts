@@ -11,6 +11,7 @@ import { measureChannel } from "./channel";
 import { haveChromium, measurePeer } from "./chromium-peer";
 import { measureFanout } from "./fanout";
 import { measureFloor } from "./floor";
+import { measureFocus } from "./focus";
 import { measureHandover } from "./handover";
 import { repoRoot } from "../tests/support/build";
 import { eventually } from "../tests/support/wait";
@@ -42,6 +43,7 @@ const plan = {
   secondLaunches: quick ? 2 : 10,
   openTasks: quick ? 20 : 500,
   tasksViewRepeats: quick ? 1 : 5,
+  focusMs: quick ? 5_000 : 60_000,
 };
 const root = mkdtempSync(join(process.env.KORVANE_TEST_ROOT ?? tmpdir(), "bench-"));
 const resultsFolder = options.out ?? join(repoRoot, "bench", "results");
@@ -134,13 +136,15 @@ async function main(): Promise<void> {
   // Last: it signs a user in for its own starts.
   log(`tasks view with ${plan.openTasks} open tasks`);
   const tasksView = await measureTasksView(root, plan.openTasks, plan.tasksViewRepeats);
+  log(`a running focus with the default widgets, ${plan.focusMs / 1000} s`);
+  const focus = await measureFocus(root, plan.focusMs, plan.settleMs);
   const size = measureSize(root);
   const summary = summarise(runs);
   const skewed = skew(runs);
   const loadAfter = loadavg();
   log(`load average at the end: ${loadAfter.map((l) => l.toFixed(2)).join(" ")}`);
   const conditions = { loadStart: loadBefore[0]!, loadEnd: loadAfter[0]!, skew: skewed };
-  const table = renderTable(summary, size, tasksView, conditions, {
+  const table = renderTable(summary, size, tasksView, focus, conditions, {
     runs: plan.runs,
     calls: plan.calls,
     broadcasts: plan.broadcasts,
@@ -159,6 +163,7 @@ async function main(): Promise<void> {
     skew: skewed,
     size,
     tasksView,
+    focus,
     runs,
   };
   writeFileSync(join(out, "latest.json"), `${JSON.stringify(results, null, 2)}\n`);

@@ -1,4 +1,5 @@
 // The one Markdown table that `make bench` prints and the README shows.
+import type { FocusResult } from "./focus";
 import type { SizeResult } from "./size";
 import { type Conditions, goalMet, goalText, notJudgedBecause, rows, type Summary } from "./summary";
 import type { TasksViewResult } from "./tasks-view";
@@ -17,6 +18,7 @@ export function renderTable(
   s: Summary,
   size: SizeResult,
   tasksView: TasksViewResult,
+  focus: FocusResult,
   conditions: Conditions,
   plan: TablePlan,
 ): string {
@@ -49,6 +51,21 @@ export function renderTable(
     own(`tasks view, ${tasksView.tasks} open tasks: chosen → list shown (ms)`, num(tasksView.viewShownMs, 0)),
     own("tasks view: area filter → list shown (ms)", num(tasksView.filterNarrowMs, 0)),
     own("tasks view: back to all → list shown (ms)", num(tasksView.filterWidenMs, 0)),
+    own(
+      `focus running, default widgets: processor time over ${focus.seconds} s (s per minute, share of one core)`,
+      `${num(focus.cpuSecondsPerMinute, 2)} (${num((focus.cpuSecondsPerMinute / 60) * 100)} %)`,
+    ),
+    own(
+      "focus running: processor time by process (s per minute)",
+      Object.entries(focus.byProcess)
+        .sort(([, a], [, b]) => b - a)
+        .map(([name, seconds]) => `${name} ${num((seconds * 60) / focus.seconds, 2)}`)
+        .join(", "),
+    ),
+    own(
+      "memory: 4 windows + default widgets, focus running, PSS / USS (MiB)",
+      `${num(focus.memory.pssMiB)} / ${num(focus.memory.ussMiB)}`,
+    ),
     own("full program, as built / stripped (MiB)", `${num(size.executableMiB)} / ${num(size.strippedMiB)}`),
     own(
       "launcher, as built / stripped (KiB)",
@@ -74,7 +91,7 @@ export function renderTable(
     skewed.flagged === 0
       ? "Skew check: no WebKit or Chromium process outside the measured trees while memory was read."
       : `Skew check: in ${skewed.flagged} of ${skewed.runs} runs, engine processes outside the measured trees ran while memory was read (${skewed.names.join(", ")}): they share library pages with the measured ones and lower their PSS, and their USS too (a clean library page counts as private only while no other process maps it).`;
-  const load = `Load average (1 min): ${conditions.loadStart.toFixed(2)} at the start, ${conditions.loadEnd.toFixed(2)} at the end.`;
+  const load = `Load average (1 min): ${conditions.loadStart.toFixed(2)} at the start, ${conditions.loadEnd.toFixed(2)} at the end; ${focus.load.map((l) => l.toFixed(2)).join(" and ")} when the focus's count began and ended.`;
   const judged =
     notJudged === null
       ? "The goals are judged: the machine was quiet and the skew check clean."
@@ -84,7 +101,7 @@ export function renderTable(
     line(head.map(() => "---")),
     ...table.map(line),
     "",
-    `Medians of ${plan.runs} runs; ratios are taken within each run. Channel: ${plan.calls} calls per run. Fan-out: median of ${plan.broadcasts} broadcasts per run. Tasks view: median of ${plan.tasksViewRepeats} tries in one start, at the stand-in server.`,
+    `Medians of ${plan.runs} runs; ratios are taken within each run. Channel: ${plan.calls} calls per run. Fan-out: median of ${plan.broadcasts} broadcasts per run. Tasks view: median of ${plan.tasksViewRepeats} tries in one start, at the stand-in server. Focus: one start signed in at the stand-in server, a 25-minute focus running, counted once; processor time is the user and system time of the program and its engine processes, which a busy machine raises far less than it slows what the wall clock times.`,
     "",
     skewLine,
     "",
