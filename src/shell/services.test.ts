@@ -206,6 +206,14 @@ const rows: [string, () => Promise<unknown>, string, Record<string, unknown>, un
     undefined,
   ],
   [
+    "setOpacity",
+    () => widget.setOpacity(0.65),
+    "window.set_opacity",
+    { label: "widget-today", opacity: 0.65 },
+    null,
+    undefined,
+  ],
+  [
     "startDragging",
     () => widget.startDragging(),
     "window.start_dragging",

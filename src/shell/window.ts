@@ -54,8 +54,13 @@ export interface WindowOptions {
   width?: number;
   height?: number;
   decorations?: boolean;
-  /** A see-through background. */
+  /**
+   * See-through: the shell shows the page (which paints itself opaque) clipped to its rounded
+   * corners, at the opacity the page sets with `setOpacity`; nothing shows until it does.
+   */
   transparent?: boolean;
+  /** The corners of a see-through window, logical pixels (square by default). */
+  cornerRadius?: number;
   shadow?: boolean;
   /** Kept out of the taskbar and the pager. */
   skipTaskbar?: boolean;
@@ -108,6 +113,11 @@ export class AppWindow {
 
   async setAlwaysOnBottom(on: boolean): Promise<void> {
     await this.call("set_always_on_bottom", { on });
+  }
+
+  /** How much of a see-through window shows, 0 to 1, where a compositing manager blends it. */
+  async setOpacity(opacity: number): Promise<void> {
+    await this.call("set_opacity", { opacity });
   }
 
   /** With `ignore`, clicks pass through the window to whatever lies beneath. */
@@ -166,6 +176,7 @@ export async function createWindow(options: WindowOptions): Promise<AppWindow> {
     height: options.height,
     decorations: options.decorations,
     transparent: options.transparent,
+    corner_radius: options.cornerRadius,
     shadow: options.shadow,
     skip_taskbar: options.skipTaskbar,
     resizable: options.resizable,

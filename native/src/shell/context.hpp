@@ -49,7 +49,10 @@ struct WindowConfig {
   bool focusable = true;
   bool fullscreen = false;
   bool maximized = false;
+  // See-through: the shell draws the page (opaque itself) with rounded corners of
+  // `corner_radius` logical pixels and the opacity its page sets (none until it does).
   bool transparent = false;
+  double corner_radius = 0;
   bool decorations = true;
   bool always_on_top = false;
   bool always_on_bottom = false;

@@ -36,6 +36,9 @@ class Window {
   virtual void set_size(double width, double height, std::function<void(Result<void>)> done) = 0;
   virtual Result<void> set_always_on_top(bool on) = 0;
   virtual Result<void> set_always_on_bottom(bool on) = 0;
+  // How much of the window shows, 0 to 1, where a compositing manager can blend it with
+  // what lies beneath (a see-through window shows nothing before its page sets it).
+  virtual Result<void> set_opacity(double opacity) = 0;
   // With `ignore`, pointer input passes through the window to what lies beneath.
   virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
   // Lets the window manager move the window with the pointer while a button is down.

@@ -69,6 +69,10 @@ class FakeWindow final : public shell::Window {
   Result<void> set_always_on_bottom(bool on) override {
     return step(on ? "on_bottom" : "not_on_bottom", {}, [] {});
   }
+  Result<void> set_opacity(double value) override {
+    opacity = value;
+    return step("set_opacity", {}, [] {});
+  }
   Result<void> set_ignore_cursor_events(bool ignore) override {
     return step(ignore ? "ignore_cursor" : "take_cursor", {}, [] {});
   }
@@ -81,6 +85,7 @@ class FakeWindow final : public shell::Window {
 
   bool visible = false;
   bool rtl = false;
+  double opacity = 1;
   PhysicalPosition position;
   PhysicalSize size{600, 88};
   double scale = 1;

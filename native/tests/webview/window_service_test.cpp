@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+#include <ostream>
+
 #include "shell/gtk/gtk_window.hpp"
 #include "support/service_calls.hpp"
 #include "support/shell_harness.hpp"
@@ -36,6 +39,20 @@ class WindowService : public ::testing::Test {
   }
   // The window manager's state atoms of the window (titled by its label), as xprop prints them.
   std::string wm_state(const std::string& label) { return run("xprop -name " + label + " _NET_WM_STATE"); }
+  // A compositing manager on the test display (0 when it could not start); `stop` ends it.
+  static GPid start_compositor() {
+    GPid pid = 0;
+    const char* argv[] = {"xcompmgr", nullptr};
+    if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid,
+                       nullptr)) {
+      return 0;
+    }
+    return pid;
+  }
+  static void stop(GPid pid) {
+    kill(pid, SIGTERM);
+    g_spawn_close_pid(pid);
+  }
   static std::string run(const std::string& command) {
     gchar* out = nullptr;
     g_spawn_command_line_sync(command.c_str(), &out, nullptr, nullptr, nullptr);
@@ -241,10 +258,6 @@ TEST_F(WindowService, APageHearsWhetherTheScreenIsComposited) {
   main["transparent"] = false;
   create(main);
   ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
-  auto policy = [&](const std::string& label) {
-    auto* window = dynamic_cast<shell::gtk::GtkAppWindow*>(shell->app().find_window_by_label(label));
-    return webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(window->view().widget()));
-  };
   auto heard = [&] {
     std::vector<Json> values;
     for (const auto& report : shell->reports_of("callback", "widget-focus")) values.push_back(report.data["payload"]);
@@ -253,17 +266,11 @@ TEST_F(WindowService, APageHearsWhetherTheScreenIsComposited) {
   calls->call("listen_composited", {{"callback_id", 7}}, shell->view_id("widget-focus"), "widget-focus");
   ASSERT_TRUE(shell->pump_until([&] { return heard().size() == 1; }));
   EXPECT_EQ(heard().at(0), Json(false)) << "the test desktop starts without a compositing manager";
-  // A see-through view renders through the engine's compositor, which clears what it repaints.
-  EXPECT_EQ(policy("widget-focus"), WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
-  EXPECT_EQ(policy("main"), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER) << "an opaque view keeps the lighter path";
 
-  GPid compositor = 0;
-  const char* argv[] = {"xcompmgr", nullptr};
-  ASSERT_TRUE(g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                            &compositor, nullptr));
+  GPid compositor = start_compositor();
+  ASSERT_NE(compositor, 0);
   bool came = shell->pump_until([&] { return heard().size() == 2; });
-  kill(compositor, SIGTERM);
-  g_spawn_close_pid(compositor);
+  stop(compositor);
   ASSERT_TRUE(came) << "no answer when the compositing manager started";
   EXPECT_EQ(heard().at(1), Json(true));
   ASSERT_TRUE(shell->pump_until([&] { return heard().size() == 3; }));
@@ -271,6 +278,78 @@ TEST_F(WindowService, APageHearsWhetherTheScreenIsComposited) {
 
   calls->call("unlisten_composited", {{"callback_id", 7}}, shell->view_id("widget-focus"), "widget-focus");
   EXPECT_EQ(call("exists", {{"label", "widget-focus"}}).value, Json(true));
+}
+
+// The colour the screen shows at a point, as a user sees it (a compositing manager's picture included).
+struct Colour {
+  int r = 0, g = 0, b = 0;
+  bool near(const Colour& other, int tolerance = 6) const {
+    return std::abs(r - other.r) <= tolerance && std::abs(g - other.g) <= tolerance &&
+           std::abs(b - other.b) <= tolerance;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Colour& c) {
+  return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+Colour screen_colour(int x, int y) {
+  GdkPixbuf* pixel = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+  if (pixel == nullptr) return {-1, -1, -1};
+  const guchar* p = gdk_pixbuf_get_pixels(pixel);
+  Colour colour{p[0], p[1], p[2]};
+  g_object_unref(pixel);
+  return colour;
+}
+
+TEST_F(WindowService, ASeeThroughWindowShowsItsPageWithRoundedCornersAtTheOpacityItsPageSets) {
+  const Colour page{0x20, 0x60, 0xa0};
+  auto options = widget_options("widget-today", "surface.html");
+  options["corner_radius"] = 24;
+  create(options);
+  auto main = widget_options("main", "surface.html");
+  main["transparent"] = false;
+  create(main);
+  ASSERT_TRUE(wait_mapped("widget-today"));
+  ASSERT_TRUE(shell->pump_until([&] { return shell->count("loaded") == 2; }));
+  call("hide", {{"label", "main"}});
+  call("set_position", {{"label", "widget-today"}, {"x", 100}, {"y", 100}});
+  ASSERT_TRUE(shell->pump_until([&] {
+    return call("outer_position", {{"label", "widget-today"}}).value == Json{{"x", 100}, {"y", 100}};
+  }));
+
+  GPid compositor = start_compositor();
+  ASSERT_NE(compositor, 0);
+  ASSERT_TRUE(shell->pump_until([&] { return shell->app().screen_composited(); }));
+  const int cx = 250, cy = 160;  // the window's middle
+  const int corner = 101;        // inside the window, outside its rounded corner
+  auto desktop = [] { return screen_colour(40, 40); };
+  auto settle = [&](const std::function<bool()>& shown) { return shell->pump_until(shown, std::chrono::seconds(5)); };
+
+  EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(desktop()); }))
+      << "nothing shows before the page sets its opacity: " << screen_colour(cx, cy);
+  EXPECT_EQ(call("set_opacity", {{"label", "widget-today"}, {"opacity", 1}}).value, Json(nullptr));
+  EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(page); })) << screen_colour(cx, cy);
+  EXPECT_TRUE(screen_colour(corner, corner).near(desktop())) << "a rounded corner: " << screen_colour(corner, corner);
+
+  call("set_opacity", {{"label", "widget-today"}, {"opacity", 0.5}});
+  Colour back = desktop();
+  Colour half{(page.r + back.r) / 2, (page.g + back.g) / 2, (page.b + back.b) / 2};
+  EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(half); })) << screen_colour(cx, cy) << " for " << half;
+
+  // Without a compositing manager nothing can show through: the page fills its window, corners too.
+  stop(compositor);
+  ASSERT_TRUE(shell->pump_until([&] { return !shell->app().screen_composited(); }));
+  EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(page) && screen_colour(corner, corner).near(page); }))
+      << screen_colour(cx, cy) << " " << screen_colour(corner, corner);
+
+  EXPECT_EQ(call("set_opacity", {{"label", "widget-today"}, {"opacity", 1.5}}).error,
+            "invalid args `opacity` for command `window.set_opacity`: a number from 0 to 1 is required");
+  EXPECT_EQ(call("set_opacity", {{"label", "main"}, {"opacity", 0.5}}).error, "the window main is not see-through");
+  auto crooked = widget_options("widget-focus", "surface.html");
+  crooked["corner_radius"] = -1;
+  EXPECT_EQ(call("create", crooked).error,
+            "invalid args `corner_radius` for command `window.create`: a radius in pixels is required");
 }
 
 }  // namespace

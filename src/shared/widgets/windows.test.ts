@@ -29,6 +29,7 @@ function describeCall({ cmd, args }: ChannelMessage): string {
           "title",
           "decorations",
           "transparent",
+          "corner_radius",
           "shadow",
           "skip_taskbar",
           "resizable",
@@ -94,6 +95,8 @@ describe("applyWidgets", () => {
       height: 230,
       decorations: false,
       transparent: true,
+      // The theme's widget radius, on which the page draws its border.
+      corner_radius: 24,
       shadow: false,
       skip_taskbar: true,
       resizable: false,

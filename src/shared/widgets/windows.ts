@@ -3,7 +3,11 @@
 
 import { createWindow, getWindow } from "../../shell/window";
 import { strings } from "../strings";
+import { designTokens } from "../theme";
 import { type WidgetKind, type WidgetsConfig, widgetKinds, widgetLabel, widgetPixelSize } from "./kinds";
+
+/** The rounded corners of a widget's window: the theme's widget radius, which its page draws its border on. */
+export const widgetCornerRadius = Number.parseFloat(designTokens.radius.widget);
 
 /** How long the shell may take to create a widget window before the pass gives up on it. */
 export const widgetCreateTimeoutMs = 10_000;
@@ -42,6 +46,7 @@ export async function createWidgetWindow(
     height,
     decorations: false,
     transparent: true,
+    cornerRadius: widgetCornerRadius,
     shadow: false,
     skipTaskbar: true,
     resizable: false,

@@ -62,13 +62,7 @@ export function renderFramed(
     kv: options.kv ?? memoryKv(),
   };
   const framed = (p: FramedWidgetProps) => (
-    <WidgetFrame
-      kind={kind}
-      size={p.size}
-      opacity={1}
-      openMain={hub.openMain}
-      startDragging={async () => undefined}
-    >
+    <WidgetFrame kind={kind} size={p.size} openMain={hub.openMain} startDragging={async () => undefined}>
       <Widget {...p} />
     </WidgetFrame>
   );

@@ -39,6 +39,7 @@ function setup(kind: WidgetKind, first: HubState | null, useClient = () => null,
     watchMoves: vi.fn(() => vi.fn()),
     zoom: vi.fn(async () => undefined),
     startDragging: vi.fn(async () => undefined),
+    setOpacity: vi.fn(async () => undefined),
   };
   const view = render(<WidgetApp kind={kind} hub={hub} window={window} useClient={useClient} kv={kv} />);
   return { hub, window, view };
@@ -76,8 +77,9 @@ describe("the widget page", () => {
     checkinFails = true;
   });
 
-  it("follows the configured size and the opacity", async () => {
-    const { view } = setup("capture", null);
+  it("follows the configured size and the opacity, which goes to the whole window from the first state on", async () => {
+    const { view, window } = setup("capture", null);
+    expect(window.setOpacity).not.toHaveBeenCalled();
     const state = hubState();
     await broadcast({
       ...state,
@@ -86,7 +88,8 @@ describe("the widget page", () => {
     });
     const box = view.container.querySelector(".wframe") as HTMLElement;
     expect(box.className).toContain("size-expanded");
-    expect(box.style.opacity).toBe("0.7");
+    expect(window.setOpacity).toHaveBeenLastCalledWith(0.7);
+    expect(box.style.opacity).toBe("");
     expect(screen.getByRole("textbox").tagName).toBe("TEXTAREA");
   });
 

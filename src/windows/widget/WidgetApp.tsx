@@ -22,6 +22,8 @@ export interface WidgetWindow {
   /** Saves the window's position after it moved; gives the function that stops watching. */
   watchMoves(): () => void;
   zoom(scale: number, base: PixelSize): Promise<void>;
+  /** How much of the whole window shows (the shell blends it where a compositing manager runs). */
+  setOpacity(opacity: number): Promise<void>;
   startDragging(): Promise<void>;
 }
 
@@ -58,6 +60,12 @@ export function WidgetApp({ kind, hub, window, useClient = useApi, kv = sharedKv
   const follow = useMemo(() => zoomFollower(window.zoom), [window]);
 
   useEffect(() => window.watchMoves(), [window]);
+  // The window shows nothing until the first state: then it takes the chosen opacity, whole.
+  const opacity = state?.opacity;
+  useEffect(() => {
+    if (opacity === undefined) return;
+    window.setOpacity(opacity).catch((err: unknown) => console.error("widget opacity not set", err));
+  }, [opacity, window]);
   // Read while rendering, in the page's locale.
   const title = strings.widgetNames[kind];
   useEffect(() => {
@@ -90,7 +98,6 @@ export function WidgetApp({ kind, hub, window, useClient = useApi, kv = sharedKv
         key={generation}
         kind={kind}
         size={size}
-        opacity={state.opacity}
         openMain={hub.openMain}
         startDragging={window.startDragging}
       >
@@ -131,7 +138,6 @@ function NowNext({ state, now, hub, onModeChange, startDragging }: NowNextProps)
       live={state.live}
       snoozeShortMin={state.snoozeShortMin}
       size={state.widgets.nownext.size}
-      opacity={state.opacity}
       now={now}
       {...handlers}
       onModeChange={onModeChange}

@@ -13,6 +13,7 @@ const ownWindow: WidgetWindow = {
   watchMoves: watchWindowMoves,
   zoom: zoomWindow,
   startDragging: () => currentWindow().startDragging(),
+  setOpacity: (opacity) => currentWindow().setOpacity(opacity),
 };
 
 followCompositing(document.documentElement);

@@ -154,7 +154,7 @@ void GtkApp::request_exit(int code) {
   std::exit(code);
 }
 
-std::unique_ptr<AppWebView> GtkApp::make_view(const std::string& label, const std::string& home, bool transparent) {
+std::unique_ptr<AppWebView> GtkApp::make_view(const std::string& label, const std::string& home) {
   ViewOptions options;
   options.id = next_view_id_++;
   options.label = label;
@@ -162,7 +162,6 @@ std::unique_ptr<AppWebView> GtkApp::make_view(const std::string& label, const st
   options.home = home;
   options.context = web_context_.get();
   options.related = first_view_.get();
-  options.transparent = transparent;
   options.automation = options_.automation;
   auto view = std::make_unique<AppWebView>(*this, std::move(options));
   // Every later view shares the first one's web process.
@@ -174,7 +173,7 @@ Result<Window*> GtkApp::create_window(const WindowConfig& config) {
   if (find_window_by_label(config.label) != nullptr) {
     return Error{"a window labelled \"" + config.label + "\" already exists"};
   }
-  auto view = make_view(config.label, channel::page_uri(config.url), config.transparent);
+  auto view = make_view(config.label, channel::page_uri(config.url));
   windows_.push_back(std::make_unique<GtkAppWindow>(*this, config, std::move(view)));
   GtkAppWindow* window = windows_.back().get();
   WindowEvent created(WindowEvent::Kind::Created);

@@ -76,7 +76,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   static WebKitWebView* on_automation_view_wanted(WebKitAutomationSession*, gpointer self);
   static void on_composited_changed(GdkScreen* screen, gpointer self);
 
-  std::unique_ptr<AppWebView> make_view(const std::string& label, const std::string& home, bool transparent);
+  std::unique_ptr<AppWebView> make_view(const std::string& label, const std::string& home);
   GtkAppWindow* window_of_view(events::ViewId view);
   void set_default_icon();
   void page_gone(events::ViewId view);

@@ -6,6 +6,7 @@
 
 #include "shell/gtk/accelerator.hpp"
 #include "shell/gtk/monitors.hpp"
+#include "shell/gtk/see_through.hpp"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -59,6 +60,8 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
     GdkScreen* screen = gtk_window_get_screen(window_);
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
     gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+    g_signal_connect(window_, "draw", G_CALLBACK(on_draw), this);
+    g_signal_connect(screen, "composited-changed", G_CALLBACK(on_composited_changed), this);
   }
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_->widget()));
@@ -76,6 +79,7 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
 GtkAppWindow::~GtkAppWindow() {
   if (size_timer_ != 0) g_source_remove(size_timer_);
   g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(gtk_window_get_screen(window_), this);
   if (!destroyed_) gtk_widget_destroy(GTK_WIDGET(window_));
   view_.reset();
   g_object_unref(window_);
@@ -282,6 +286,28 @@ Result<void> GtkAppWindow::set_ignore_cursor_events(bool ignore) {
   ignore_cursor_events_ = ignore;
   apply_input_shape();
   return success();
+}
+
+Result<void> GtkAppWindow::set_opacity(double opacity) {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  if (!config_.transparent) return Error{"the window " + label_ + " is not see-through"};
+  opacity_ = std::clamp(opacity, 0.0, 1.0);
+  gtk_widget_queue_draw(GTK_WIDGET(window_));
+  return success();
+}
+
+gboolean GtkAppWindow::on_draw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  // Without a compositing manager nothing shows through a window: the page fills it as it is.
+  if (!gdk_screen_is_composited(gtk_widget_get_screen(widget))) return FALSE;
+  draw_see_through(GTK_CONTAINER(widget), cr, gtk_widget_get_allocated_width(widget),
+                   gtk_widget_get_allocated_height(widget), self->config_.corner_radius, self->opacity_);
+  return TRUE;
+}
+
+void GtkAppWindow::on_composited_changed(GdkScreen*, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  if (!self->destroyed_) gtk_widget_queue_draw(GTK_WIDGET(self->window_));
 }
 
 void GtkAppWindow::apply_input_shape() {

@@ -53,6 +53,7 @@ class GtkAppWindow final : public Window {
   void set_size(double width, double height, std::function<void(Result<void>)> done) override;
   Result<void> set_always_on_top(bool on) override;
   Result<void> set_always_on_bottom(bool on) override;
+  Result<void> set_opacity(double opacity) override;
   Result<void> set_ignore_cursor_events(bool ignore) override;
   Result<void> start_dragging() override;
   // Destroys the window without asking its listeners (application exit, page request).
@@ -68,6 +69,8 @@ class GtkAppWindow final : public Window {
   static gboolean on_state_changed(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+  static gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer self);
+  static void on_composited_changed(GdkScreen*, gpointer self);
 
   int scale() const;
   void remember_position();
@@ -91,6 +94,7 @@ class GtkAppWindow final : public Window {
   std::optional<PhysicalPosition> last_position_;
   std::optional<PhysicalPosition> reported_position_;  // the last one moved listeners heard
   bool ignore_cursor_events_ = false;
+  double opacity_ = 0;  // of a see-through window: nothing shows before its page sets it
   std::vector<SizeRequest> size_requests_;
   guint size_timer_ = 0;
 };

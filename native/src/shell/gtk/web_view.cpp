@@ -68,19 +68,6 @@ AppWebView::AppWebView(ViewHost& host, ViewOptions options) : host_(host), optio
                                          options_.automation, nullptr));
   }
   view_ref_ = retain(view_);
-  if (options_.transparent) {
-    GdkRGBA clear{0, 0, 0, 0};
-    webkit_web_view_set_background_color(view_, &clear);
-    // The engine's software path (no hardware acceleration, the other views' setting for
-    // their memory) repaints a changed area of a page on top of what the area showed before
-    // instead of clearing it first. An opaque page hides that; a see-through one keeps
-    // faded copies of its earlier content, so a new text is drawn over the old one and the
-    // surface grows more opaque with every change. The engine's compositor clears what it
-    // repaints. Set once, at the start: switching a live view between the two paths has
-    // crashed the web process.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
-  }
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);

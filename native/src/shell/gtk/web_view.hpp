@@ -39,8 +39,6 @@ struct ViewOptions {
   WebKitWebContext* context = nullptr;
   // The first view: later views share its web process (and so its memory).
   WebKitWebView* related = nullptr;
-  // A see-through background (see web_view.cpp for how such a view renders).
-  bool transparent = false;
   // Under the control of a WebDriver session (only when the driver started us).
   bool automation = false;
 };

@@ -29,7 +29,7 @@ function setup(
 ) {
   const startDragging = vi.fn(async () => undefined);
   const view = render(
-    <WidgetFrame kind="today" size="compact" opacity={0.5} openMain={openMain} startDragging={startDragging}>
+    <WidgetFrame kind="today" size="compact" openMain={openMain} startDragging={startDragging}>
       <p>Body text</p>
       <Runs action={action} />
     </WidgetFrame>,
@@ -91,11 +91,10 @@ describe("actions", () => {
   });
 });
 
-it("the box carries size and opacity and is a drag region outside its controls", () => {
+it("the box carries its kind and size and is a drag region outside its controls", () => {
   const { view, startDragging } = setup();
   const box = view.container.querySelector("section") as HTMLElement;
   expect(box.className).toBe("wframe wframe-today size-compact");
-  expect(box.style.opacity).toBe("0.5");
   act(() => {
     screen.getByText("Body text").dispatchEvent(new MouseEvent("mousedown", { bubbles: true, button: 0 }));
   });

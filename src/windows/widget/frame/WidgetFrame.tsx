@@ -9,7 +9,6 @@ import { dragRegion } from "./drag";
 export interface WidgetFrameProps {
   kind: WidgetKind;
   size: WidgetSize;
-  opacity: number;
   openMain(request: OpenMainRequest): Promise<void>;
   startDragging(): Promise<void>;
   children: ReactNode;
@@ -20,14 +19,13 @@ export interface WidgetFrameProps {
  * or the widget settings, a body that scrolls, the failure text of the last
  * action, and the whole box a window drag region.
  */
-export function WidgetFrame({ kind, size, opacity, openMain, startDragging, children }: WidgetFrameProps) {
+export function WidgetFrame({ kind, size, openMain, startDragging, children }: WidgetFrameProps) {
   const actions = useWidgetActions();
   const name = strings.widgetNames[kind];
   return (
     <WidgetActionsContext.Provider value={actions}>
       <section
         className={`wframe wframe-${kind} size-${size}`}
-        style={{ opacity }}
         aria-label={name}
         {...dragRegion(startDragging)}
       >

@@ -21,7 +21,6 @@ function setup(fields: Partial<NowNextWidgetProps> = {}) {
     live: live({}, summary({ now: nowItem({ suggestBreakdown: true }) })),
     snoozeShortMin: 15,
     size: "medium",
-    opacity: 1,
     now: T0,
     onNowAction: vi.fn(async () => undefined),
     onAck: vi.fn(async () => undefined),
@@ -146,11 +145,10 @@ describe("the root", () => {
   });
 
   it("reports the mode and carries its classes", () => {
-    const { props, view } = setup({ size: "compact", opacity: 0.6 });
+    const { props, view } = setup({ size: "compact" });
     expect(props.onModeChange).toHaveBeenLastCalledWith("normal");
     const root = view.container.firstElementChild as HTMLElement;
     expect(root.className).toBe("widget mode-normal size-compact");
-    expect(root.style.opacity).toBe("0.6");
   });
 
   it("is built anew when the pulse moves, keeping an open picker", async () => {

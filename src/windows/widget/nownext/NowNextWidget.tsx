@@ -17,7 +17,6 @@ export interface NowNextWidgetProps {
   live: LiveState;
   snoozeShortMin: number;
   size: WidgetSize;
-  opacity: number;
   now: Date;
   onNowAction(request: NowActionRequest): Promise<void>;
   onAck(reminderId: string, action: AckAction): Promise<void>;
@@ -30,7 +29,7 @@ export interface NowNextWidgetProps {
 
 /** The strip of what matters now: one action at a time, failures shown for a moment. */
 export function NowNextWidget(props: NowNextWidgetProps) {
-  const { paired, live, snoozeShortMin, size, opacity, now, onModeChange } = props;
+  const { paired, live, snoozeShortMin, size, now, onModeChange } = props;
   const [picker, setPicker] = useState<Picker | null>(null);
   // Each failure is its own entry, so one with the same text as the last still shows its full time.
   const [failure, setFailure] = useState<{ text: string; seq: number } | null>(null);
@@ -102,12 +101,7 @@ export function NowNextWidget(props: NowNextWidgetProps) {
   );
 
   return (
-    <div
-      key={live.pulse}
-      className={`widget mode-${mode} size-${size}`}
-      style={{ opacity }}
-      {...dragRegion(props.startDragging)}
-    >
+    <div key={live.pulse} className={`widget mode-${mode} size-${size}`} {...dragRegion(props.startDragging)}>
       {view.layout === "notPaired" ? (
         <button type="button" className="link" onClick={() => attempt(props.onOpenMain)}>
           {strings.notPaired}

@@ -57,6 +57,13 @@ Result<WindowConfig> parse_window_options(const Json& args, std::string_view ope
   for (auto [key, field] : {std::pair<std::string_view, double*>{"width", &config.width}, {"height", &config.height}}) {
     if (auto read = read_size(args, operation, key, *field); !read) return read.error();
   }
+  if (!argument_absent(args, "corner_radius")) {
+    auto radius = channel::number_argument(args, operation, "corner_radius");
+    if (!radius || *radius < 0 || *radius > 1000) {
+      return channel::invalid_arguments_error(operation, "corner_radius", "a radius in pixels");
+    }
+    config.corner_radius = *radius;
+  }
   bool shadow = true;  // the window manager draws no shadow for an undecorated window on X11
   const std::pair<std::string_view, bool*> flags[] = {
       {"decorations", &config.decorations},

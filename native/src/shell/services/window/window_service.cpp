@@ -4,6 +4,7 @@
 
 #include "shell/app.hpp"
 #include "shell/channel/arguments.hpp"
+#include "shell/channel/errors.hpp"
 #include "shell/services/window/window_json.hpp"
 #include "shell/services/window/window_options.hpp"
 
@@ -101,6 +102,14 @@ WindowService::WindowService() {
   operations_["set_always_on_top"] = set_flag("on", &Window::set_always_on_top);
   operations_["set_always_on_bottom"] = set_flag("on", &Window::set_always_on_bottom);
   operations_["set_ignore_cursor_events"] = set_flag("ignore", &Window::set_ignore_cursor_events);
+  operations_["set_opacity"] = on_window([](OperationCall& call, Window& window) {
+    auto opacity = channel::number_argument(call.args, call.operation, "opacity");
+    if (!opacity || *opacity < 0 || *opacity > 1) {
+      return call.reply.reject(
+          channel::invalid_arguments_error(call.operation, "opacity", "a number from 0 to 1").message);
+    }
+    answer(call, window.set_opacity(*opacity));
+  });
   operations_["start_dragging"] =
       on_window([](OperationCall& call, Window& window) { answer(call, window.start_dragging()); });
   operations_["destroy"] = on_window([](OperationCall& call, Window& window) { answer(call, window.destroy()); });
