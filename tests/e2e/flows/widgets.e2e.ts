@@ -27,6 +27,9 @@ import {
   desktopAllows,
   differingPixels,
   eventually,
+  type AccessibilityFinding,
+  accessibilityFindings,
+  describeFindings,
   galleryLocales,
   galleryRoot,
   galleryThemes,
@@ -170,6 +173,13 @@ describe("widgets", () => {
     }
 
     const picture = (name: string) => captureScreen(path.join(galleryRoot, `${name}.png`), galleryArea);
+    // Each widget's page is checked for accessibility as pictured; the page is the same with
+    // or without a compositor, and on either desktop, so once: the X server's first desktop.
+    const findings = new Map<string, AccessibilityFinding[]>();
+    const check = async (kind: WidgetKind, place: string) => {
+      if (testDesktop === "weston") return;
+      findings.set(`${place} ${kind}`, await accessibilityFindings(app));
+    };
     for (const { startsCompositor, prefix } of desktops) {
       if (startsCompositor) await startCompositor();
       for (const locale of galleryLocales) {
@@ -193,6 +203,7 @@ describe("widgets", () => {
                 expect(await app.invoke("window.outer_size", { label })).toEqual(widgetPixelSize(kind, size));
               }
               await shows(app, kind, size, locale, theme);
+              if (prefix === desktops[0]!.prefix) await check(kind, `${prefix}-${size}-${locale}-${theme}`);
             }
             await picture(`${prefix}-${size}-${locale}-${theme}`);
           }
@@ -206,7 +217,10 @@ describe("widgets", () => {
     const momentShots = async (moment: string) => {
       for (const { startsCompositor, prefix } of desktops) {
         if (startsCompositor) await startCompositor();
-        for (const kind of widgetKinds) await shows(app, kind, "expanded", "en", "dark");
+        for (const kind of widgetKinds) {
+          await shows(app, kind, "expanded", "en", "dark");
+          if (prefix === desktops[0]!.prefix) await check(kind, `${prefix}-expanded-${moment}-en-dark`);
+        }
         await picture(`${prefix}-expanded-${moment}-en-dark`);
         if (startsCompositor) await stopCompositor();
       }
@@ -224,6 +238,8 @@ describe("widgets", () => {
       return app.execute<boolean>("return document.querySelector('.focus-running .ring') !== null;");
     });
     await momentShots("focus");
+    const found = describeFindings(findings);
+    if (found !== "") throw new Error(`accessibility findings in the widgets:\n${found}`);
   }, 600_000);
 
   test.skipIf(!desktopAllows.pointer)(

@@ -4,6 +4,7 @@ import type { Locale } from "../../../src/shared/model";
 import type { AppearancePrefs } from "../../../src/shared/theme";
 import { widgetKinds } from "../../../src/shared/widgets/kinds";
 import { eventually } from "../../support/wait";
+import { type AccessibilityFinding, accessibilityFindings, describeFindings } from "./accessibility";
 import { galleryRoot, testDesktop } from "./environment";
 import type { Korvane } from "./korvane";
 
@@ -62,7 +63,9 @@ document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFram
 
 /**
  * Saves the window `label` (on screen already) in each locale and theme; gives
- * the files. The hub's locale and appearance are put back afterwards.
+ * the files. The hub's locale and appearance are put back afterwards. Each picture's
+ * page is checked for accessibility as it stands (harness/accessibility.ts): once
+ * every picture is taken, the findings of all of them fail the call.
  */
 export async function galleryShots(
   app: Korvane,
@@ -79,6 +82,7 @@ export async function galleryShots(
   } = options;
   const before = await app.hubState();
   const files: string[] = [];
+  const findings = new Map<string, AccessibilityFinding[]>();
   try {
     if (hideWidgets) {
       const off = Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: false }]));
@@ -102,6 +106,7 @@ export async function galleryShots(
           const file = await app.screenshotInto(galleryRoot, label, `${shot}-${locale}-${theme}`);
           if (!file) throw new Error(`${label} is not on screen for the gallery`);
           files.push(file);
+          findings.set(`${shot}-${locale}-${theme}`, await accessibilityFindings(app));
         }
         await restore?.(locale, theme);
       }
@@ -111,5 +116,7 @@ export async function galleryShots(
     await app.hubCall("setAppearance", before.appearance).catch(() => undefined);
     if (hideWidgets) await app.hubCall("setWidgets", before.widgets).catch(() => undefined);
   }
+  const found = describeFindings(findings);
+  if (found !== "") throw new Error(`accessibility findings in the gallery:\n${found}`);
   return files;
 }

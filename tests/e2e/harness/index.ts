@@ -26,5 +26,13 @@ export {
   within,
   workAreaOf,
 } from "./pictures";
+export {
+  type AccessibilityFinding,
+  accessibilityFindings,
+  describeFindings,
+  expectAccessible,
+  knownFindings,
+  rulesOff,
+} from "./accessibility";
 export { clickButton, clickButtonIfShown, fillField, focusViewCard, textOf } from "./page";
 export { zoneAtHour } from "./time-zone";
