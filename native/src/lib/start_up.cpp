@@ -1,5 +1,7 @@
 #include "lib/start_up.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <iostream>
 
@@ -76,6 +78,9 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
 }  // namespace
 
 [[noreturn]] void run(int argc, char** argv) {
+  // What the program and its web processes write (storage, cache, positions, cookies) is
+  // the user's alone; programs it starts for the user (the browser) get the user's mask back.
+  const mode_t users_umask = umask(077);
   std::vector<std::string> args(argv, argv + argc);
   auto builder = shell::ShellBuilder::with_defaults(args);
   if (!builder) fail(builder.error().message);
@@ -90,7 +95,7 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
   // Live until the process ends: run() never returns.
   linux_desktop::SecretServiceStore credentials;
   auto idle = make_idle_clock(session);
-  linux_desktop::XdgLinkOpener links;
+  linux_desktop::XdgLinkOpener links("xdg-open", users_umask);
   NativePlatform native_platform{credentials, *idle, links};
 
   builder

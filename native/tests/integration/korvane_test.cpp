@@ -22,6 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// What of `root` (a folder and all below it) others could read or enter.
+std::vector<std::string> open_to_others(const fs::path& root) {
+  std::vector<std::string> open;
+  const auto others = fs::perms::group_all | fs::perms::others_all;
+  auto check = [&](const fs::path& path) {
+    if ((fs::symlink_status(path).permissions() & others) != fs::perms::none) open.push_back(path.string());
+  };
+  if (!fs::exists(root)) return {root.string() + " (missing)"};
+  check(root);
+  for (const auto& entry : fs::recursive_directory_iterator(root)) check(entry.path());
+  return open;
+}
+
 class Korvane : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -334,9 +347,14 @@ TEST_F(KorvanePages, LocalStorageIsSharedByTheWindowsAndKeptAcrossRestarts) {
       ".catch(() => {}); return true;");
   ASSERT_TRUE(eventually([&] { return driver->program_status().has_value(); }, 15s));
 
+  // Made open to others, as an earlier version left it: the next start closes it again.
+  const auto cache = desktop->home() / ".cache" / "com.zelto.korvane";
+  fs::permissions(cache, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
   driver = std::make_unique<WebDriver>(*desktop);  // the same user, a new run
   ASSERT_TRUE(driver->switch_to_label("hub"));
   EXPECT_EQ(driver->execute("return localStorage.getItem('korvane-test');"), "kept");
+  EXPECT_EQ(fs::status(cache).permissions(), fs::perms::owner_all);
 }
 
 TEST_F(KorvanePages, QuitEndsWithStatusZeroAfterWritingThePositions) {
@@ -356,6 +374,10 @@ TEST_F(KorvanePages, QuitEndsWithStatusZeroAfterWritingThePositions) {
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved->at("main").x, 90);
   EXPECT_EQ(saved->at("main").y, 120);
+  // What it keeps (positions, local storage, the web cache) is the user's alone.
+  for (const auto& root : {desktop->config_dir(), desktop->home() / ".local/share", desktop->home() / ".cache"}) {
+    EXPECT_EQ(open_to_others(root / "com.zelto.korvane"), std::vector<std::string>{}) << root;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "shell/gtk/gtk_app.hpp"
 
 #include <glib-unix.h>
+#include <glib/gstdio.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +22,14 @@ namespace {
 
 // The window a WebDriver session starts in.
 constexpr std::string_view kAutomationStartLabel = "main";
+
+// One of the program's own folders, the user's alone: also one an earlier version made
+// open to others. What goes wrong here shows again where the folder is used.
+void make_private_folder(const std::filesystem::path& folder) {
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0 || g_chmod(folder.c_str(), 0700) != 0) {
+    std::cerr << "korvane: cannot keep " << folder.string() << " private: " << g_strerror(errno) << "\n";
+  }
+}
 
 // "5 minutes", "1 hour", "90 seconds": how long until the next try after a crash loop.
 std::string pause_text(std::chrono::milliseconds pause) {
@@ -77,6 +87,7 @@ Result<void> GtkApp::start() {
   const auto& id = context_.identity.identifier;
   auto data_dir = std::filesystem::path(g_get_user_data_dir()) / id;
   auto cache_dir = std::filesystem::path(g_get_user_cache_dir()) / id;
+  for (const auto& folder : {data_dir, cache_dir}) make_private_folder(folder);
   auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
                                                        cache_dir.c_str(), nullptr));
   web_context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
