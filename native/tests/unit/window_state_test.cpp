@@ -165,6 +165,36 @@ TEST_F(WindowStateServiceTest, WhatIsNoSmallRegularFileIsNotReadAndIsReplacedAtE
   EXPECT_EQ(read_window_state_file("/dev/zero").error().message, "not a regular file");
 }
 
+// An empty folder in the file's place is replaced; one with something in it is left
+// alone, reported once at the start, and nothing is saved.
+TEST_F(WindowStateServiceTest, AFolderInTheFilesPlaceIsReplacedOnlyWhenEmpty) {
+  for (bool empty : {true, false}) {
+    fs::remove_all(file().parent_path());
+    fs::create_directories(file());
+    if (!empty) std::ofstream(file() / "kept.txt") << "someone's";
+    WindowStateSettings settings;
+    settings.flags = state_flags::kPosition;
+    WindowStateService fresh(settings, folder.path());
+    FakeApp run;
+    run.context_.identity.identifier = "com.example.test";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(fresh.setup(run).ok());
+    auto& main = static_cast<korvane::testing::FakeWindow&>(**run.create_window(labelled("main")));
+    main.visible = true;
+    fresh.on_exit(run);
+    fresh.on_exit(run);
+    auto said = ::testing::internal::GetCapturedStderr();
+    if (empty) {
+      EXPECT_EQ(said, "");
+      EXPECT_TRUE(parse_window_states(read_text_file(file())).ok());
+    } else {
+      EXPECT_EQ(said.find("is a folder"), said.rfind("is a folder")) << "once: " << said;
+      EXPECT_NE(said.find("is a folder"), std::string::npos) << said;
+      EXPECT_EQ(read_text_file(file() / "kept.txt"), "someone's");
+    }
+  }
+}
+
 TEST_F(WindowStateServiceTest, ARestoredWindowIsFittedOntoAMonitorsWorkArea) {
   fs::create_directories(file().parent_path());
   // Saved on a larger screen; this one is 1280 x 800 with a 30 pixel panel on top.

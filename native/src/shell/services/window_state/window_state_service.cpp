@@ -50,9 +50,17 @@ Result<void> WindowStateService::setup(App& app) {
   app_ = &app;
   folder_ = config_root_ / app.context().identity.identifier;
   // Whatever is in the way is reported and replaced at exit; until then the program
-  // starts without positions.
-  if (std::error_code missing; !std::filesystem::exists(std::filesystem::symlink_status(file_path(), missing))) {
-    // A first start: nothing to read.
+  // starts without positions. A folder is replaced only when it is empty: one with
+  // something in it is reported once and left alone, and positions are not saved.
+  std::error_code ignored;
+  auto status = std::filesystem::symlink_status(file_path(), ignored);
+  const bool folder = std::filesystem::is_directory(status);
+  if (folder && g_rmdir(file_path().c_str()) != 0) {
+    folder_in_the_way_ = true;
+    std::cerr << "window state: " << file_path().string()
+              << " is a folder with something in it; window positions are not saved while it is there\n";
+  } else if (folder || !std::filesystem::exists(status)) {
+    // A first start (or an empty folder, now gone): nothing to read.
   } else if (auto text = read_window_state_file(file_path().string()); !text) {
     std::cerr << "window state: " << file_path().string() << ": " << text.error().message << "\n";
   } else if (auto parsed = parse_window_states(*text); !parsed) {
@@ -139,6 +147,7 @@ void WindowStateService::capture(Window& window, uint32_t flags) {
 }
 
 Result<void> WindowStateService::save(App& app, uint32_t flags) {
+  if (folder_in_the_way_) return Error{"window state: " + file_path().string() + " is a folder"};
   for (Window* window : app.windows()) {
     if (tracked(window->label())) capture(*window, flags);
   }
@@ -147,7 +156,8 @@ Result<void> WindowStateService::save(App& app, uint32_t flags) {
   for (const auto& [label, record] : states_) {
     if (placed_.contains(label) && tracked(label)) placed.emplace(label, record);
   }
-  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0) {
+  // The user's alone, also a folder an earlier version made open to others.
+  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0 || g_chmod(folder_.c_str(), 0700) != 0) {
     return Error{"window state: cannot create " + folder_.string() + ": " + g_strerror(errno)};
   }
   auto text = serialize_window_states(placed);
@@ -159,7 +169,9 @@ Result<void> WindowStateService::save(App& app, uint32_t flags) {
 }
 
 void WindowStateService::on_exit(App& app) {
-  if (auto saved = save(app, settings_.flags); !saved) std::cerr << saved.error().message << "\n";
+  // A folder in the way was reported at the start.
+  if (auto saved = save(app, settings_.flags); !saved && !folder_in_the_way_)
+    std::cerr << saved.error().message << "\n";
 }
 
 }  // namespace korvane::shell::services

@@ -57,6 +57,7 @@ class WindowStateService final : public Service {
   WindowStates states_;
   // Labels whose record holds a real position: read from the file, or seen on screen.
   std::set<std::string> placed_;
+  bool folder_in_the_way_ = false;  // the file's path is a folder with something in it
   OperationTable operations_;
   App* app_ = nullptr;
 };
