@@ -117,22 +117,32 @@ describe("texts in a language", () => {
   describe("nextLine", () => {
     it.each<[string, NowItem | null, string | null]>([
       ["no item", null, null],
-      ["a title only", item({ title: "Gym" }), "Next: Gym"],
-      ["a start", item({ title: "Standup", startsAt: "2025-03-01T09:30:00Z" }), "Next: Standup 09:30"],
+      ["a title only", item({ title: "Gym" }), "Next: \u2068Gym\u2069"],
+      [
+        "a start",
+        item({ title: "Standup", startsAt: "2025-03-01T09:30:00Z" }),
+        "Next: \u2068Standup\u2069 09:30",
+      ],
       [
         "a start and a leave time",
         item({ title: "Dentist", startsAt: "2025-03-01T14:00:00Z", leaveAt: "2025-03-01T13:35:00Z" }),
-        "Next: Dentist 14:00 · Leave at 13:35",
+        "Next: \u2068Dentist\u2069 14:00 · Leave at 13:35",
       ],
       [
         "a leave time equal to the start",
         item({ title: "Train", startsAt: "2025-03-01T08:05:00Z", leaveAt: "2025-03-01T08:05:00Z" }),
-        "Next: Train 08:05",
+        "Next: \u2068Train\u2069 08:05",
+      ],
+      [
+        // Its direction controls end with the title: the time after it keeps its place.
+        "a title with direction controls",
+        item({ title: "\u202Eexe.txt\u2069 invoice", startsAt: "2025-03-01T09:30:00Z" }),
+        "Next: \u2068exe.txt invoice\u2069 09:30",
       ],
       [
         "a leave time alone",
         item({ title: "Pick up", leaveAt: "2025-03-01T16:00:00Z" }),
-        "Next: Pick up · Leave at 16:00",
+        "Next: \u2068Pick up\u2069 · Leave at 16:00",
       ],
     ])("%s", (_, next, line) => {
       expect(nextLine(next, "UTC")).toBe(line);
@@ -141,7 +151,7 @@ describe("texts in a language", () => {
     it("speaks the page's language", () => {
       switchLocale("he");
       expect(nextLine(item({ title: "רופא", startsAt: "2025-03-01T14:00:00Z" }), "Asia/Jerusalem")).toBe(
-        "הבא: רופא 16:00",
+        "הבא: \u2068רופא\u2069 16:00",
       );
     });
   });

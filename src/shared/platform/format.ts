@@ -2,7 +2,7 @@
 
 import type { NowItem, NowNext } from "../model";
 import { focusPresets } from "../model/vocabulary";
-import { strings } from "../strings";
+import { isolate, strings } from "../strings";
 
 const timeFormats = new Map<string, Intl.DateTimeFormat>();
 
@@ -92,7 +92,7 @@ export function focusChoices(estimate: number | null): FocusChoice[] {
 /** "Next: Standup 09:30 · Leave at 09:10", or null without an item. */
 export function nextLine(item: NowItem | null, timeZone?: string): string | null {
   if (!item) return null;
-  let line = `${strings.next} ${item.title}`;
+  let line = `${strings.next} ${isolate(item.title)}`;
   if (item.startsAt) line += ` ${formatTime(item.startsAt, timeZone)}`;
   if (item.leaveAt && item.leaveAt !== item.startsAt)
     line += ` · ${strings.leaveAt(formatTime(item.leaveAt, timeZone))}`;

@@ -6,6 +6,7 @@ export type { Dictionary, DayPart, NotSavedReason } from "./en";
 export { detectLocale, isLocale, locales, type Direction } from "./locale";
 export type { Locale } from "./locale";
 export { joinList, joinListHebrew, ordinal } from "./grammar";
+export { isolate } from "./isolate";
 
 /** Both dictionaries, by locale. */
 export const dictionaries: Readonly<Record<Locale, Dictionary>> = { he, en };

@@ -451,7 +451,7 @@ describe("capture", () => {
     expect(hub.store.queue.refused()).toEqual([{ ...stored[0], account: ulid(7) }]);
     expect(hub.store.snapshot().queued).toBe(0);
     expect(hub.log).toContain(
-      "notify The server refused a saved capture; it is kept on this computer: “Call the bank about the card Call the ba…”",
+      "notify The server refused a saved capture; it is kept on this computer: “\u2068Call the bank about the card Call the ba…\u2069”",
     );
   });
   it("a window's idempotency key is the one sent and queued, so the server keeps the text once", async () => {

@@ -12,7 +12,7 @@ import { CaptureRequest } from "../../shared/contracts";
 import { forgetAccount } from "../../shared/platform/account-store";
 import { storageKeys } from "../../shared/platform/kv-store";
 import type { PlatformPorts } from "../../shared/platform/shell-bridge";
-import { dictionaries } from "../../shared/strings";
+import { dictionaries, isolate } from "../../shared/strings";
 import { type AppearancePrefs, parseAppearance } from "../../shared/theme";
 import { type WidgetsConfig, mergeWidgets } from "../../shared/widgets";
 import { CaptureQueue, refusedForGood } from "./connection/capture-queue";
@@ -343,7 +343,9 @@ export class HubStore {
         this.p.notify(event.payload.message);
         break;
       case "focus.ended":
-        this.p.notify(texts.focusEndQuestion(event.payload.title));
+        this.p.notify(
+          texts.focusEndQuestion(event.payload.title === null ? null : isolate(event.payload.title)),
+        );
         break;
       default:
         break;
@@ -393,7 +395,7 @@ export class HubStore {
     const { refused } = await this.queue.flush((item) => api.capture(item.text, item.key), account);
     this.countQueued();
     const texts = dictionaries[this.state.locale];
-    for (const item of refused) this.p.notify(texts.captureRefused(textStart(item.text)));
+    for (const item of refused) this.p.notify(texts.captureRefused(isolate(textStart(item.text))));
   }
 
   /** The user the hub is signed in as, once the server has said so (kept across restarts). */

@@ -150,7 +150,7 @@ describe("updateTray", () => {
     update({ ...base, quietUntil: "2024-05-01T11:00:00Z" });
     expect(sent(before)).toEqual([
       { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Korvane" } },
-      { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Now: Call the bank" } },
+      { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Now: \u2068Call the bank\u2069" } },
       { cmd: "tray.set_tooltip", args: { id: trayId, tooltip: "Korvane" } },
       {
         cmd: "menu.set_text",
@@ -180,7 +180,7 @@ describe("updateTray", () => {
     });
     expect(sent(before)).toContainEqual({
       cmd: "tray.set_tooltip",
-      args: { id: trayId, tooltip: "עכשיו: Write" },
+      args: { id: trayId, tooltip: "עכשיו: \u2068Write\u2069" },
     });
   });
 });

@@ -5,7 +5,7 @@ import type { HubState } from "../../shared/hub-rpc";
 import type { Locale } from "../../shared/model";
 import { formatTime } from "../../shared/platform/format";
 import { openWindow, quitApp } from "../../shared/platform/shell-bridge";
-import { type Dictionary, dictionaries } from "../../shared/strings";
+import { type Dictionary, dictionaries, isolate } from "../../shared/strings";
 import { getDefaultWindowIcon } from "../../shell/app";
 import { Menu, type MenuEntry } from "../../shell/menu";
 import { createTrayIcon, removeTrayIcon } from "../../shell/tray";
@@ -91,7 +91,9 @@ export async function createTray(store: HubStore): Promise<TrayUpdater> {
       unawaited(menu.setText("click-through", texts.trayClickThrough));
       unawaited(menu.setText("quit", texts.trayQuit));
     }
-    const tooltip = texts.trayTooltip(state.live.nowNext?.now?.title || null);
+    const tooltip = texts.trayTooltip(
+      state.live.nowNext?.now?.title ? isolate(state.live.nowNext.now.title) : null,
+    );
     if (tooltip !== shown.tooltip) unawaited(tray.setTooltip(tooltip));
     if (state.clickThrough !== shown.clickThrough)
       unawaited(menu.setChecked("click-through", state.clickThrough));

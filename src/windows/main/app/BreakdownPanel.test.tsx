@@ -69,7 +69,7 @@ describe("the break-down panel", () => {
     const user = userEvent.setup();
     const api = fakeServer();
     const { onClose } = show(api);
-    expect(screen.getByRole("heading", { name: "Break Pack down like this?" })).toBeTruthy();
+    expect(screen.getByRole("heading", { name: "Break \u2068Pack\u2069 down like this?" })).toBeTruthy();
     expect(screen.getByText("Breaking it down…")).toBeTruthy();
     expect(buttons()).toEqual(["Cancel"]);
     const steps = await screen.findAllByRole("listitem");

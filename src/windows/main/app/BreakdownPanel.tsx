@@ -2,7 +2,7 @@ import { useEffect, useId, useState } from "react";
 import type { ApiClient } from "../../../shared/api";
 import type { BreakdownRequest } from "../../../shared/hub-rpc";
 import type { BreakdownProposal } from "../../../shared/model";
-import { strings } from "../../../shared/strings";
+import { isolate, strings } from "../../../shared/strings";
 import { useAction } from "../context";
 import { useLock } from "../../../shared/ui";
 import { proposalFailureText, stepEstimate } from "./breakdown";
@@ -58,7 +58,7 @@ export function BreakdownPanel({ api, request, onClose }: BreakdownPanelProps) {
 
   return (
     <section className="card breakdown-panel" aria-labelledby={headingId} aria-live="polite">
-      <h2 id={headingId}>{strings.breakdownQuestion(request.title)}</h2>
+      <h2 id={headingId}>{strings.breakdownQuestion(isolate(request.title))}</h2>
       {error !== null ? (
         <p className="muted">{error}</p>
       ) : proposal ? (

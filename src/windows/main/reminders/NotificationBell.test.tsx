@@ -9,6 +9,7 @@ import { toLocalInput } from "../../../shared/lists";
 import { NotificationBell } from "./NotificationBell";
 import { deferred, type FakeApi, fakeApi, renderWithActions } from "../../../testing/main-actions";
 import { reminder } from "../../../testing/reminder";
+import { expectIsolated, hostileText } from "../../../testing/bidi";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);
@@ -52,6 +53,11 @@ describe("NotificationBell", () => {
         .map((item) => item.getAttribute("aria-label")),
     ).toEqual(["critical, newer", "critical, older", "important, newest", "normal, older"]);
     expect(within(list).getAllByRole("listitem")[0]?.className).toBe("notif-item level-critical");
+  });
+
+  it("shows a message with direction controls isolated", async () => {
+    const { list } = await openList(fakeApi([reminder({ id: id(1), message: hostileText, state: "sent" })]));
+    expectIsolated(list);
   });
 
   it.each([

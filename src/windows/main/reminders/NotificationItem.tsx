@@ -47,7 +47,7 @@ export function NotificationItem({ reminder, now, onStarted }: NotificationItemP
   return (
     <li className={`notif-item level-${reminder.level}`} aria-label={reminder.message}>
       <div className="notif-item-text">
-        <span className="notif-item-message">{reminder.message}</span>
+        <bdi className="notif-item-message">{reminder.message}</bdi>
         <span className="muted">{relativeWhen(reminder.fireAt, now)}</span>
       </div>
       {rescheduling ? (

@@ -76,12 +76,12 @@ describe("running an action", () => {
     });
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Done" })));
     expect(screen.getByText(failed)).toBeTruthy();
-    expect(screen.queryByText("Next: Standup")).toBeNull();
+    expect(screen.queryByText("Next: \u2068Standup\u2069")).toBeNull();
     act(() => vi.advanceTimersByTime(3999));
     expect(screen.queryByText(failed)).not.toBeNull();
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByText(failed)).toBeNull();
-    expect(screen.getByText("Next: Standup")).toBeTruthy();
+    expect(screen.getByText("Next: \u2068Standup\u2069")).toBeTruthy();
   });
 
   it("a second failure with the same text shows for its own full 4 seconds", async () => {

@@ -51,21 +51,21 @@ describe("what the now/next strip shows, in order of precedence", () => {
       "a focus question over the task buttons",
       { focusQuestion: question },
       summary(),
-      "⏱ Time’s up: Write the report",
+      "⏱ Time’s up: \u2068Write the report\u2069",
       ["✅ Done", "🔁 Another round", "☕ Break"],
     ],
     [
       "an open alert over the focus question",
       { focusQuestion: question },
       summary({ openReminder, mode: "critical" }),
-      "🔔 Take the pills",
+      "🔔 \u2068Take the pills\u2069",
       ["✅ Done", "⏰ 15 min"],
     ],
     [
       "the actions the reminder announced",
       { knownActions: { [REMINDER]: ["on_my_way", "snooze"] as ("on_my_way" | "snooze")[] } },
       summary({ openReminder }),
-      "🔔 Take the pills",
+      "🔔 \u2068Take the pills\u2069",
       ["🚶 On my way", "⏰ 15 min"],
     ],
     [
@@ -88,7 +88,10 @@ describe("what the now/next strip shows, in order of precedence", () => {
         input({ now: at, live: live({ ...offline, focusQuestion: question }, summary({ openReminder })) }),
       ),
     );
-    expect([withAlert.title, names(withAlert)]).toEqual(["🔔 Take the pills", ["✅ Done", "⏰ 15 min"]]);
+    expect([withAlert.title, names(withAlert)]).toEqual([
+      "🔔 \u2068Take the pills\u2069",
+      ["✅ Done", "⏰ 15 min"],
+    ]);
     const plain = strip(nowNextView(input({ now: at, live: live({ ...offline, focusQuestion: question }) })));
     expect([plain.title, names(plain)]).toEqual(["Call the bank", []]);
   });
@@ -141,7 +144,7 @@ describe("the bottom line", () => {
       {},
       summary({ next: nowItem({ title: "Standup", kind: "event" }) }),
       null,
-      "Next: Standup",
+      "Next: \u2068Standup\u2069",
     ],
     ["empty without a next item", {}, summary(), null, ""],
     ["the failure text over everything", offline, summary(), "That didn’t work", null],

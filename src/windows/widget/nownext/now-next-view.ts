@@ -10,7 +10,7 @@ import {
   formatTime,
   nextLine,
 } from "../../../shared/platform/format";
-import { snoozeChoices, strings } from "../../../shared/strings";
+import { isolate, snoozeChoices, strings } from "../../../shared/strings";
 
 /** What pressing a button of the strip does. */
 export type NowNextAction =
@@ -105,7 +105,7 @@ function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; b
     const { sessionId } = question;
     const end = (outcome: FocusOutcome): NowNextAction => ({ kind: "endFocus", sessionId, outcome });
     return {
-      title: strings.focusEndQuestion(question.title),
+      title: strings.focusEndQuestion(question.title === null ? null : isolate(question.title)),
       buttons: [
         labelled("done", strings.btnFocusDone, end("done")),
         labelled("continue", strings.btnFocusContinue, end("continue")),
@@ -116,7 +116,7 @@ function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; b
 
   if (alert) {
     return {
-      title: `🔔 ${alert.message}`,
+      title: `🔔 ${isolate(alert.message)}`,
       buttons: alert.actions.map((action) =>
         labelled(action, strings.ack(action, input.snoozeShortMin) ?? action, {
           kind: "ack",

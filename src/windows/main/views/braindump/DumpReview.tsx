@@ -112,7 +112,7 @@ function ReviewRow({ item, onMove, onRemove }: ReviewRowProps) {
   return (
     <li className="dump-item">
       <span id={titleId} className="dump-item-title">
-        {item.ref.title}
+        <bdi>{item.ref.title}</bdi>
       </span>
       <span className="dump-item-actions">
         {movesFor(item.category).map((to) => (

@@ -3,7 +3,7 @@ import type { ApiClient } from "../../../../shared/api";
 import type { HubState } from "../../../../shared/hub-rpc";
 import { type PausedFocus, openSteps } from "../../../../shared/lists";
 import type { Task } from "../../../../shared/model";
-import { strings } from "../../../../shared/strings";
+import { isolate, strings } from "../../../../shared/strings";
 import { Card, radioProps, useLock } from "../../../../shared/ui";
 import { type MadeTask, taskFor, useAction } from "../../context";
 import type { KvStore } from "../../../../shared/platform/kv-store";
@@ -126,7 +126,7 @@ export function FocusSetup({ api, state, tasks, kv }: FocusSetupProps) {
                   {option.task === null
                     ? strings.focusNewTask
                     : option.isNow
-                      ? strings.focusNowOption(option.task.title)
+                      ? strings.focusNowOption(isolate(option.task.title))
                       : option.task.title}
                 </option>
               ))}
@@ -151,7 +151,7 @@ export function FocusSetup({ api, state, tasks, kv }: FocusSetupProps) {
               >
                 {steps.map((step, i) => (
                   <option key={step.id} value={i === 0 ? "" : step.id}>
-                    {i === 0 ? strings.focusFirstStep(step.title) : step.title}
+                    {i === 0 ? strings.focusFirstStep(isolate(step.title)) : step.title}
                   </option>
                 ))}
               </select>

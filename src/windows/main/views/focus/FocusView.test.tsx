@@ -171,13 +171,13 @@ describe("the setup", () => {
       within(step)
         .getAllByRole("option")
         .map((o) => o.textContent),
-    ).toEqual(["The first step: Outline", "Draft"]);
+    ).toEqual(["The first step: \u2068Outline\u2069", "Draft"]);
     const choice = screen.getByRole("combobox", { name: "Task" });
     expect(
       within(choice)
         .getAllByRole("option")
         .map((o) => o.textContent),
-    ).toEqual(["Now: Write the report", "Pay the bill", "A new task…"]);
+    ).toEqual(["Now: \u2068Write the report\u2069", "Pay the bill", "A new task…"]);
     const lengths = screen.getAllByRole("radio");
     expect(lengths.map((r) => r.parentElement?.textContent)).toEqual([
       "30 min (estimate)",

@@ -3,6 +3,7 @@ import { currentStep, openSteps } from "../../../../shared/lists";
 import type { FocusQuestion } from "../../../../shared/live-state";
 import type { FocusCurrent, FocusSession, NowItem, Task } from "../../../../shared/model";
 import { type FocusChoice, focusChoices } from "../../../../shared/platform/format";
+import { isolate } from "../../../../shared/strings";
 
 export const breakMs = 5 * 60_000;
 export const minCustomMinutes = 1;
@@ -68,7 +69,7 @@ export function breakRemainingSec(until: number, now: number): number {
  * Hebrew line with an English title (or the reverse) reads in the right order.
  */
 export function isolated(title: string | null): string | null {
-  return title === null ? null : `\u2068${title}\u2069`;
+  return title === null ? null : isolate(title);
 }
 
 // ---- the setup

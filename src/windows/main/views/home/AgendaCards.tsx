@@ -22,7 +22,7 @@ function TodayTask({ item }: { item: AgendaItem }) {
     <li className="home-task">
       <label>
         <input type="checkbox" disabled={busy} {...checkboxProps(false, tick)} />
-        <span className="home-task-title">{item.title}</span>
+        <bdi className="home-task-title">{item.title}</bdi>
       </label>
       <span className="muted ltr home-time">{item.allDay ? "" : formatTime(item.at)}</span>
     </li>
@@ -55,7 +55,7 @@ export function ScheduleCard({ agenda, now }: { agenda: AgendaLoad; now: Date })
           {items.map((item) => (
             <li key={`${item.kind}-${item.id}`} className={`block kind-${item.kind}`}>
               <span className="ltr home-time">{formatTime(item.at)}</span>
-              <span className="home-item-title">{item.title}</span>
+              <bdi className="home-item-title">{item.title}</bdi>
             </li>
           ))}
         </ol>
@@ -74,7 +74,7 @@ export function RemindersCard({ agenda, now }: { agenda: AgendaLoad; now: Date }
           {entries.map((entry) => (
             <li key={entry.id} className={`home-reminder level-${entry.level}`}>
               <span className="ltr home-time">{formatTime(entry.at)}</span>
-              <span className="home-item-title">{entry.title}</span>
+              <bdi className="home-item-title">{entry.title}</bdi>
             </li>
           ))}
         </ul>

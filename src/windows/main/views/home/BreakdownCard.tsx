@@ -2,7 +2,7 @@ import { type FormEvent, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { BreakdownResult } from "../../../../shared/model";
 import type { KvStore } from "../../../../shared/platform/kv-store";
-import { strings } from "../../../../shared/strings";
+import { isolate, strings } from "../../../../shared/strings";
 import { Card, useDraft, useLock } from "../../../../shared/ui";
 import { type MadeTask, taskFor, useAction } from "../../context";
 import { homeDrafts } from "./drafts";
@@ -66,7 +66,7 @@ export function BreakdownCard({ api, kv }: { api: ApiClient | null; kv: KvStore 
       </form>
       {kept ? (
         <p className="muted home-kept" role="status">
-          {strings.breakTaskKept(kept.title)}
+          {strings.breakTaskKept(isolate(kept.title))}
         </p>
       ) : null}
       {result ? (
@@ -74,7 +74,7 @@ export function BreakdownCard({ api, kv }: { api: ApiClient | null; kv: KvStore 
           {result.steps.map((step, index) => (
             <li key={step.id}>
               <span className="home-step-number ltr">{index + 1}</span>
-              <span className="home-item-title">{step.title}</span>
+              <bdi className="home-item-title">{step.title}</bdi>
               {step.estimateMin !== null ? (
                 <span className="chip ltr">{strings.minutes(step.estimateMin)}</span>
               ) : null}

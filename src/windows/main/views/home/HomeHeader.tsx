@@ -1,14 +1,14 @@
 import type { AgendaItem, NowNext } from "../../../../shared/model";
-import { strings } from "../../../../shared/strings";
+import { isolate, strings } from "../../../../shared/strings";
 import { Mascot } from "../../../../shared/ui";
 import { type HomeSuggestion, homeSuggestion, partOfDay } from "./home";
 
 function suggestionText(suggestion: HomeSuggestion): string {
   switch (suggestion.kind) {
     case "nextEvent":
-      return strings.suggestNextEvent(suggestion.minutes, suggestion.title);
+      return strings.suggestNextEvent(suggestion.minutes, isolate(suggestion.title));
     case "now":
-      return strings.suggestNow(suggestion.title);
+      return strings.suggestNow(isolate(suggestion.title));
     case "free":
       return strings.suggestFree;
   }

@@ -89,7 +89,7 @@ describe("the home view", () => {
         "I couldn’t break it down right now. Try again in a few minutes.",
       ),
     );
-    expect(await screen.findByText(/“Sort out the closet” is saved in your tasks/)).toBeTruthy();
+    expect(await screen.findByText(/“\u2068Sort out the closet\u2069” is saved in your tasks/)).toBeTruthy();
 
     const steps = [
       task(8, { title: "Empty one shelf", estimateMin: 10 }),

@@ -23,7 +23,7 @@ export function InboxCard({ inbox }: { inbox: QueryState<Task[]> }) {
           <ul className="stack-list home-list">
             {tasks.slice(0, cardLimits.inbox).map((task) => (
               <li key={task.id} className="home-item-title">
-                {task.title}
+                <bdi>{task.title}</bdi>
               </li>
             ))}
           </ul>
@@ -48,7 +48,7 @@ export function NotesCard({ notes, now }: { notes: QueryState<Note[]>; now: Date
         <ul className="stack-list home-list">
           {shown.map((note) => (
             <li key={note.id} className="home-note">
-              <span className="home-item-title">{noteTitle(note)}</span>
+              <bdi className="home-item-title">{noteTitle(note)}</bdi>
               <span className="muted home-when">{relativeWhen(note.createdAt, now)}</span>
             </li>
           ))}

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useState } from "react";
 import type { ApiClient, IssuedLinkCode } from "../../../../shared/api";
 import type { TelegramStatus } from "../../../../shared/model";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
-import { strings } from "../../../../shared/strings";
+import { isolate, strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
 import { codeExpiry, minutesLeft } from "./rules";
 import { Section } from "./Section";
@@ -79,7 +79,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
       {linked ? (
         <>
           <p className="telegram-status ok" role="status">
-            {status.chat?.name ? strings.telegramLinkedTo(status.chat.name) : strings.telegramLinked}
+            {status.chat?.name ? strings.telegramLinkedTo(isolate(status.chat.name)) : strings.telegramLinked}
           </p>
           {confirming ? (
             <div className="settings-confirm">

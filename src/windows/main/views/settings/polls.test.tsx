@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ApiClient, IssuedLinkCode } from "../../../../shared/api";
-import { strings, switchLocale } from "../../../../shared/strings";
+import { isolate, strings, switchLocale } from "../../../../shared/strings";
 import { CalendarSection, calendarPollMs, calendarWaitMs } from "./CalendarSection";
 import { TelegramLink, telegramPollMs } from "./TelegramLink";
 
@@ -98,7 +98,7 @@ describe("the messenger link's poll", () => {
       chat: { name: "Dana", linkedAt: "2026-12-16T10:01:00Z" },
     } as never);
     await act(async () => vi.advanceTimersByTime(telegramPollMs));
-    expect(screen.getByText(strings.telegramLinkedTo("Dana"))).toBeTruthy();
+    expect(screen.getByText(strings.telegramLinkedTo(isolate("Dana")))).toBeTruthy();
     expect(screen.queryByText(strings.telegramWaiting)).toBeNull();
   });
 });

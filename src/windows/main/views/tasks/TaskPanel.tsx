@@ -153,7 +153,7 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
                       performAction((api) => api.updateTask(step.id, { status: "done" })),
                     )}
                   />
-                  <span>{step.title}</span>
+                  <bdi>{step.title}</bdi>
                 </label>
                 {step.estimateMin !== null && (
                   <span className="chip">{strings.minutes(step.estimateMin)}</span>

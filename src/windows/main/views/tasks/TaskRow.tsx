@@ -79,10 +79,10 @@ function ShownRow({
               aria-expanded={selected}
               onClick={() => onSelect(selected ? null : task.id)}
             >
-              {task.title}
+              <bdi>{task.title}</bdi>
             </button>
           ) : (
-            row.kind === "reminder" && <span>{row.reminder.message}</span>
+            row.kind === "reminder" && <bdi>{row.reminder.message}</bdi>
           )}
         </span>
         <span className="row-tags">

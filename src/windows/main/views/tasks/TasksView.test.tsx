@@ -11,6 +11,7 @@ import { ActionContext, NavigationContext } from "../../context";
 import { groupingKey } from "./rows";
 import { TasksView } from "./TasksView";
 import { reminder, task, ulid } from "../../../../testing/task-rows";
+import { expectIsolated, hostileText } from "../../../../testing/bidi";
 
 beforeAll(() => switchLocale("en"));
 beforeEach(() => localStorage.clear());
@@ -150,6 +151,19 @@ describe("the list", () => {
     expect(within(handled).getByText("Old call")).toBeTruthy();
     expect(within(handled).getByText("Expired")).toBeTruthy();
     expect(within(handled).queryByRole("button")).toBeNull();
+  });
+
+  it("shows someone's text with direction controls isolated: in task rows, reminder rows and handled reminders", async () => {
+    const free = { targetType: "free" as const, targetId: null, message: hostileText };
+    const api = fakeServer(
+      [task(1, { title: hostileText, scheduledAt: at(9) })],
+      [reminder(8, { ...free, fireAt: at(10) }), reminder(9, { ...free, state: "expired", fireAt: at(7) })],
+    );
+    const { container } = show(api);
+    await waitFor(() => expect(container.querySelectorAll(".row")).toHaveLength(2));
+    await userEvent.click(screen.getByRole("checkbox", { name: "Also show handled reminders" }));
+    await screen.findByRole("region", { name: "Handled reminders" });
+    expect(expectIsolated(container)).toBe(3);
   });
 });
 

@@ -131,7 +131,9 @@ export function TasksView({ api, now, reloadKey, kv }: TasksViewProps) {
                 {handled.map((reminder) => (
                   <li key={reminder.id} className="row handled-row">
                     <span className="row-time">🔔 {relativeWhen(reminder.fireAt, now)}</span>
-                    <span className="row-title">{reminder.message}</span>
+                    <span className="row-title">
+                      <bdi>{reminder.message}</bdi>
+                    </span>
                     <span className="chip">
                       {(strings.handled as Record<string, string>)[reminder.state] ?? reminder.state}
                     </span>

@@ -111,7 +111,7 @@ export function DayPlanCard({ api, planSeq }: DayPlanCardProps) {
             return (
               <li key={block.taskId} className={out ? "plan-block removed" : "plan-block"}>
                 <span className="plan-time ltr">{block.startAt ? formatTime(block.startAt) : "—"}</span>
-                <span className="plan-title">{block.title}</span>
+                <bdi className="plan-title">{block.title}</bdi>
                 {block.estimateMin !== null && (
                   <span className="chip">{strings.minutes(block.estimateMin)}</span>
                 )}

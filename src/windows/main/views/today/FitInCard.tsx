@@ -62,7 +62,7 @@ export function FitInCard({ api, now, reloadKey }: FitInCardProps) {
         <ul className="fit-in-list">
           {candidates.map((task) => (
             <li key={task.id} className="fit-in-row">
-              <span className="fit-in-title">{task.title}</span>
+              <bdi className="fit-in-title">{task.title}</bdi>
               <span className="fit-in-tags">
                 <AreaChip area={task.area} />
                 {task.estimateMin !== null && (

@@ -40,7 +40,7 @@ export function TimelineRow({ item, nowBefore }: TimelineRowProps) {
       <span className="tl-time ltr">{timeText(item)}</span>
       <span className="tl-title">
         {isEvent && <span className="sr-only">{`${strings.fixedLabel}: `}</span>}
-        <span className="tl-text">{item.title}</span>
+        <bdi className="tl-text">{item.title}</bdi>
         {item.rolledOver && <span className="chip rolled">{strings.rolledOver}</span>}
         {item.kind === "reminder" && <span className="chip bell">🔔</span>}
         {item.reminders.map((reminder) => (
