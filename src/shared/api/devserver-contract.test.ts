@@ -17,7 +17,7 @@ if (!serverUrl) {
 const nodeFetch: FetchFn = (url, init) => fetch(url, init);
 
 /** Every operation of the client: its methods but the constructor and its own helpers. */
-const helpers = new Set(["constructor", "request", "get"]);
+const helpers = new Set(["constructor", "request", "exchange", "get"]);
 const operations = Object.getOwnPropertyNames(ApiClient.prototype).filter((name) => !helpers.has(name));
 
 /** A client that notes which operations were called. */
