@@ -238,6 +238,7 @@ const english = {
   trayTooltip: (title: string | null) => (title ? `Now: ${title}` : branding.name.en),
   notificationTitle: "Reminder",
   navLabel: "Navigation",
+  skipToContent: "Skip to the content",
   views: {
     home: "Home",
     today: "Today",
@@ -290,6 +291,7 @@ const english = {
   estimateLabel: "How long (min)",
   energyLabel: "Energy",
   activationLabel: "Hard to start",
+  activationNone: "Not set",
   activationCosts: { low: "Easy", medium: "Medium", high: "Hard" } satisfies Record<ActivationCost, string>,
   activationHint: "How hard it is to get started — apart from the energy the task needs.",
   activationChip: (cost: string): string | undefined => lookUp(activationChips, cost),

@@ -211,6 +211,7 @@ export const he: Dictionary = {
   trayTooltip: (title) => (title ? `עכשיו: ${title}` : branding.name.he),
   notificationTitle: "תזכורת",
   navLabel: "ניווט",
+  skipToContent: "דילוג לתוכן",
   views: {
     home: "בית",
     today: "היום",
@@ -262,6 +263,7 @@ export const he: Dictionary = {
   estimateLabel: "כמה זמן (דק')",
   energyLabel: "אנרגיה",
   activationLabel: "קושי להתחיל",
+  activationNone: "לא נקבע",
   activationCosts: { low: "קל", medium: "בינוני", high: "קשה" },
   activationHint: "כמה קשה להתחיל — בלי קשר לכמה אנרגיה המשימה דורשת.",
   activationChip: (cost) => lookUp(activationChips, cost),

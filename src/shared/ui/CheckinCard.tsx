@@ -3,6 +3,7 @@ import type { ApiClient } from "../api";
 import { notSavedText } from "../hub-rpc";
 import type { Checkin } from "../model";
 import { strings } from "../strings";
+import { radioGroupKeys, radioTabIndex } from "./arrow-keys";
 import { type CheckinChoice, type CheckinVariant, energyDots, moodFaces, withChoice } from "./checkin";
 import { ProgressBar } from "./ProgressBar";
 import "./CheckinCard.css";
@@ -59,8 +60,14 @@ export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardPro
   return (
     <div className={compact ? "checkin compact" : "checkin"}>
       {variant !== "faces" ? <p className="checkin-question">{strings.checkinQuestion}</p> : null}
-      <div className="checkin-faces" role="radiogroup" aria-label={strings.checkinMoodLabel}>
-        {moodFaces.map(({ mood: n, emoji }) => {
+      {/* Each choice is saved and kept: the arrow keys move between the faces, Space or Enter chooses. */}
+      <div
+        className="checkin-faces"
+        role="radiogroup"
+        aria-label={strings.checkinMoodLabel}
+        {...radioGroupKeys(false)}
+      >
+        {moodFaces.map(({ mood: n, emoji }, i) => {
           const name = strings.moods[n];
           return (
             // biome-ignore lint/a11y/useSemanticElements: a press saves at once, so arrow keys must not choose
@@ -69,6 +76,7 @@ export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardPro
               type="button"
               role="radio"
               aria-checked={mood === n}
+              tabIndex={radioTabIndex(mood === n, i, mood !== null)}
               aria-label={name}
               title={name}
               className={mood === n ? "face on" : "face"}
@@ -89,14 +97,20 @@ export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardPro
       {variant !== "faces" ? (
         <div className="checkin-energy">
           <span className="checkin-energy-label">{strings.energyLabel}</span>
-          <div className="checkin-dots" role="radiogroup" aria-label={strings.energyLabel}>
-            {energyDots.map((n) => (
+          <div
+            className="checkin-dots"
+            role="radiogroup"
+            aria-label={strings.energyLabel}
+            {...radioGroupKeys(false)}
+          >
+            {energyDots.map((n, i) => (
               // biome-ignore lint/a11y/useSemanticElements: a press saves at once, so arrow keys must not choose
               <button
                 key={n}
                 type="button"
                 role="radio"
                 aria-checked={energy === n}
+                tabIndex={radioTabIndex(energy === n, i, energy !== null)}
                 aria-label={strings.energyOf(n)}
                 title={strings.energyOf(n)}
                 className={energy !== null && energy >= n ? "dot on" : "dot"}

@@ -198,6 +198,32 @@ describe("CheckinCard", () => {
     expect(document.querySelectorAll(".dot.on")).toHaveLength(4);
   });
 
+  it("is one Tab stop per group; the arrow keys move between the choices and only a press saves", async () => {
+    switchLocale("en");
+    const user = userEvent.setup();
+    const { api, loads, saves } = checkinApi();
+    render(
+      <>
+        <button type="button">before</button>
+        <CheckinCard api={api} />
+      </>,
+    );
+    await act(async () => loads[0]!(checkin(4, null)));
+    screen.getByRole("button", { name: "before" }).focus();
+    await user.tab();
+    expect(document.activeElement).toBe(screen.getByRole("radio", { name: "Good" }));
+    await user.keyboard("{ArrowRight}{ArrowRight}");
+    expect(document.activeElement).toBe(screen.getByRole("radio", { name: "Low" }));
+    expect(saves).toHaveLength(0);
+    await user.keyboard(" ");
+    expect(saves[0]!.body).toEqual({ mood: 2 });
+    // No energy yet: the first dot is the group's stop; Tab leaves the faces at once.
+    await user.tab();
+    expect(document.activeElement).toBe(screen.getByRole("radio", { name: "Energy 1 of 5" }));
+    await user.keyboard("{End}");
+    expect(document.activeElement).toBe(screen.getByRole("radio", { name: "Energy 5 of 5" }));
+  });
+
   it("shows a failed save and keeps the choice", async () => {
     switchLocale("en");
     const user = userEvent.setup();

@@ -1,5 +1,6 @@
 // The shared UI kit: small components on the design tokens, the check-in card,
 // the mascot switch, and the hooks that bring server data to a view.
+export { arrowStep, moveByArrow, radioGroupKeys, radioTabIndex } from "./arrow-keys";
 export { AreaChip } from "./AreaChip";
 export { Card, type CardProps } from "./Card";
 export { checkboxProps, radioProps, type ChoiceProps } from "./choice";

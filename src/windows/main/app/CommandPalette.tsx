@@ -1,16 +1,26 @@
-import { useEffect, useRef } from "react";
+import { useCallback, useEffect, useRef } from "react";
 import { CommandBox } from "../../../shared/command";
 import { strings } from "../../../shared/strings";
 import type { MainHub } from "../context";
+import { useModalFocus } from "../focus";
 
 interface CommandPaletteProps {
   hub: MainHub;
   onClose(): void;
 }
 
-/** The command line over the window, opened from the top bar or with Control+K. */
+/**
+ * The command line over the window, opened from the top bar or with Control+K: a
+ * modal dialog, which keeps the focus until it closes (the shell makes the page
+ * behind it inert); the focus then goes back to what had it before.
+ */
 export function CommandPalette({ hub, onClose }: CommandPaletteProps) {
   const input = useRef<HTMLInputElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
+  const close = useRef(onClose);
+  close.current = onClose;
+  const closeNow = useCallback(() => close.current(), []);
+  useModalFocus(dialog, closeNow);
   useEffect(() => {
     input.current?.focus();
   }, []);
@@ -22,7 +32,14 @@ export function CommandPalette({ hub, onClose }: CommandPaletteProps) {
         if (e.target === e.currentTarget) onClose();
       }}
     >
-      <div className="palette" role="dialog" aria-modal="true" aria-label={strings.commandOpen}>
+      <div
+        ref={dialog}
+        className="palette"
+        role="dialog"
+        aria-modal="true"
+        aria-label={strings.commandOpen}
+        data-focus-scope=""
+      >
         <CommandBox
           hub={hub}
           inputRef={input}

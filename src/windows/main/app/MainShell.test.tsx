@@ -163,7 +163,10 @@ describe("requests from the hub", () => {
 
   it("a handled request closes the palette", () => {
     const view = render(<Page state={stateWith()} />);
-    fireEvent.click(screen.getByRole("button", { name: "Open the command bar" }));
+    // The trigger is named by what it shows, and says what it does as its description.
+    const trigger = screen.getByRole("button", { name: `${strings.commandPlaceholder} Ctrl K` });
+    expect(trigger.title).toBe(strings.commandOpen);
+    fireEvent.click(trigger);
     expect(screen.getByRole("dialog", { name: "Open the command bar" })).toBeTruthy();
     view.rerender(<Page state={request({ seq: 1, view: "focus" })} />);
     expect(screen.queryByRole("dialog")).toBeNull();

@@ -1,12 +1,13 @@
 // The shell of a signed-in user: sidebar, top bar, the current view, the
 // shortcuts, the command palette and the hub's requests to show something.
 
-import { type MutableRefObject, useCallback, useEffect, useMemo, useState } from "react";
+import { type MutableRefObject, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { ApiClient } from "../../../shared/api";
 import type { HubState } from "../../../shared/hub-rpc";
 import type { KvStore } from "../../../shared/platform/kv-store";
 import { ErrorBoundary, useNow } from "../../../shared/setup";
 import {
+  ActionBar,
   ActionProvider,
   type MainHub,
   type Navigation,
@@ -16,6 +17,8 @@ import {
 import { BellSlot } from "./bell-slot";
 import { BreakdownPanel } from "./BreakdownPanel";
 import { CommandPalette } from "./CommandPalette";
+import { nextRegionEntry, regionStep, useFocusKeeper, viewHeading } from "../focus";
+import { SkipLink } from "./SkipLink";
 import { useDebounced } from "../../../shared/ui";
 import { breakdownArrived, type RequestMemory, requestStep } from "./main-request";
 import { viewRegistry } from "./registry";
@@ -47,6 +50,8 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
   const now = useNow(minuteMs);
   const reloadKey = useDebounced(state.live.changes + localChanges, reloadDebounceMs);
   const changed = useCallback(() => setLocalChanges((n) => n + 1), []);
+  const viewArea = useRef<HTMLElement>(null);
+  useFocusKeeper(viewArea);
 
   const navigation = useMemo<Navigation>(() => {
     const go = (next: ViewId) => {
@@ -90,6 +95,33 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
     if (arrived) setView("tasks");
   }, [breakdownTask]);
 
+  // Another view, not chosen in the sidebar: its heading takes the focus, unless the view took it itself.
+  const firstView = useRef(true);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: a new view moves the focus
+  useEffect(() => {
+    if (firstView.current) {
+      firstView.current = false;
+      return;
+    }
+    const active = document.activeElement;
+    if (active?.closest(".sidebar, main.view, [role=dialog]")) return;
+    viewHeading(viewArea.current)?.focus();
+  }, [view]);
+
+  useEffect(() => {
+    if (paletteOpen) return;
+    const onKey = (event: KeyboardEvent) => {
+      const step = regionStep(event);
+      if (!step) return;
+      const entry = nextRegionEntry(document, document.activeElement, step === "backwards");
+      if (!entry) return;
+      event.preventDefault();
+      entry.focus();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [paletteOpen]);
+
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const shortcut = shortcutOf(event);
@@ -124,18 +156,21 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
   const View = viewRegistry[view];
 
   const fill = view === "coach" && !breakdown;
+  const closePalette = useCallback(() => setPaletteOpen(false), []);
   return (
-    <ActionProvider api={api} snoozeShortMin={state.snoozeShortMin} onChanged={changed}>
+    <ActionProvider api={api} snoozeShortMin={state.snoozeShortMin} onChanged={changed} placesBar>
       <NavigationContext.Provider value={navigation}>
         <div className="main-shell">
-          <Sidebar current={view} onGo={navigation.go} />
-          <div className="main-column">
+          <SkipLink view={viewArea} />
+          {/* While the palette is open, it alone takes the keyboard and the pointer. */}
+          <Sidebar current={view} onGo={navigation.go} inert={paletteOpen} />
+          <div className="main-column" inert={paletteOpen}>
             <TopBar
               onOpenPalette={() => setPaletteOpen(true)}
               bell={<BellSlot api={api} now={now} reloadKey={reloadKey} />}
               live={state.live}
             />
-            <main className={fill ? "view view-fill" : "view"}>
+            <main ref={viewArea} id="view" className={fill ? "view view-fill" : "view"} data-focus-region="">
               {breakdown ? (
                 <ErrorBoundary key={breakdown.taskId} name="the break-down panel">
                   <BreakdownPanel api={api} request={breakdown} onClose={closeBreakdown} />
@@ -146,8 +181,9 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
                 <View {...inputs} />
               </ErrorBoundary>
             </main>
+            <ActionBar />
           </div>
-          {paletteOpen ? <CommandPalette hub={hub} onClose={() => setPaletteOpen(false)} /> : null}
+          {paletteOpen ? <CommandPalette hub={hub} onClose={closePalette} /> : null}
         </div>
       </NavigationContext.Provider>
     </ActionProvider>

@@ -5,9 +5,11 @@ import { type ViewId, navLayout, pinnedView, viewIcons } from "./views";
 interface SidebarProps {
   current: ViewId;
   onGo(view: ViewId): void;
+  /** Out of reach while a modal dialog is open. */
+  inert?: boolean;
 }
 
-export function Sidebar({ current, onGo }: SidebarProps) {
+export function Sidebar({ current, onGo, inert = false }: SidebarProps) {
   const item = (view: ViewId) => (
     <li key={view}>
       <button
@@ -24,7 +26,7 @@ export function Sidebar({ current, onGo }: SidebarProps) {
     </li>
   );
   return (
-    <aside className="sidebar">
+    <aside className="sidebar" inert={inert}>
       <div className="sidebar-brand">
         <Logo size={36} />
         <div className="sidebar-brand-text">
@@ -32,7 +34,7 @@ export function Sidebar({ current, onGo }: SidebarProps) {
           <span className="sidebar-tagline muted">{strings.tagline}</span>
         </div>
       </div>
-      <nav className="sidebar-nav" aria-label={strings.navLabel}>
+      <nav className="sidebar-nav" aria-label={strings.navLabel} data-focus-region="">
         {navLayout.map(({ group, views }) => (
           <section key={group} className="nav-group" aria-labelledby={`nav-group-${group}`}>
             <h2 id={`nav-group-${group}`} className="nav-group-label">

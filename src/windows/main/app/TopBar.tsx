@@ -14,16 +14,17 @@ interface TopBarProps {
 export function TopBar({ onOpenPalette, bell, live }: TopBarProps) {
   const offline = useOffline(live);
   return (
-    <header className="top-bar">
+    <header className="top-bar" data-focus-region="">
+      {/* Named by what it shows (speech input users say what they see); what it does is its description. */}
       <button
         type="button"
         className="command-trigger"
-        aria-label={strings.commandOpen}
+        title={strings.commandOpen}
         aria-keyshortcuts="Control+K"
         onClick={onOpenPalette}
       >
         <span aria-hidden="true">🔍</span>
-        <span className="command-trigger-text">{strings.commandPlaceholder}</span>
+        <span className="command-trigger-text">{strings.commandPlaceholder}</span>{" "}
         <kbd className="command-trigger-hint ltr">Ctrl K</kbd>
       </button>
       <div className="top-bar-end">

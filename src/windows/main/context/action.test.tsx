@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError, type ApiClient, NetworkError } from "../../../shared/api";
 import { switchLocale } from "../../../shared/strings";
@@ -48,6 +48,29 @@ describe("the action slot", () => {
     await advance(5999);
     expect(bar()).not.toBeNull();
     await advance(1);
+    expect(bar()).toBeNull();
+  });
+
+  it("stays while it has the focus or the pointer, then its full time again", async () => {
+    const { actions, bar } = setUp();
+    await act(() => actions().performAction(ok));
+    const undo = screen.getByRole("button", { name: "↩️ Undo" });
+    act(() => undo.focus());
+    await advance(20_000);
+    expect(bar()).not.toBeNull();
+    act(() => undo.blur());
+    await advance(1);
+    await advance(5999);
+    expect(bar()).not.toBeNull();
+    await advance(1);
+    expect(bar()).toBeNull();
+    await act(() => actions().performAction(ok));
+    const region = screen.getByRole("status");
+    fireEvent.pointerEnter(region);
+    await advance(20_000);
+    expect(bar()).not.toBeNull();
+    fireEvent.pointerLeave(region);
+    await advance(6000);
     expect(bar()).toBeNull();
   });
 

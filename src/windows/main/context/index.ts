@@ -3,7 +3,7 @@
 export {
   ActionContext,
   ActionProvider,
-  UndoBar,
+  ActionBar,
   defaultSnoozeShortMin,
   noticeMs,
   undoBarMs,

@@ -34,6 +34,27 @@ describe("SnoozePicker", () => {
     expect(button("15 min")).toBeTruthy();
   });
 
+  it("Escape folds it back onto its button; the arrow keys go round the presets", async () => {
+    const onSnooze = vi.fn();
+    render(<SnoozePicker onSnooze={onSnooze} />);
+    const user = userEvent.setup();
+    await user.click(button("Snooze"));
+    expect(document.activeElement).toBe(button("15 min"));
+    await user.keyboard("{ArrowRight}{ArrowRight}");
+    expect(document.activeElement).toBe(button("Tomorrow"));
+    await user.keyboard("{ArrowLeft}{ArrowLeft}{ArrowLeft}");
+    expect(document.activeElement).toBe(button("Other…"));
+    await user.keyboard("{Home}");
+    expect(document.activeElement).toBe(button("15 min"));
+    await user.keyboard("{Escape}");
+    expect(document.activeElement).toBe(button("Snooze"));
+    await user.click(button("Snooze"));
+    await user.click(button("Other…"));
+    await user.keyboard("{Escape}");
+    expect(document.activeElement).toBe(button("Snooze"));
+    expect(onSnooze).not.toHaveBeenCalled();
+  });
+
   it("opens on the first preset, reports a preset and folds back onto its button", async () => {
     const onSnooze = vi.fn();
     render(<SnoozePicker onSnooze={onSnooze} />);

@@ -1,8 +1,8 @@
-import { type FormEvent, useEffect, useId, useRef, useState } from "react";
+import { type FormEvent, type KeyboardEvent, useEffect, useId, useRef, useState } from "react";
 import { snoozeChoices, strings } from "../../../shared/strings";
 import { useAction } from "../context";
 import { readCustomSnooze, type SnoozeChoice } from "./snooze-choice";
-import { useLock } from "../../../shared/ui";
+import { moveByArrow, useLock } from "../../../shared/ui";
 
 type Mode = "closed" | "presets" | "custom";
 
@@ -42,6 +42,16 @@ export function SnoozePicker({ onSnooze, disabled = false }: SnoozePickerProps) 
     setMinutes("");
   };
 
+  // Escape folds the picker back up; in the presets the arrow keys go from one to the next.
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      close();
+      return;
+    }
+    if (mode === "presets") moveByArrow(event, "button");
+  };
+
   const choose = (choice: SnoozeChoice) => {
     close();
     void run(async () => {
@@ -68,7 +78,12 @@ export function SnoozePicker({ onSnooze, disabled = false }: SnoozePickerProps) 
 
   if (mode === "presets") {
     return (
-      <fieldset className="snooze-presets" aria-label={strings.btnSnooze}>
+      <fieldset
+        className="snooze-presets"
+        aria-label={strings.btnSnooze}
+        data-focus-scope=""
+        onKeyDown={onKeyDown}
+      >
         {snoozeChoices.map((preset, i) => (
           <button
             key={preset}
@@ -96,7 +111,13 @@ export function SnoozePicker({ onSnooze, disabled = false }: SnoozePickerProps) 
     if ("minutes" in reading && !locked) choose({ minutes: reading.minutes });
   };
   return (
-    <form className="snooze-custom" aria-label={strings.btnSnooze} onSubmit={submit}>
+    <form
+      className="snooze-custom"
+      aria-label={strings.btnSnooze}
+      data-focus-scope=""
+      onSubmit={submit}
+      onKeyDown={onKeyDown}
+    >
       <input
         // Free text rather than a number field, so that anything typed can be told apart and explained.
         type="text"

@@ -4,7 +4,7 @@ import type { FocusSession, NowItem } from "../../../../shared/model";
 import { focusChoices, formatDuration } from "../../../../shared/platform/format";
 import { useNow } from "../../../../shared/setup";
 import { strings } from "../../../../shared/strings";
-import { Card, ProgressRing, useLock } from "../../../../shared/ui";
+import { Card, ProgressRing, radioGroupKeys, radioTabIndex, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
 import { defaultFocusMin } from "./home";
 
@@ -62,14 +62,24 @@ export function FocusCard({ session, nowItem }: FocusCardProps) {
           <button type="button" className="primary" disabled={!task || busy} onClick={start}>
             {strings.focusStart(minutes)}
           </button>
-          <div className="focus-presets" role="radiogroup" aria-label={strings.focusLengthLabel}>
-            {choices.map((choice) => (
+          <div
+            className="focus-presets"
+            role="radiogroup"
+            aria-label={strings.focusLengthLabel}
+            {...radioGroupKeys(true)}
+          >
+            {choices.map((choice, i) => (
               // biome-ignore lint/a11y/useSemanticElements: a row of pressable presets, as in the focus view
               <button
                 key={choice.minutes}
                 type="button"
                 role="radio"
                 aria-checked={choice.minutes === minutes}
+                tabIndex={radioTabIndex(
+                  choice.minutes === minutes,
+                  i,
+                  choices.some((c) => c.minutes === minutes),
+                )}
                 className={choice.minutes === minutes ? "preset on" : "preset"}
                 onClick={() => setMinutes(choice.minutes)}
               >

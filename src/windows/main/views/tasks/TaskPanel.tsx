@@ -36,12 +36,13 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
     heading.current?.focus();
   }, []);
 
-  // Escape anywhere closes the panel; a field being edited commits first.
+  // Escape anywhere closes the panel; a field being edited commits first. The focus
+  // then goes back to the task's title (the window's focus rule: the panel's opener).
   const close = useRef(onClose);
   close.current = onClose;
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
+      if (event.key !== "Escape" || event.defaultPrevented) return;
       const active = document.activeElement;
       if (active instanceof HTMLElement && panel.current?.contains(active)) active.blur();
       close.current();
@@ -51,8 +52,9 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
   }, []);
 
   return (
-    <aside ref={panel} className="task-panel card" aria-labelledby={headingId}>
-      <h2 id={headingId} ref={heading} tabIndex={-1} className="sr-only">
+    <aside ref={panel} className="task-panel card" aria-labelledby={headingId} data-focus-scope="">
+      {/* Read by screen readers only: while it has the focus, the panel shows the focus ring. */}
+      <h2 id={headingId} ref={heading} tabIndex={-1} className="sr-only panel-heading" data-focus-entry="">
         {strings.taskDetail}
       </h2>
       <div className="panel-head">
@@ -97,7 +99,7 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
         <Segmented
           label={strings.activationLabel}
           options={[
-            { value: noCost, label: "—" },
+            { value: noCost, label: "—", name: strings.activationNone },
             ...ActivationCost.options.map((cost) => ({ value: cost, label: strings.activationCosts[cost] })),
           ]}
           value={task.activationCost ?? noCost}
@@ -143,9 +145,9 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
       {steps.length > 0 && (
         <section className="panel-section" aria-label={strings.stepsTitle}>
           <h3>{strings.stepsTitle}</h3>
-          <ol className="panel-steps">
+          <ol className="panel-steps" data-focus-rows="">
             {steps.map(({ task: step }) => (
-              <li key={step.id}>
+              <li key={step.id} data-focus-row="">
                 <label>
                   <input
                     type="checkbox"

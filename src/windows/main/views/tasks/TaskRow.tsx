@@ -66,7 +66,7 @@ function ShownRow({
   if (selected) classes.push("selected");
 
   return (
-    <li className="row-slot">
+    <li className="row-slot" data-focus-row="">
       <div className={classes.join(" ")}>
         <span className="row-time">{row.time === null ? strings.noTime : relativeWhen(row.time, now)}</span>
         <span className="row-title">

@@ -392,7 +392,7 @@ describe("the task panel", () => {
     const api = fakeServer([task(1, { title: "Pay rent", energy: "low", activationCost: "high" })]);
     const { panel } = await openPanel(api);
     await userEvent.click(within(panel).getByRole("radio", { name: "medium" }));
-    await userEvent.click(within(panel).getByRole("radio", { name: "—" }));
+    await userEvent.click(within(panel).getByRole("radio", { name: "Not set" }));
     expect(api.updateTask.mock.calls).toEqual([
       [ulid(1), { energy: "medium" }],
       [ulid(1), { activationCost: null }],

@@ -57,7 +57,7 @@ export function TasksView({ api, now, reloadKey, kv }: TasksViewProps) {
   return (
     <KeptStates>
       <section className={panel ? "tasks-view with-panel" : "tasks-view"} aria-labelledby={headingId}>
-        <div className="tasks-list">
+        <div className="tasks-list" data-focus-rows="">
           <header className="tasks-head">
             <h1 id={headingId}>{strings.views.tasks}</h1>
             <Segmented
