@@ -7,6 +7,7 @@ import { radioGroupKeys, radioTabIndex } from "./arrow-keys";
 import { type CheckinChoice, type CheckinVariant, energyDots, moodFaces, withChoice } from "./checkin";
 import { ProgressBar } from "./ProgressBar";
 import "./CheckinCard.css";
+import { LiveText } from "../setup";
 
 export interface CheckinCardProps {
   api: ApiClient | null;
@@ -126,11 +127,9 @@ export function CheckinCard({ api, reloadKey, variant = "full" }: CheckinCardPro
       {variant === "full" && energy !== null ? (
         <ProgressBar value={energy / 5} label={strings.energyLabel} />
       ) : null}
-      {failure !== null ? (
-        <p className="error" role="alert">
-          {failure}
-        </p>
-      ) : null}
+      <LiveText className="error" role="alert">
+        {failure}
+      </LiveText>
     </div>
   );
 }

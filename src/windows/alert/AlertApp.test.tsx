@@ -95,18 +95,18 @@ describe("AlertApp", () => {
     hub.ack.mockReturnValueOnce(new Promise(() => undefined));
     await user.click(screen.getByRole("button", { name: "⏰ 15 min" }));
     expect(hub.ack).toHaveBeenLastCalledWith("r1", "snooze");
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
   });
 
   it("a new alert starts without the old one's failure or busy state", async () => {
     const user = await start(stateWith(alert("r1", "Pills", ["done", "snooze"])));
     hub.ack.mockRejectedValueOnce(new RpcError("network"));
     await user.click(await screen.findByRole("button", { name: "✅ Done" }));
-    expect(screen.getByRole("alert")).toBeTruthy();
+    expect(screen.getByRole("alert").textContent).not.toBe("");
 
     broadcast(stateWith(alert("r2", "Call the bank", ["done", "snooze"])));
     expect(screen.getByRole("alertdialog", { name: "Call the bank" })).toBeTruthy();
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
 
     // An answer still under way for the old alert does not lock the new one.
     const late = deferred();
@@ -115,7 +115,7 @@ describe("AlertApp", () => {
     broadcast(stateWith(alert("r3", "Water the plants", ["done"])));
     expect((screen.getByRole("button", { name: "✅ Done" }) as HTMLButtonElement).disabled).toBe(false);
     await act(async () => late.reject(new RpcError("network")));
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
   });
 
   it("a cleared alert leaves the area empty", async () => {

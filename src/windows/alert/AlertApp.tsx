@@ -2,7 +2,7 @@ import { useEffect, useId, useRef, useState } from "react";
 import { type HubClient, type HubState, hubClient, notSavedText } from "../../shared/hub-rpc";
 import type { LiveAlert } from "../../shared/live-state";
 import type { AckAction } from "../../shared/model";
-import { useHubState, usePageLocale } from "../../shared/setup";
+import { LiveText, useHubState, usePageLocale } from "../../shared/setup";
 import { strings } from "../../shared/strings";
 import "./alert.css";
 
@@ -82,11 +82,9 @@ function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
           </button>
         ))}
       </div>
-      {failure !== null && (
-        <p className="alert-failure" role="alert">
-          {failure}
-        </p>
-      )}
+      <LiveText className="alert-failure" role="alert">
+        {failure}
+      </LiveText>
     </section>
   );
 }

@@ -155,7 +155,7 @@ describe("a widget that fails to render", () => {
     const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
     const { hub } = setup("checkin", null);
     await broadcast(hubState({ locale: "en" }));
-    expect(screen.getByRole("alert").textContent).toContain(strings.renderFailed);
+    expect(screen.getByText(strings.renderFailed).closest("[role=alert]")).not.toBeNull();
     expect(logged).toHaveBeenCalledWith(
       "korvane: the checkin widget failed while rendering",
       expect.any(Error),

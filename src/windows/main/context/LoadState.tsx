@@ -1,7 +1,7 @@
+import { LiveText } from "../../../shared/setup";
 import { type LoadStateProps, loadStateText } from "../../../shared/ui";
 
-/** A muted line under a list's heading: loading, failed or empty. */
+/** A muted line under a list's heading: loading, failed or empty; heard when it changes. */
 export function LoadState(props: LoadStateProps) {
-  const text = loadStateText(props);
-  return text === null ? null : <p className="muted load-state">{text}</p>;
+  return <LiveText className="muted load-state">{loadStateText(props)}</LiveText>;
 }

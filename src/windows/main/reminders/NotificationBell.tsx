@@ -72,7 +72,7 @@ export function NotificationBell({ api, now, reloadKey, onStarted }: Notificatio
             emptyText={strings.notifEmpty}
           />
           {count === 0 ? null : (
-            <ul className="notif-list">
+            <ul className="notif-list" data-focus-rows="">
               {waiting.map((reminder) => (
                 <NotificationItem key={reminder.id} reminder={reminder} now={now} onStarted={onStarted} />
               ))}

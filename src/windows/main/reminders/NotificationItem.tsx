@@ -45,7 +45,7 @@ export function NotificationItem({ reminder, now, onStarted }: NotificationItemP
   };
 
   return (
-    <li className={`notif-item level-${reminder.level}`} aria-label={reminder.message}>
+    <li className={`notif-item level-${reminder.level}`} aria-label={reminder.message} data-focus-row="">
       <div className="notif-item-text">
         <bdi className="notif-item-message">{reminder.message}</bdi>
         <span className="muted">{relativeWhen(reminder.fireAt, now)}</span>

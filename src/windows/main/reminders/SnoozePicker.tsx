@@ -2,6 +2,7 @@ import { type FormEvent, type KeyboardEvent, useEffect, useId, useRef, useState 
 import { snoozeChoices, strings } from "../../../shared/strings";
 import { useAction } from "../context";
 import { readCustomSnooze, type SnoozeChoice } from "./snooze-choice";
+import { LiveText } from "../../../shared/setup";
 import { moveByArrow, useLock } from "../../../shared/ui";
 
 type Mode = "closed" | "presets" | "custom";
@@ -144,11 +145,9 @@ export function SnoozePicker({ onSnooze, disabled = false }: SnoozePickerProps) 
       <button type="button" onClick={close}>
         {strings.cancel}
       </button>
-      {problem && (
-        <span id={`${id}-why`} className="field-error" role="alert">
-          {strings.snoozeMinutesInvalid}
-        </span>
-      )}
+      <LiveText as="span" id={`${id}-why`} className="field-error" role="alert">
+        {problem ? strings.snoozeMinutesInvalid : null}
+      </LiveText>
     </form>
   );
 }

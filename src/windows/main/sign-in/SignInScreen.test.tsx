@@ -7,6 +7,7 @@ import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
 import { switchLocale } from "../../../shared/strings";
 import { deferred } from "../../../testing/hub-rpc";
 import { SignInScreen } from "./SignInScreen";
+import { liveText } from "../../../testing/live-text";
 
 beforeAll(() => switchLocale("en"));
 let kv: KvStore;
@@ -89,7 +90,7 @@ describe("signing in", () => {
     await user.type(field("Email"), "dana@example.com");
     await user.type(field("Password"), "wrong");
     await user.click(screen.getByRole("button", { name: "Sign in" }));
-    expect((await screen.findByRole("alert")).textContent).toBe("The email or password is wrong.");
+    expect(await liveText("alert")).toBe("The email or password is wrong.");
     expect(field("Password").value).toBe("wrong");
     expect(screen.getByRole<HTMLButtonElement>("button", { name: "Sign in" }).disabled).toBe(false);
   });
@@ -114,7 +115,7 @@ describe("signing in", () => {
       fireEvent.change(field("Email"), { target: { value: "dana@example.com" } });
       fireEvent.change(field("Password"), { target: { value: "secret" } });
       submit();
-      expect((await screen.findByRole("alert")).textContent).toMatch(/^That address isn’t valid\./);
+      expect(await liveText("alert")).toMatch(/^That address isn’t valid\./);
       expect(sent).toHaveLength(0);
     },
   );
@@ -147,9 +148,7 @@ describe("creating an account", () => {
     await user.type(field("Email"), "dana@example.com");
     await user.type(field("Password"), "long enough");
     submit();
-    expect((await screen.findByRole("alert")).textContent).toBe(
-      "There’s already an account with this email. You can sign in.",
-    );
+    expect(await liveText("alert")).toBe("There’s already an account with this email. You can sign in.");
     answer = reply(422, { error: { code: "VALIDATION", message: "" } });
     submit();
     await waitFor(() =>
@@ -166,9 +165,9 @@ describe("modes", () => {
     await user.type(field("Email"), "dana@example.com");
     await user.type(field("Password"), "typed for sign-in");
     submit();
-    await screen.findByRole("alert");
+    await waitFor(() => expect(screen.getByRole("alert").textContent).not.toBe(""));
     await user.click(screen.getByRole("button", { name: "I don’t have an account" }));
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
     expect(field("Email").value).toBe("dana@example.com");
     expect(field("Password").value).toBe("");
   });
@@ -180,9 +179,7 @@ describe("modes", () => {
     await user.click(screen.getByRole("button", { name: "Forgot password" }));
     expect(screen.queryByLabelText("Password")).toBeNull();
     await user.click(screen.getByRole("button", { name: "Email me a code" }));
-    expect((await screen.findByRole("status")).textContent).toBe(
-      "If there’s an account with this email, we sent it a code.",
-    );
+    expect(await liveText("status")).toBe("If there’s an account with this email, we sent it a code.");
     expect(screen.getByRole("heading", { name: "New password" })).toBeTruthy();
     expect(field("Email").value).toBe("dana@example.com");
     // The old password is never carried into the new one.
@@ -190,7 +187,7 @@ describe("modes", () => {
     await user.type(field("The code from the email"), "123456");
     await user.type(field("New password (at least 8 characters)"), "brand new pass");
     await user.click(screen.getByRole("button", { name: "Save the password" }));
-    expect((await screen.findByRole("status")).textContent).toBe("Password updated. You can sign in.");
+    expect(await liveText("status")).toBe("Password updated. You can sign in.");
     expect(screen.getByRole("heading", { name: "Sign in" })).toBeTruthy();
     expect(field("Password").value).toBe("");
     expect(field("Email").value).toBe("dana@example.com");

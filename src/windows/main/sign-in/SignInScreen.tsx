@@ -14,6 +14,7 @@ import { checkAddress, defaultServerUrl } from "./address";
 import { type SignInMode, authErrorText } from "./auth-error";
 import { desktopDeviceName } from "./device-name";
 import "./sign-in.css";
+import { LiveText } from "../../../shared/setup";
 
 export interface SignInServices {
   fetch: FetchFn;
@@ -198,16 +199,10 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
           </>
         )}
 
-        {status ? (
-          <p className="sign-in-status" role="status">
-            {status}
-          </p>
-        ) : null}
-        {error ? (
-          <p className="sign-in-error error" role="alert">
-            {error}
-          </p>
-        ) : null}
+        <LiveText className="sign-in-status">{status}</LiveText>
+        <LiveText className="sign-in-error error" role="alert">
+          {error}
+        </LiveText>
 
         <button type="submit" className="primary sign-in-submit" disabled={busy}>
           {strings.authSubmit[mode]}

@@ -51,7 +51,7 @@ describe("sending", () => {
       vi.fn(async () => outcome),
     );
     await userEvent.type(field, "milk{Enter}");
-    expect(screen.queryByRole("status")?.textContent ?? null).toBe(status);
+    expect(screen.getByRole("status").textContent || null).toBe(status);
   });
 
   it("an unreachable hub keeps the text and says it failed", async () => {

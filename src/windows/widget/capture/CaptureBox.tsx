@@ -3,6 +3,7 @@ import type { CaptureOutcome } from "../../../shared/hub-rpc";
 import type { DraftPlace } from "../../../shared/platform/drafts";
 import type { KvStore } from "../../../shared/platform/kv-store";
 import { strings } from "../../../shared/strings";
+import { LiveText } from "../../../shared/setup";
 import { useDraft, useLock } from "../../../shared/ui";
 
 export interface CaptureBoxProps {
@@ -93,11 +94,7 @@ export function CaptureBox({ multiline, placeholder, capture, keep }: CaptureBox
           </span>
         </button>
       </div>
-      {status === null ? null : (
-        <p className="capture-status" role="status">
-          {status}
-        </p>
-      )}
+      <LiveText className="capture-status">{status}</LiveText>
     </form>
   );
 }

@@ -105,7 +105,7 @@ describe("no running session", () => {
     renderFramed("focus", FocusWidget, { hub, state: stateWith() });
     await userEvent.click(screen.getByRole("button", { name: "15 min" }));
     expect(hub.openMain.mock.calls).toEqual(opensFocus ? [[{ view: "focus" }]] : []);
-    expect(screen.queryByRole("alert") !== null).toBe(failureShown);
+    expect(screen.getByRole("alert").textContent !== "").toBe(failureShown);
   });
 });
 

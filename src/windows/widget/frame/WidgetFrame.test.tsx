@@ -7,6 +7,7 @@ import { deferred } from "../../../testing/hub-rpc";
 import { switchLocale } from "../../../shared/strings";
 import { useFrameActions } from "./actions";
 import { WidgetFrame } from "./WidgetFrame";
+import { liveText } from "../../../testing/live-text";
 
 beforeAll(() => switchLocale("en"));
 afterAll(() => switchLocale("he"));
@@ -53,7 +54,7 @@ describe("the header", () => {
       vi.fn(async () => Promise.reject(new RpcError("network"))),
     );
     await userEvent.click(screen.getByRole("button", { name: "Today" }));
-    expect((await screen.findByRole("alert")).textContent).toBe(failed);
+    expect(await liveText("alert")).toBe(failed);
   });
 });
 
@@ -87,7 +88,7 @@ describe("actions", () => {
     expect(screen.getByRole("alert").textContent).toBe(failed);
     fail = false;
     await userEvent.click(screen.getByRole("button", { name: "Go" }));
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
   });
 });
 

@@ -5,6 +5,7 @@ import { type WidgetKind, type WidgetSize, widgetMainView } from "../../../share
 import { widgetIcons } from "../icons";
 import { WidgetActionsContext, useWidgetActions } from "./actions";
 import { dragRegion } from "./drag";
+import { LiveText } from "../../../shared/setup";
 
 export interface WidgetFrameProps {
   kind: WidgetKind;
@@ -50,11 +51,9 @@ export function WidgetFrame({ kind, size, openMain, startDragging, children }: W
         </header>
         <div className="wframe-body">
           {children}
-          {actions.failure !== null ? (
-            <p className="wframe-failed" role="alert">
-              {actions.failure}
-            </p>
-          ) : null}
+          <LiveText className="wframe-failed" role="alert">
+            {actions.failure}
+          </LiveText>
         </div>
       </section>
     </WidgetActionsContext.Provider>

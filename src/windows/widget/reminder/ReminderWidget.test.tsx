@@ -80,9 +80,9 @@ describe("the reminder widget", () => {
     hub.ack.mockRejectedValueOnce(new Error("down"));
     renderFramed("reminder", ReminderWidget, { hub, api: listing([reminder(1)]) });
     await userEvent.click(await screen.findByRole("button", { name: "Done" }));
-    expect(screen.getByRole("alert")).toBeTruthy();
+    expect(screen.getByRole("alert").textContent).not.toBe("");
     await userEvent.click(screen.getByRole("button", { name: "Done" }));
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
   });
 
   it("says nothing waits only after a load that said so", async () => {

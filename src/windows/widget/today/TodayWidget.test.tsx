@@ -80,7 +80,7 @@ describe("the today widget", () => {
     expect(reminderRow?.textContent).toContain("🔔");
     await userEvent.click(within(taskRow!).getByRole("checkbox", { name: "Done" }));
     expect(updateTask).toHaveBeenCalledWith(ulid(2), { status: "done" });
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
     expect((within(taskRow!).getByRole("checkbox") as HTMLInputElement).disabled).toBe(false);
   });
 

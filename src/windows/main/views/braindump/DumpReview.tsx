@@ -55,9 +55,12 @@ export function DumpReview({ review, onChange, onClose }: DumpReviewProps) {
     <Card className="dump-review" icon="🗂️" title={strings.dumpReviewTitle}>
       {pending ? <p className="muted">{strings.dumpPending}</p> : null}
       {nothing ? <p className="muted">{strings.dumpNothing}</p> : null}
-      {reviewGroups(review.items).map((group) => (
-        <ReviewGroupList key={group.category} group={group} onMove={move} onRemove={remove} />
-      ))}
+      {/* An item moved to another group or removed passes the focus to the next one. */}
+      <div className="dump-groups" data-focus-rows="">
+        {reviewGroups(review.items).map((group) => (
+          <ReviewGroupList key={group.category} group={group} onMove={move} onRemove={remove} />
+        ))}
+      </div>
       <div className="dump-review-actions">
         <button type="button" className="primary" onClick={onClose}>
           {strings.dumpKeepAll}
@@ -110,7 +113,7 @@ function ReviewRow({ item, onMove, onRemove }: ReviewRowProps) {
   // One change per item at a time, even for a press before the next render.
   const { busy, run } = useLock();
   return (
-    <li className="dump-item">
+    <li className="dump-item" data-focus-row="">
       <span id={titleId} className="dump-item-title">
         <bdi>{item.ref.title}</bdi>
       </span>

@@ -71,6 +71,8 @@ const bubbles = () =>
     (m) => `${m.classList[1]}: ${m.querySelector("p")?.textContent}`,
   );
 const failedLine = () => screen.queryByText("That didn’t work");
+// What the view says to screen readers about the conversation: the assistant thinking, then its reply.
+const said = () => document.querySelector(".coach-view .sr-only[role=status]")?.textContent ?? null;
 
 describe("the conversation", () => {
   it("starts empty with the field focused; a suggestion shows at once as a user bubble with Thinking… under it", async () => {
@@ -84,6 +86,7 @@ describe("the conversation", () => {
     const suggestions = screen.getByRole("group", { name: "Suggestions" });
     await user.click(within(suggestions).getByRole("button", { name: "What’s on today?" }));
     expect(bubbles()).toEqual(["user: What’s on today?", "assistant: Thinking…"]);
+    expect(said()).toBe("Thinking…");
     expect(screen.queryByRole("group", { name: "Suggestions" })).toBeNull();
     expect(screen.queryByText("Ask what’s on today, or ask to change something.")).toBeNull();
     await user.type(field, "more");
@@ -92,6 +95,7 @@ describe("the conversation", () => {
     await waitFor(() =>
       expect(bubbles()).toEqual(["user: What’s on today?", "assistant: Nothing on today."]),
     );
+    expect(said()).toBe("Nothing on today.");
     expect(onChanged).toHaveBeenCalledTimes(1);
     expect(api.chat).toHaveBeenCalledTimes(1);
   });
@@ -105,7 +109,7 @@ describe("the conversation", () => {
     expect(api.chat).toHaveBeenCalledWith("what next?");
     expect((field as HTMLInputElement).value).toBe("what next?");
     await user.click(screen.getByRole("button", { name: "Send" }));
-    await waitFor(() => expect(screen.getByText("Here you go")).toBeTruthy());
+    await waitFor(() => expect(said()).toBe("Here you go"));
     expect(failedLine()).toBeNull();
     expect((field as HTMLInputElement).value).toBe("");
   });
@@ -152,7 +156,7 @@ describe("confirmations and undo", () => {
     expect(remove.className).toBe("danger");
     await user.click(screen.getByRole("button", { name: "No" }));
     expect(api.chatConfirm).toHaveBeenCalledWith("C1", false);
-    await waitFor(() => expect(screen.getByText("OK, I'll leave it.")).toBeTruthy());
+    await waitFor(() => expect(said()).toBe("OK, I'll leave it."));
     expect(screen.queryByRole("button", { name: "🗑 Delete" })).toBeNull();
   });
 

@@ -9,6 +9,7 @@ import { ViewIntro } from "../braindump/ViewIntro";
 import { ChatMessages } from "./ChatMessages";
 import { handsOver, replyButtons } from "./coach";
 import "./coach.css";
+import { LiveText } from "../../../../shared/setup";
 
 const historyLength = 50;
 const loadHistory = (api: ApiClient) => api.chatMessages(historyLength);
@@ -116,11 +117,11 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
           emptyText={strings.chatEmpty}
         />
         <ChatMessages messages={messages} pending={pending} />
-        {failed ? (
-          <p className="error chat-failed" role="status">
-            {strings.actionFailed}
-          </p>
-        ) : null}
+        {/* The list is long and reloads whole: what is new is said here, the assistant thinking, then its reply. */}
+        <LiveText className="sr-only">
+          {pending !== null ? strings.chatThinking : (lastReply?.reply ?? null)}
+        </LiveText>
+        <LiveText className="error chat-failed">{failed ? strings.actionFailed : null}</LiveText>
         {buttons.confirm || buttons.undo ? (
           <div className="chat-reply-actions">
             {buttons.confirm ? (

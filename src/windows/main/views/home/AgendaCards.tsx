@@ -19,7 +19,7 @@ function TodayTask({ item }: { item: AgendaItem }) {
   // The box is never kept ticked: the row leaves with the reload that follows.
   const tick = () => run(() => performAction((api) => api.updateTask(item.id, { status: "done" })));
   return (
-    <li className="home-task">
+    <li className="home-task" data-focus-row="">
       <label>
         <input type="checkbox" disabled={busy} {...checkboxProps(false, tick)} />
         <bdi className="home-task-title">{item.title}</bdi>
@@ -35,7 +35,7 @@ export function TodayCard({ agenda }: { agenda: AgendaLoad }) {
     <Card className="home-card" icon="🗓️" title={strings.views.today} action={<SeeAll view="today" />}>
       <LoadState {...agenda} empty={tasks.length === 0} emptyText={strings.homeTodayEmpty} />
       {tasks.length > 0 ? (
-        <ul className="stack-list home-list">
+        <ul className="stack-list home-list" data-focus-rows="">
           {tasks.map((item) => (
             <TodayTask key={item.id} item={item} />
           ))}

@@ -2,6 +2,7 @@ import { type FormEvent, useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { BreakdownResult } from "../../../../shared/model";
 import type { KvStore } from "../../../../shared/platform/kv-store";
+import { LiveText } from "../../../../shared/setup";
 import { isolate, strings } from "../../../../shared/strings";
 import { Card, useDraft, useLock } from "../../../../shared/ui";
 import { type MadeTask, taskFor, useAction } from "../../context";
@@ -64,11 +65,9 @@ export function BreakdownCard({ api, kv }: { api: ApiClient | null; kv: KvStore 
           {busy ? "…" : <span className="home-arrow">➜</span>}
         </button>
       </form>
-      {kept ? (
-        <p className="muted home-kept" role="status">
-          {strings.breakTaskKept(isolate(kept.title))}
-        </p>
-      ) : null}
+      <LiveText className="muted home-kept">
+        {kept ? strings.breakTaskKept(isolate(kept.title)) : null}
+      </LiveText>
       {result ? (
         <ol className="stack-list home-steps">
           {result.steps.map((step, index) => (

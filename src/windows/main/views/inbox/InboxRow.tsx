@@ -21,7 +21,7 @@ export const InboxRow = memo(function InboxRow({ task }: { task: Task }) {
   const { busy, run } = useLock();
   const act = (change: Change) => () => run(() => performAction(change));
   return (
-    <li className="inbox-row" aria-busy={busy}>
+    <li className="inbox-row" aria-busy={busy} data-focus-row="">
       <span className="inbox-title" dir="auto">
         {task.title}
       </span>

@@ -23,7 +23,7 @@ export function InboxView({ api, reloadKey }: InboxViewProps) {
         emptyText={strings.inboxEmpty}
       />
       {tasks.length > 0 && (
-        <ul className="stack-list inbox-list" aria-labelledby={headingId}>
+        <ul className="stack-list inbox-list" aria-labelledby={headingId} data-focus-rows="">
           {tasks.map((task) => (
             <InboxRow key={task.id} task={task} />
           ))}

@@ -48,7 +48,7 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
 
   if (draft.editing)
     return (
-      <li className="note-row note-open">
+      <li className="note-row note-open" data-focus-row="">
         <form
           className="note-editor"
           onSubmit={(e) => {
@@ -84,7 +84,7 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
     );
 
   return (
-    <li className="note-row note-open">
+    <li className="note-row note-open" data-focus-row="">
       <button type="button" className="note-heading" dir="auto" aria-expanded="true" onClick={onClose}>
         {noteTitle(note)}
       </button>

@@ -41,12 +41,12 @@ export function NotesView({ api, now, reloadKey, kv }: NotesViewProps) {
       />
       {showsNoMatch(loaded, shown) && <p className="muted load-state">{strings.noMatch}</p>}
       {shown.length > 0 && (
-        <ul className="stack-list notes-list" aria-labelledby={headingId}>
+        <ul className="stack-list notes-list" aria-labelledby={headingId} data-focus-rows="">
           {shown.map((note) =>
             note.id === openId ? (
               <NoteDetail key={note.id} note={note} kv={kv} onClose={() => setOpenId(null)} />
             ) : (
-              <li key={note.id} className="note-row">
+              <li key={note.id} className="note-row" data-focus-row="">
                 <button type="button" className="clickable" onClick={() => setOpenId(note.id)}>
                   <span className="note-time">{relativeWhen(note.createdAt, now)}</span>
                   <span className="note-title" dir="auto">

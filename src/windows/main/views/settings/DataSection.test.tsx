@@ -33,7 +33,7 @@ describe("deleting the account", () => {
     await confirm();
     expect(hub.unpair).toHaveBeenCalledTimes(1);
     expect(screen.getByRole("status").textContent).toBe("Your account is deleted.");
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("alert").textContent).toBe("");
     expect(screen.queryByRole("button", { name: strings.deleteAccountConfirm })).toBeNull();
   });
 

@@ -5,6 +5,7 @@ import { strings } from "../../../../shared/strings";
 import { useLock } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
 import { Section } from "./Section";
+import { LiveText } from "../../../../shared/setup";
 
 interface DataSectionProps {
   hub: MainHub;
@@ -93,11 +94,9 @@ export function DataSection({ hub, api }: DataSectionProps) {
           {strings.deleteAccount}
         </button>
       )}
-      {error ? (
-        <p className="error" role="alert">
-          {error}
-        </p>
-      ) : null}
+      <LiveText className="error" role="alert">
+        {error}
+      </LiveText>
     </Section>
   );
 }

@@ -21,9 +21,9 @@ export function MemorySection({ api, reloadKey }: { api: ApiClient | null; reloa
       {items.length === 0 ? (
         <p className="muted">{strings.memoryEmpty}</p>
       ) : (
-        <ul className="stack-list settings-list">
+        <ul className="stack-list settings-list" data-focus-rows="">
           {items.map((fact) => (
-            <li key={fact.id} className="settings-list-row">
+            <li key={fact.id} className="settings-list-row" data-focus-row="">
               <span dir="auto">{fact.fact}</span>
               <button
                 type="button"

@@ -10,6 +10,7 @@ import { clock } from "../../../../shared/theme";
 import { codeExpiry, minutesLeft } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
+import { LiveText } from "../../../../shared/setup";
 
 export const telegramPollMs = 3000;
 
@@ -130,11 +131,9 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
           </button>
         </>
       )}
-      {failed ? (
-        <p className="error" role="alert">
-          {strings.actionFailed}
-        </p>
-      ) : null}
+      <LiveText className="error" role="alert">
+        {failed ? strings.actionFailed : null}
+      </LiveText>
     </div>
   );
 }

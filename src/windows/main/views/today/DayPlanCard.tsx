@@ -6,6 +6,7 @@ import { strings } from "../../../../shared/strings";
 import { Card, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
 import { keptBlocks } from "./plan";
+import { LiveText } from "../../../../shared/setup";
 
 export interface DayPlanCardProps {
   api: ApiClient | null;
@@ -78,7 +79,9 @@ export function DayPlanCard({ api, planSeq }: DayPlanCardProps) {
         >
           {working ? strings.planWorking : `🪄 ${strings.planButton}`}
         </button>
-        {failed && <span className="error">{strings.actionFailed}</span>}
+        <LiveText as="span" className="error" role="alert">
+          {failed ? strings.actionFailed : null}
+        </LiveText>
       </div>
     );
   }

@@ -59,9 +59,9 @@ export function FitInCard({ api, now, reloadKey }: FitInCardProps) {
         emptyText={strings.fitInEmpty}
       />
       {candidates.length === 0 ? null : (
-        <ul className="fit-in-list">
+        <ul className="fit-in-list" data-focus-rows="">
           {candidates.map((task) => (
-            <li key={task.id} className="fit-in-row">
+            <li key={task.id} className="fit-in-row" data-focus-row="">
               <bdi className="fit-in-title">{task.title}</bdi>
               <span className="fit-in-tags">
                 <AreaChip area={task.area} />

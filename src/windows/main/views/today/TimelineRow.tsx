@@ -36,7 +36,7 @@ export function TimelineRow({ item, nowBefore }: TimelineRowProps) {
     );
 
   return (
-    <li className={classes.join(" ")}>
+    <li className={classes.join(" ")} data-focus-row="">
       <span className="tl-time ltr">{timeText(item)}</span>
       <span className="tl-title">
         {isEvent && <span className="sr-only">{`${strings.fixedLabel}: `}</span>}

@@ -37,7 +37,7 @@ export function TodayView({ api, now, reloadKey, planSeq }: TodayViewProps) {
             emptyText={strings.todayEmpty}
           />
           {items.length > 0 && (
-            <ol className="timeline">
+            <ol className="timeline" data-focus-rows="">
               {items.map((item, i) => (
                 <Fragment key={`${item.kind}:${item.id}`}>
                   {marker === i && <NowMarker />}
