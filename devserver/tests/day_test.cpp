@@ -42,6 +42,33 @@ TEST_F(Day, AgendaHoldsEntriesTimedTasksRemindersAndRolledOverTasks) {
   EXPECT_EQ(call("GET", "/agenda?from=2025-03-05T00:00:00Z&to=2025-03-04T00:00:00Z").status, 422);
 }
 
+// What is left of the day: a task that is done or dropped has no place in it, whether it was
+// timed today or rolled over; a task set back to work comes back.
+TEST_F(Day, AgendaLeavesOutFinishedTasks) {
+  auto timed = [&](const std::string& title, const char* field, const char* at) {
+    return call("POST", "/tasks", {{"title", title}, {field, at}}).body["id"].get<std::string>();
+  };
+  std::string open = timed("open", "scheduledAt", "2025-03-04T09:00:00Z");
+  std::string done = timed("done", "scheduledAt", "2025-03-04T10:00:00Z");
+  std::string dropped = timed("dropped", "dueAt", "2025-03-04T11:00:00Z");
+  std::string done_late = timed("done late", "dueAt", "2025-03-03T12:00:00Z");
+  std::string doing = timed("doing", "scheduledAt", "2025-03-04T12:00:00Z");
+  for (const auto& [id, status] : std::vector<std::pair<std::string, std::string>>{
+           {done, "done"}, {dropped, "dropped"}, {done_late, "done"}, {doing, "doing"}}) {
+    ASSERT_EQ(call("PATCH", "/tasks/" + id, {{"status", status}}).status, 200);
+  }
+  auto titles = [&] {
+    Reply agenda = call("GET", "/agenda?from=2025-03-04T00:00:00Z&to=2025-03-05T00:00:00Z");
+    std::vector<std::string> out;
+    for (const auto& item : agenda.body["items"]) out.push_back(item["title"]);
+    return out;
+  };
+  EXPECT_EQ(titles(), (std::vector<std::string>{"open", "doing"}));
+
+  ASSERT_EQ(call("PATCH", "/tasks/" + done, {{"status", "todo"}}).status, 200);
+  EXPECT_EQ(titles(), (std::vector<std::string>{"open", "done", "doing"}));
+}
+
 TEST_F(Day, DayPlanFitsOpenTasksIntoFreeTimeAndApplies) {
   call("POST", "/capture", {{"text", "meeting with Avi at 9:30"}, {"channel", "desktop"}});
   std::string a = call("POST", "/tasks", {{"title", "report"}, {"estimateMin", 60}, {"priority", 1}}).body["id"];

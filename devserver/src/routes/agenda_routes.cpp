@@ -79,7 +79,8 @@ Response agenda(Ctx& ctx) {
 
   bool range_holds_now = *from <= ctx.now && ctx.now < *to;
   for (const auto& t : store::list_tasks(db, user, {}, std::nullopt, 100000)) {
-    if (t.status == "dropped") continue;
+    // What is left of the day: a finished task has no place in it.
+    if (t.status == "dropped" || t.status == "done") continue;
     OptMillis when = t.scheduled_at ? t.scheduled_at : t.due_at;
     if (!when) continue;
     bool in_range = *when >= *from && *when < *to;
