@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { type AckAction, NowNext, type ReminderLevel, parseServerEvent } from "../model";
 import { at as stamp, nowNext, reminder, ulid } from "../../testing/model-fixtures";
 import { initialLive, openReminderAlert, reduceLive, widgetMode } from ".";
+import { KNOWN_ACTIONS_LIMIT } from "./reduce";
 import { pruneResolved } from "./resolved";
 import type { LiveAction, LiveAlert, LiveState } from "./types";
 
@@ -155,11 +156,24 @@ describe("handled reminders", () => {
     expect(other.alert?.reminderId).toBe(R2);
   });
 
-  it("forgets the announced actions on reminder.resolved only", () => {
+  it("forgets the announced actions on reminder.resolved, not on an acknowledgement", () => {
     expect(run([fired("normal", 0, ["cancel"]), { kind: "acked", reminderId: R1 }]).knownActions).toEqual({
       [R1]: ["cancel"],
     });
     expect(run([fired("normal", 0, ["cancel"]), resolvedEvent()]).knownActions).toEqual({});
+  });
+
+  it("keeps the announced actions of the latest reminders only, when resolutions were missed", () => {
+    const ids = Array.from({ length: KNOWN_ACTIONS_LIMIT + 1 }, (_, i) => ulid(100 + i));
+    // The first fires again at the end: it is the newest, the second is the oldest.
+    const state = run([
+      ...ids.map((id) => fired("normal", 0, ["cancel"], id)),
+      fired("normal", 0, ["done"], ids[0]),
+    ]);
+    expect(Object.keys(state.knownActions)).toEqual([...ids.slice(2), ids[0]]);
+    expect(state.knownActions[ids[0]!]).toEqual(["done"]);
+    // A reminder whose entry went offers the defaults.
+    expect(run([escalated("critical", 2, ids[1])], state).alert?.actions).toEqual(["done", "snooze"]);
   });
 
   // The entry is pruned at the start of the step that folds the summary in.

@@ -18,3 +18,13 @@ export function withoutEntry<V>(map: IdMap<V>, key: string): IdMap<V> {
   if (!Object.hasOwn(map, key)) return map;
   return Object.fromEntries(Object.entries(map).filter(([k]) => k !== key));
 }
+
+/**
+ * The map with `key` as its newest entry, keeping at most `limit` entries: the oldest go
+ * first. Insertion order is the age (ids are never array-index keys).
+ */
+export function withNewestEntry<V>(map: IdMap<V>, key: string, value: V, limit: number): IdMap<V> {
+  const kept = Object.entries(map).filter(([k]) => k !== key);
+  kept.push([key, value]);
+  return Object.fromEntries(kept.slice(-limit));
+}

@@ -1,8 +1,16 @@
 import type { EventOf, NowNext, ServerEvent } from "../model";
 import { actionsFor, defaultAckActions, needsAlert, openReminderAlert } from "./alert";
-import { withEntry, withoutEntry } from "./maps";
+import { withEntry, withNewestEntry, withoutEntry } from "./maps";
 import { pruneResolved } from "./resolved";
 import type { LiveAction, LiveState } from "./types";
+
+/**
+ * How many reminders' announced actions the state keeps. An entry normally goes with its
+ * reminder's `reminder.resolved`; one the hub missed (it was offline then) would stay for
+ * good and ride in every broadcast, so the oldest go first past this bound. A reminder whose
+ * entry went offers the default actions.
+ */
+export const KNOWN_ACTIONS_LIMIT = 50;
 
 /** The next live state; never changes its input. */
 export function reduceLive(state: LiveState, action: LiveAction, now: Date): LiveState {
@@ -90,7 +98,7 @@ function reminderFired(
     ...state,
     // A reminder that fires again may alert again.
     resolved: withoutEntry(state.resolved, reminder.id),
-    knownActions: withEntry(state.knownActions, reminder.id, announced),
+    knownActions: withNewestEntry(state.knownActions, reminder.id, announced, KNOWN_ACTIONS_LIMIT),
   };
   const { id, message, level, step } = reminder;
   if (needsAlert(level, step)) {
