@@ -260,6 +260,8 @@ describe("the server away and back", () => {
         // The switch of language needs the server; it goes after the view has loaded.
         prepare: async () => {
           await openView(app, "tasks");
+          // The bell's list of the last picture closes.
+          await app.execute("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));");
           await eventually("the rows", () => page.has(app, ".tasks-view .row", "Water the plants"));
           await korvane.server.down();
           await live(false);
