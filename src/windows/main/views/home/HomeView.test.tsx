@@ -66,6 +66,7 @@ describe("the home view", () => {
     await waitFor(() => expect(within(card("Inbox")).getByText("The Inbox is empty ✓")).toBeTruthy());
     expect(within(card("Today")).getByText("No timed tasks today ✓")).toBeTruthy();
     expect(within(card("Recent notes")).getByText("No notes yet.")).toBeTruthy();
+    expect(screen.getByText("Nothing fixed soon. A good time for a short focus.")).toBeTruthy();
   });
 
   it("a card whose load failed says so, never its empty text", async () => {
@@ -75,6 +76,8 @@ describe("the home view", () => {
     }
     expect(screen.queryByText("The Inbox is empty ✓")).toBeNull();
     expect(screen.queryByText("No timed tasks today ✓")).toBeNull();
+    // Nor does the suggestion claim a free moment it cannot know of.
+    expect(screen.queryByText("Nothing fixed soon. A good time for a short focus.")).toBeNull();
   });
 
   it("a break-down refused after its task was made keeps that task, says so, and a retry splits the same task", async () => {
@@ -169,6 +172,16 @@ describe("the home view", () => {
     await user.click(within(focus).getByRole("button", { name: "Start a 30-minute focus" }));
     await waitFor(() => expect(navigation.go).toHaveBeenCalledWith("focus"));
     expect(api.startFocus).toHaveBeenCalledWith({ minutes: 30 });
+  });
+
+  it("the now card says nothing is on only after the server's summary said so", () => {
+    const summary = { now: null, next: null, focus: null } as NowNext;
+    const nowRow = () => within(card("Now / Next")).getByText(/Nothing right now|Loading…/).textContent;
+    show(fakeServer());
+    expect(nowRow()).toBe("Loading…");
+    cleanup();
+    show(fakeServer(), summary);
+    expect(nowRow()).toBe("Nothing right now");
   });
 
   it("the focus card's start is off without a task now", () => {

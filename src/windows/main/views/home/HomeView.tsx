@@ -35,7 +35,12 @@ export function HomeView({ api, now, reloadKey, state, kv }: HomeViewProps) {
 
   return (
     <div className="home-view">
-      <HomeHeader now={now} name={me.data?.name ?? null} items={agendaLoad.items} nowNext={nowNext} />
+      <HomeHeader
+        now={now}
+        name={me.data?.name ?? null}
+        items={agenda.data?.items ?? null}
+        nowNext={nowNext}
+      />
       <div className="home-grid">
         <NowNextCard nowNext={nowNext} />
         <FocusCard session={focus.data?.session ?? null} nowItem={nowNext?.now ?? null} />

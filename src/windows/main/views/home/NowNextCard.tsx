@@ -8,7 +8,11 @@ function TimeChip({ at }: { at: string | null }) {
   return at ? <span className="chip ltr">{formatTime(at)}</span> : null;
 }
 
-/** What is on now and next, straight from the live summary. */
+/**
+ * What is on now and next, straight from the live summary. Before the first
+ * summary reaches this computer it is loading: "nothing right now" is the
+ * server's word only.
+ */
 export function NowNextCard({ nowNext }: { nowNext: NowNext | null }) {
   const { performAction } = useAction();
   const { go } = useNavigation();
@@ -25,7 +29,9 @@ export function NowNextCard({ nowNext }: { nowNext: NowNext | null }) {
   return (
     <Card className="home-card wide now-next-card" icon="➡️" title={strings.widgetNames.nownext}>
       <div className="home-row">
-        <span className="home-now-title">{now ? now.title : strings.nothingNow}</span>
+        <span className="home-now-title">
+          {now ? now.title : nowNext ? strings.nothingNow : strings.loading}
+        </span>
         <TimeChip at={now ? (now.leaveAt ?? now.startsAt) : null} />
       </div>
       {now?.kind === "task" ? (

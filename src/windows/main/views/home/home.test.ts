@@ -53,7 +53,7 @@ describe("partOfDay", () => {
 });
 
 describe("homeSuggestion", () => {
-  const cases: [string, AgendaItem[], NowNext | null, ReturnType<typeof homeSuggestion>][] = [
+  const cases: [string, AgendaItem[] | null, NowNext | null, ReturnType<typeof homeSuggestion>][] = [
     [
       "an event 120 minutes ahead",
       [item("event", "Dentist", { at: at(120) })],
@@ -86,6 +86,9 @@ describe("homeSuggestion", () => {
       { kind: "nextEvent", minutes: 45, title: "Next" },
     ],
     ["a task is no event", [item("task", "Task", { at: at(10) })], null, { kind: "free" }],
+    // An agenda that is loading or could not load claims no free moment.
+    ["no agenda loaded, a now task", null, nowTask, { kind: "now", title: "Pay rent" }],
+    ["no agenda loaded, nothing on now", null, null, null],
   ];
   it.each(cases)("%s", (_name, items, nowNext, expected) => {
     expect(homeSuggestion(items, nowNext, now)).toEqual(expected);

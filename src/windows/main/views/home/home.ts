@@ -23,21 +23,23 @@ export type HomeSuggestion =
 /**
  * The first future timed event when it is near; else what is on now; else a
  * free moment. A far first event hides any later one on purpose: the agenda is
- * in time order, so a later one lies further still.
+ * in time order, so a later one lies further still. An agenda not loaded yet
+ * (null: loading, or its load failed) claims no free moment: null unless
+ * something is on now.
  */
 export function homeSuggestion(
-  items: readonly AgendaItem[],
+  items: readonly AgendaItem[] | null,
   nowNext: NowNext | null,
   now: Date,
-): HomeSuggestion {
+): HomeSuggestion | null {
   const t = now.getTime();
-  const event = items.find((i) => i.kind === "event" && !i.allDay && Date.parse(i.at) > t);
+  const event = items?.find((i) => i.kind === "event" && !i.allDay && Date.parse(i.at) > t);
   if (event) {
     const minutes = Math.round((Date.parse(event.at) - t) / 60_000);
     if (minutes <= suggestionWindowMin) return { kind: "nextEvent", minutes, title: event.title };
   }
   if (nowNext?.now) return { kind: "now", title: nowNext.now.title };
-  return { kind: "free" };
+  return items === null ? null : { kind: "free" };
 }
 
 /** Today's tasks, in agenda order. */
