@@ -20,8 +20,13 @@ export interface SavedFieldOptions<T> {
   storedText: string;
   /** Reads the text when the field is left; the element tells what a number input could not read. */
   read(text: string, element: FieldElement): FieldCommit<T>;
-  /** Saves the value; a failed save (false) shows the stored value again. */
+  /**
+   * Saves the value; a failed save (false) shows the stored value again, or,
+   * with `keepFailed`, keeps the text for the next leaving to send again.
+   */
   save(value: T): Promise<boolean>;
+  /** A long text: what a failed save did not take stays in the field rather than being lost. */
+  keepFailed?: boolean;
 }
 
 export interface SavedField {
@@ -42,7 +47,12 @@ export interface SavedField {
 /** A number input holding what it cannot read: its value is empty, whatever it shows. */
 const unreadable = (element: FieldElement) => element.validity?.badInput === true;
 
-export function useSavedField<T>({ storedText, read, save }: SavedFieldOptions<T>): SavedField {
+export function useSavedField<T>({
+  storedText,
+  read,
+  save,
+  keepFailed = false,
+}: SavedFieldOptions<T>): SavedField {
   const [text, setText] = useState(storedText);
   const [invalid, setInvalid] = useState(false);
   const editing = useRef(false);
@@ -79,9 +89,16 @@ export function useSavedField<T>({ storedText, read, save }: SavedFieldOptions<T
     if (commit.kind === "send") {
       const sent = text;
       left.current = { text: sent, stored: stored.current };
+      const attempt = left.current;
       void save(commit.value).then((saved) => {
+        if (saved) return;
+        // Kept: the next leaving sends it again, typed on or not.
+        if (keepFailed) {
+          if (left.current === attempt) left.current = null;
+          return;
+        }
         // Shown again unless the user typed on meanwhile.
-        if (!saved && latest.current === sent) setText(stored.current);
+        if (latest.current === sent) setText(stored.current);
       });
     } else if (commit.kind === "invalid") {
       left.current = { text, stored: stored.current };

@@ -21,6 +21,8 @@ export function PanelTextField({ label, value, multiline = false, onCommit }: Pa
     storedText: value ?? "",
     read: (text) => textCommit(text, value, multiline ? "null" : "refuse"),
     save: onCommit,
+    // The notes are a long text: a failed save keeps them; a short title shows the stored one again.
+    keepFailed: multiline,
   });
   return (
     <div className="panel-field">

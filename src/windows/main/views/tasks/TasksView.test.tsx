@@ -362,6 +362,37 @@ describe("the task panel", () => {
     expect(estimate).toHaveProperty("value", "50");
   });
 
+  it.each([
+    ["a short title shows the stored one again", "Title", "Pay rent", { title: "Pay rent soon" }],
+    ["long notes stay where they were typed", "Notes", "old soon", { notes: "old soon" }],
+  ])("a change the server did not take: %s, also after the reload", async (_, name, shown, patch) => {
+    const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
+    api.updateTask.mockRejectedValue(new Error("no connection"));
+    const { panel, reload } = await openPanel(api);
+    const field = within(panel).getByRole("textbox", { name });
+    await userEvent.type(field, " soon");
+    await userEvent.tab();
+    expect(api.updateTask).toHaveBeenCalledWith(ulid(1), patch);
+    await waitFor(() => expect(field).toHaveProperty("value", shown));
+    reload(1);
+    await waitFor(() => expect(api.allTasks).toHaveBeenCalledTimes(4));
+    expect(field).toHaveProperty("value", shown);
+  });
+
+  it("notes the server did not take are sent again when the field is left again", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
+    api.updateTask.mockRejectedValueOnce(new Error("no connection"));
+    const { panel } = await openPanel(api);
+    const notes = within(panel).getByRole("textbox", { name: "Notes" });
+    await userEvent.type(notes, " soon");
+    await userEvent.tab();
+    await waitFor(() => expect(api.updateTask).toHaveBeenCalledTimes(1));
+    await userEvent.click(notes);
+    await userEvent.tab();
+    await waitFor(() => expect(api.updateTask).toHaveBeenCalledTimes(2));
+    expect(api.updateTask).toHaveBeenLastCalledWith(ulid(1), { notes: "old soon" });
+  });
+
   it("a reload does not overwrite the field being edited", async () => {
     const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
     const { panel, reload } = await openPanel(api);
