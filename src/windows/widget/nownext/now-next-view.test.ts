@@ -46,7 +46,7 @@ describe("what the now/next strip shows, in order of precedence", () => {
       [],
     ],
     ["nothing now", {}, summary({ now: null }), "Nothing right now", []],
-    ["no summary at all", {}, null, "Nothing right now", []],
+    ["no summary yet: it claims nothing", {}, null, "Loading…", []],
     [
       "a focus question over the task buttons",
       { focusQuestion: question },

@@ -128,7 +128,8 @@ function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; b
   }
 
   const item = live.nowNext?.now ?? null;
-  const title = item?.title ?? strings.nothingNow;
+  // "Nothing right now" is the server's word: before its first summary the strip is loading.
+  const title = item?.title ?? (live.nowNext ? strings.nothingNow : strings.loading);
   if (item?.kind !== "task" || mode === "offline") return { title, buttons: [] };
   return { title, buttons: taskButtons(input, item) };
 }
