@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { NowItem, NowNext } from "../model";
 import { nowNext as nowNextFixture } from "../../testing/model-fixtures";
 import { switchLocale } from "../strings";
-import { focusChip, focusChoices, formatDuration, formatTime, nextLine } from "./format";
+import { focusChip, focusChoices, formatDuration, formatTime, nextLine, nextLineParts } from "./format";
 
 describe("formatDuration", () => {
   it.each([
@@ -146,6 +146,20 @@ describe("texts in a language", () => {
       ],
     ])("%s", (_, next, line) => {
       expect(nextLine(next, "UTC")).toBe(line);
+    });
+
+    it("keeps the title apart from the words and times around it", () => {
+      const next = item({
+        title: "Dentist",
+        startsAt: "2025-03-01T14:00:00Z",
+        leaveAt: "2025-03-01T13:35:00Z",
+      });
+      expect(nextLineParts(next, "UTC")).toEqual({
+        before: "Next: ",
+        user: "Dentist",
+        after: " 14:00 · Leave at 13:35",
+      });
+      expect(nextLineParts(null, "UTC")).toBeNull();
     });
 
     it("speaks the page's language", () => {

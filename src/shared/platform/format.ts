@@ -2,7 +2,7 @@
 
 import type { NowItem, NowNext } from "../model";
 import { focusPresets } from "../model/vocabulary";
-import { isolate, strings } from "../strings";
+import { type LineWithUserText, lineText, strings } from "../strings";
 
 const timeFormats = new Map<string, Intl.DateTimeFormat>();
 
@@ -91,10 +91,16 @@ export function focusChoices(estimate: number | null): FocusChoice[] {
 
 /** "Next: Standup 09:30 · Leave at 09:10", or null without an item. */
 export function nextLine(item: NowItem | null, timeZone?: string): string | null {
+  const parts = nextLineParts(item, timeZone);
+  return parts && lineText(parts);
+}
+
+/** The next line with the item's title apart from the page's words around it. */
+export function nextLineParts(item: NowItem | null, timeZone?: string): LineWithUserText | null {
   if (!item) return null;
-  let line = `${strings.next} ${isolate(item.title)}`;
-  if (item.startsAt) line += ` ${formatTime(item.startsAt, timeZone)}`;
+  let after = "";
+  if (item.startsAt) after += ` ${formatTime(item.startsAt, timeZone)}`;
   if (item.leaveAt && item.leaveAt !== item.startsAt)
-    line += ` · ${strings.leaveAt(formatTime(item.leaveAt, timeZone))}`;
-  return line;
+    after += ` · ${strings.leaveAt(formatTime(item.leaveAt, timeZone))}`;
+  return { before: `${strings.next} `, user: item.title, after };
 }

@@ -7,6 +7,7 @@ export { detectLocale, isLocale, locales, type Direction } from "./locale";
 export type { Locale } from "./locale";
 export { joinList, joinListHebrew, ordinal } from "./grammar";
 export { isolate } from "./isolate";
+export { lineAround, lineText, pageText, userText, type LineWithUserText } from "./user-text";
 
 /** Both dictionaries, by locale. */
 export const dictionaries: Readonly<Record<Locale, Dictionary>> = { he, en };

@@ -17,5 +17,6 @@ export { useDebounced } from "./use-debounced";
 export { useDraft, type Draft } from "./use-draft";
 export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";
+export { UserText, UserTextLine } from "./UserText";
 export { useSavedField, type FieldCommit, type SavedField, type SavedFieldOptions } from "./use-saved-field";
 export { loadStateText, type LoadStateProps } from "./load-state";

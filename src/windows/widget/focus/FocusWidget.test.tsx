@@ -83,6 +83,8 @@ describe("no running session", () => {
     const buttons = screen.getAllByRole("button", { name: /min/ });
     expect(buttons.map((b) => b.textContent)).toEqual(["35 min (estimate)", "15 min", "25 min", "45 min"]);
     expect(buttons[0]?.className).toBe("primary");
+    // The estimate leads on a row of its own: "45 min" never wraps alone onto the next.
+    expect(buttons[0]?.nextElementSibling?.className).toBe("row-break");
     await userEvent.click(buttons[2]!);
     expect(hub.nowAction).toHaveBeenCalledWith({ action: "start_focus", minutes: 25 });
   });

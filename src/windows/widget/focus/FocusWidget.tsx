@@ -1,3 +1,4 @@
+import { Fragment } from "react";
 import { formatDuration } from "../../../shared/platform/format";
 import { strings } from "../../../shared/strings";
 import { focusProgress } from "../../../shared/lists";
@@ -5,7 +6,7 @@ import { Mascot, ProgressRing, useQuery } from "../../../shared/ui";
 import { isStaleFocus } from "../failure";
 import { useFrameActions } from "../frame/actions";
 import type { FramedWidgetProps } from "../widget-props";
-import { focusOffer, focusRingSize, runningSession } from "./focus-view";
+import { focusOffer, focusRingSize, leadsAlone, runningSession } from "./focus-view";
 
 /** The running focus session's countdown, or the lengths to start one on the now task. */
 export function FocusWidget({ api, state, size, now, hub }: FramedWidgetProps) {
@@ -74,15 +75,17 @@ export function FocusWidget({ api, state, size, now, hub }: FramedWidgetProps) {
       {size === "compact" ? null : <p className="widget-hint">{strings.focusOneStep}</p>}
       <div className="widget-buttons">
         {offer.choices.map(({ minutes, estimate }, i) => (
-          <button
-            key={minutes}
-            type="button"
-            className={i === 0 ? "primary" : undefined}
-            disabled={!offer.enabled || actions.busy}
-            onClick={() => run(() => hub.nowAction({ action: "start_focus", minutes }))}
-          >
-            {strings.focusMinutes(minutes, estimate)}
-          </button>
+          <Fragment key={minutes}>
+            <button
+              type="button"
+              className={i === 0 ? "primary" : undefined}
+              disabled={!offer.enabled || actions.busy}
+              onClick={() => run(() => hub.nowAction({ action: "start_focus", minutes }))}
+            >
+              {strings.focusMinutes(minutes, estimate)}
+            </button>
+            {i === 0 && leadsAlone(offer.choices) ? <span className="row-break" /> : null}
+          </Fragment>
         ))}
       </div>
     </div>

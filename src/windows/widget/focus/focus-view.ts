@@ -24,6 +24,14 @@ export const focusRingSize: Readonly<Record<WidgetSize, number | null>> = {
   expanded: 150,
 };
 
+/**
+ * Whether the first focus length stands on a row of its own: a task's estimate ("20 min
+ * (estimate)") widens its row past a widget's width, and the last length would wrap alone.
+ */
+export function leadsAlone(choices: readonly FocusChoice[]): boolean {
+  return choices.length > 1 && choices.some((c) => c.estimate);
+}
+
 export interface FocusOffer {
   title: string;
   choices: FocusChoice[];

@@ -4,8 +4,9 @@ import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { RpcError } from "../../../shared/hub-rpc";
 import { deferred } from "../../../testing/hub-rpc";
-import { switchLocale } from "../../../shared/strings";
-import { live, nowItem, summary, T0, TASK } from "../../../testing/widget/fixtures";
+import { isolate, switchLocale } from "../../../shared/strings";
+import { expectIsolated } from "../../../testing/bidi";
+import { live, nowItem, REMINDER, summary, T0, TASK } from "../../../testing/widget/fixtures";
 import { NowNextWidget, type NowNextWidgetProps } from "./NowNextWidget";
 
 beforeAll(() => switchLocale("en"));
@@ -74,14 +75,13 @@ describe("running an action", () => {
       live: live({}, summary({ next: nowItem({ title: "Standup", kind: "event" }) })),
       onNowAction: vi.fn(async () => Promise.reject(new RpcError("error"))),
     });
+    const bottom = () => document.querySelector(".strip-line")?.textContent;
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Done" })));
-    expect(screen.getByText(failed)).toBeTruthy();
-    expect(screen.queryByText("Next: \u2068Standup\u2069")).toBeNull();
+    expect(bottom()).toBe(failed);
     act(() => vi.advanceTimersByTime(3999));
-    expect(screen.queryByText(failed)).not.toBeNull();
+    expect(bottom()).toBe(failed);
     act(() => vi.advanceTimersByTime(1));
-    expect(screen.queryByText(failed)).toBeNull();
-    expect(screen.getByText("Next: \u2068Standup\u2069")).toBeTruthy();
+    expect(bottom()).toBe("Next: Standup");
   });
 
   it("a second failure with the same text shows for its own full 4 seconds", async () => {
@@ -131,6 +131,48 @@ describe("calls that open the app catch their failures", () => {
     const { props } = setup();
     await userEvent.click(screen.getByRole("button", { name: "Break it down?" }));
     expect(props.onBreakdown).toHaveBeenCalledWith(TASK, "Call the bank");
+  });
+});
+
+describe("what someone wrote", () => {
+  // The strip's own words stay whole; the written piece alone takes its own direction and
+  // is cut at its own end, and its direction controls cannot reorder the words around it.
+  it.each([
+    [
+      "the now item's title",
+      summary({ now: nowItem({ title: "Call the bank about the card" }) }),
+      "Call the bank about the card",
+    ],
+    [
+      "a reminder's message",
+      summary({ openReminder: { id: REMINDER, level: "normal", step: 0, message: "\u202Eexe.txt invoice" } }),
+      "\u202Eexe.txt invoice",
+    ],
+  ])("%s stands apart in the title", (_, nowNext, written) => {
+    switchLocale("he");
+    setup({ live: live({}, nowNext) });
+    const title = document.querySelector(".strip-title")!;
+    expectIsolated(title, written);
+    // The tooltip is the whole line, the written piece isolated as one text.
+    expect(title.getAttribute("title")).toContain(isolate(written));
+    switchLocale("en");
+  });
+
+  it("the next item's title stands apart from the words and the time", () => {
+    switchLocale("he");
+    setup({
+      live: live(
+        {},
+        summary({
+          next: nowItem({ title: "Call the bank about the card", startsAt: "2025-03-01T14:00:00Z" }),
+        }),
+      ),
+    });
+    const line = document.querySelector(".strip-line")!;
+    expect(line.querySelector("bdi")?.textContent).toBe("Call the bank about the card");
+    expect(line.firstElementChild?.textContent).toBe("הבא: ");
+    expect(line.lastElementChild?.textContent).toMatch(/^ \d\d:\d\d$/);
+    switchLocale("en");
   });
 });
 

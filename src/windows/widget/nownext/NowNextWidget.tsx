@@ -1,9 +1,9 @@
-import { useEffect, useRef, useState } from "react";
+import { Fragment, useEffect, useRef, useState } from "react";
 import type { NowActionRequest } from "../../../shared/contracts";
 import type { LiveState } from "../../../shared/live-state";
 import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
-import { strings } from "../../../shared/strings";
-import { useLock } from "../../../shared/ui";
+import { type LineWithUserText, lineText, strings } from "../../../shared/strings";
+import { UserTextLine, useLock } from "../../../shared/ui";
 import type { WidgetSize } from "../../../shared/widgets";
 import { nowActionFailure } from "../failure";
 import { dragRegion } from "../frame/drag";
@@ -80,23 +80,28 @@ export function NowNextWidget(props: NowNextWidgetProps) {
 
   const view = nowNextView({ paired, live, snoozeShortMin, now, picker, error });
   const button = (b: StripButton) => (
-    <button
-      key={b.key}
-      type="button"
-      className={b.text === b.name ? "strip-button" : "strip-button icon"}
-      aria-label={b.text === b.name ? undefined : b.name}
-      title={b.name}
-      disabled={busy}
-      onClick={() => void press(b.action)}
-    >
-      {b.key === "skip" ? <span className="flip-rtl">{b.text}</span> : b.text}
-    </button>
+    <Fragment key={b.key}>
+      <button
+        type="button"
+        className={b.text === b.name ? "strip-button" : "strip-button icon"}
+        aria-label={b.text === b.name ? undefined : b.name}
+        title={b.name}
+        disabled={busy}
+        onClick={() => void press(b.action)}
+      >
+        {b.key === "skip" ? <span className="flip-rtl">{b.text}</span> : b.text}
+      </button>
+      {b.rowEnds ? <span className="row-break" /> : null}
+    </Fragment>
   );
-  const titleButton = (title: string) => (
-    <button type="button" className="strip-title" title={title} onClick={() => attempt(props.onOpenMain)}>
-      <span className="clip-text" dir="auto">
-        {title}
-      </span>
+  const titleButton = (title: LineWithUserText) => (
+    <button
+      type="button"
+      className="strip-title"
+      title={lineText(title)}
+      onClick={() => attempt(props.onOpenMain)}
+    >
+      <UserTextLine line={title} />
     </button>
   );
 
@@ -121,9 +126,7 @@ export function NowNextWidget(props: NowNextWidgetProps) {
             {view.chip ? <span className={`timer timer-${view.chip.kind} ltr`}>{view.chip.text}</span> : null}
           </div>
           <div className="strip-bottom">
-            <span className={error ? "strip-line strip-error" : "strip-line"} dir="auto">
-              {view.bottom}
-            </span>
+            <UserTextLine line={view.bottom} className={error ? "strip-line strip-error" : "strip-line"} />
             {view.buttons.length > 0 ? (
               <span className="strip-buttons">{view.buttons.map(button)}</span>
             ) : null}

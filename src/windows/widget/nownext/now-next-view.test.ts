@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { formatTime } from "../../../shared/platform/format";
-import { switchLocale } from "../../../shared/strings";
+import { lineText, pageText, switchLocale, userText } from "../../../shared/strings";
 import { later, live, nowItem, REMINDER, SESSION, summary, T0, TASK } from "../../../testing/widget/fixtures";
 import { type NowNextInput, type NowNextView, nowNextView } from "./now-next-view";
 
@@ -30,54 +30,54 @@ const offline = { connected: false, downSince: T0.toISOString() };
 
 describe("what the now/next strip shows, in order of precedence", () => {
   it.each([
-    ["a task now", {}, summary(), "Call the bank", taskButtons],
+    ["a task now", {}, summary(), userText("Call the bank"), taskButtons],
     [
       "a task that suggests a breakdown",
       {},
       summary({ now: nowItem({ suggestBreakdown: true }) }),
-      "Call the bank",
+      userText("Call the bank"),
       [...taskButtons, "Break it down?"],
     ],
     [
       "an event now: its title, no buttons",
       {},
       summary({ now: nowItem({ kind: "event" }) }),
-      "Call the bank",
+      userText("Call the bank"),
       [],
     ],
-    ["nothing now", {}, summary({ now: null }), "Nothing right now", []],
-    ["no summary yet: it claims nothing", {}, null, "Loading…", []],
+    ["nothing now", {}, summary({ now: null }), pageText("Nothing right now"), []],
+    ["no summary yet: it claims nothing", {}, null, pageText("Loading…"), []],
     [
       "a focus question over the task buttons",
       { focusQuestion: question },
       summary(),
-      "⏱ Time’s up: \u2068Write the report\u2069",
+      { before: "⏱ Time’s up: ", user: "Write the report", after: "" },
       ["✅ Done", "🔁 Another round", "☕ Break"],
     ],
     [
       "an open alert over the focus question",
       { focusQuestion: question },
       summary({ openReminder, mode: "critical" }),
-      "🔔 \u2068Take the pills\u2069",
+      { before: "🔔 ", user: "Take the pills", after: "" },
       ["✅ Done", "⏰ 15 min"],
     ],
     [
       "the actions the reminder announced",
       { knownActions: { [REMINDER]: ["on_my_way", "snooze"] as ("on_my_way" | "snooze")[] } },
       summary({ openReminder }),
-      "🔔 \u2068Take the pills\u2069",
+      { before: "🔔 ", user: "Take the pills", after: "" },
       ["🚶 On my way", "⏰ 15 min"],
     ],
     [
       "a reminder answered here shows no more",
       { resolved: { [REMINDER]: T0.getTime() } },
       summary({ openReminder }),
-      "Call the bank",
+      userText("Call the bank"),
       taskButtons,
     ],
   ] as const)("%s", (_, fields, nowNext, title, buttons) => {
     const view = strip(nowNextView(input({ live: live(fields, nowNext) })));
-    expect(view.title).toBe(title);
+    expect(view.title).toEqual(title);
     expect(names(view)).toEqual(buttons);
   });
 
@@ -88,12 +88,12 @@ describe("what the now/next strip shows, in order of precedence", () => {
         input({ now: at, live: live({ ...offline, focusQuestion: question }, summary({ openReminder })) }),
       ),
     );
-    expect([withAlert.title, names(withAlert)]).toEqual([
+    expect([lineText(withAlert.title), names(withAlert)]).toEqual([
       "🔔 \u2068Take the pills\u2069",
       ["✅ Done", "⏰ 15 min"],
     ]);
     const plain = strip(nowNextView(input({ now: at, live: live({ ...offline, focusQuestion: question }) })));
-    expect([plain.title, names(plain)]).toEqual(["Call the bank", []]);
+    expect([lineText(plain.title), names(plain)]).toEqual(["\u2068Call the bank\u2069", []]);
   });
 
   it("a running focus shows the countdown with done and stop, and nothing else", () => {
@@ -101,7 +101,7 @@ describe("what the now/next strip shows, in order of precedence", () => {
     const view = nowNextView(
       input({ error: "ignored here", live: live({}, summary({ mode: "focus", focus })) }),
     );
-    expect(view).toMatchObject({ layout: "focus", title: "Call the bank", countdown: "25:00" });
+    expect(view).toMatchObject({ layout: "focus", title: userText("Call the bank"), countdown: "25:00" });
     expect(names(view)).toEqual(["Done", "Stop"]);
     expect("buttons" in view && view.buttons.map((b) => b.action)).toEqual([
       { kind: "endFocus", sessionId: SESSION, outcome: "done" },
@@ -129,6 +129,17 @@ describe("the pickers replace the quick buttons", () => {
     expect(view.buttons.map((b) => b.text)).toEqual(labels);
   });
 
+  it.each([
+    ["an estimate of its own leads on a row of its own", 40, [true, false, false, false]],
+    ["an estimate equal to a length still widens its row", 25, [true, false, false]],
+    ["without an estimate the lengths share one row", null, [false, false, false]],
+  ] as const)("focus lengths: %s", (_, estimateMin, rowEnds) => {
+    const view = strip(
+      nowNextView(input({ picker: "focus", live: live({}, summary({ now: nowItem({ estimateMin }) })) })),
+    );
+    expect(view.buttons.map((b) => b.rowEnds ?? false)).toEqual(rowEnds);
+  });
+
   it("each choice is the request it sends", () => {
     const [first] = strip(nowNextView(input({ picker: "snooze" }))).buttons;
     expect(first?.action).toEqual({ kind: "now", request: { action: "snooze", preset: "short" } });
@@ -144,19 +155,25 @@ describe("the bottom line", () => {
       {},
       summary({ next: nowItem({ title: "Standup", kind: "event" }) }),
       null,
-      "Next: \u2068Standup\u2069",
+      { before: "Next: ", user: "Standup", after: "" },
     ],
-    ["empty without a next item", {}, summary(), null, ""],
+    ["empty without a next item", {}, summary(), null, pageText("")],
     ["the failure text over everything", offline, summary(), "That didn’t work", null],
-    ["offline, never synced", { ...offline, syncedAt: null }, summary(), null, "No connection to the server"],
+    [
+      "offline, never synced",
+      { ...offline, syncedAt: null },
+      summary(),
+      null,
+      pageText("No connection to the server"),
+    ],
   ] as const)("%s", (_, fields, nowNext, error, expected) => {
     const view = strip(nowNextView(input({ now: later(31_000), error, live: live(fields, nowNext) })));
-    expect(view.bottom).toBe(expected ?? error);
+    expect(view.bottom).toEqual(expected ?? pageText(error ?? ""));
   });
 
   it("offline since the last sync", () => {
     const view = strip(nowNextView(input({ now: later(31_000), live: live(offline) })));
-    expect(view.bottom).toBe(`Last updated at ${formatTime(T0.toISOString())}`);
+    expect(view.bottom).toEqual(pageText(`Last updated at ${formatTime(T0.toISOString())}`));
   });
 
   it("down for exactly 30 seconds is not offline yet", () => {

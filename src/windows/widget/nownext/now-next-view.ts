@@ -3,14 +3,22 @@
 import type { NowActionRequest } from "../../../shared/contracts";
 import { openReminderAlert, type LiveState, widgetMode } from "../../../shared/live-state";
 import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
+import { leadsAlone } from "../focus/focus-view";
 import {
   type FocusChip,
   focusChip,
   focusChoices,
   formatTime,
-  nextLine,
+  nextLineParts,
 } from "../../../shared/platform/format";
-import { isolate, snoozeChoices, strings } from "../../../shared/strings";
+import {
+  type LineWithUserText,
+  lineAround,
+  pageText,
+  snoozeChoices,
+  strings,
+  userText,
+} from "../../../shared/strings";
 
 /** What pressing a button of the strip does. */
 export type NowNextAction =
@@ -30,12 +38,22 @@ export interface StripButton {
   /** Its accessible name and tooltip. */
   name: string;
   action: NowNextAction;
+  /** The next button starts a new row. */
+  rowEnds?: boolean;
 }
 
+// Titles and the bottom line keep what someone wrote (a title, a reminder's message) apart
+// from the page's words around it.
 export type NowNextView =
   | { layout: "notPaired" }
-  | { layout: "focus"; title: string; countdown: string; buttons: StripButton[] }
-  | { layout: "strip"; title: string; chip: FocusChip | null; bottom: string; buttons: StripButton[] };
+  | { layout: "focus"; title: LineWithUserText; countdown: string; buttons: StripButton[] }
+  | {
+      layout: "strip";
+      title: LineWithUserText;
+      chip: FocusChip | null;
+      bottom: LineWithUserText;
+      buttons: StripButton[];
+    };
 
 export interface NowNextInput {
   paired: boolean;
@@ -75,7 +93,7 @@ export function nowNextView(input: NowNextInput): NowNextView {
     const { sessionId } = nowNext.focus;
     return {
       layout: "focus",
-      title: nowNext.now?.title ?? strings.focusNoTask,
+      title: nowNext.now ? userText(nowNext.now.title) : pageText(strings.focusNoTask),
       countdown: chip.text,
       buttons: [
         symbol("done", "✓", strings.btnDone, { kind: "endFocus", sessionId, outcome: "done" }),
@@ -88,15 +106,18 @@ export function nowNextView(input: NowNextInput): NowNextView {
   return { layout: "strip", title, chip, bottom: bottomLine(input, mode), buttons };
 }
 
-function bottomLine({ error, live }: NowNextInput, mode: NowMode): string {
-  if (error) return error;
+function bottomLine({ error, live }: NowNextInput, mode: NowMode): LineWithUserText {
+  if (error) return pageText(error);
   if (mode === "offline") {
-    return live.syncedAt ? strings.offlineSince(formatTime(live.syncedAt)) : strings.offlineNever;
+    return pageText(live.syncedAt ? strings.offlineSince(formatTime(live.syncedAt)) : strings.offlineNever);
   }
-  return nextLine(live.nowNext?.next ?? null) ?? "";
+  return nextLineParts(live.nowNext?.next ?? null) ?? pageText("");
 }
 
-function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; buttons: StripButton[] } {
+function titleAndButtons(
+  input: NowNextInput,
+  mode: NowMode,
+): { title: LineWithUserText; buttons: StripButton[] } {
   const { live } = input;
   const alert = openReminderAlert(live);
   const question = mode === "offline" ? null : live.focusQuestion;
@@ -105,7 +126,10 @@ function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; b
     const { sessionId } = question;
     const end = (outcome: FocusOutcome): NowNextAction => ({ kind: "endFocus", sessionId, outcome });
     return {
-      title: strings.focusEndQuestion(question.title === null ? null : isolate(question.title)),
+      title:
+        question.title === null
+          ? pageText(strings.focusEndQuestion(null))
+          : lineAround(strings.focusEndQuestion, question.title),
       buttons: [
         labelled("done", strings.btnFocusDone, end("done")),
         labelled("continue", strings.btnFocusContinue, end("continue")),
@@ -116,7 +140,7 @@ function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; b
 
   if (alert) {
     return {
-      title: `🔔 ${isolate(alert.message)}`,
+      title: { before: "🔔 ", user: alert.message, after: "" },
       buttons: alert.actions.map((action) =>
         labelled(action, strings.ack(action, input.snoozeShortMin) ?? action, {
           kind: "ack",
@@ -129,7 +153,7 @@ function titleAndButtons(input: NowNextInput, mode: NowMode): { title: string; b
 
   const item = live.nowNext?.now ?? null;
   // "Nothing right now" is the server's word: before its first summary the strip is loading.
-  const title = item?.title ?? (live.nowNext ? strings.nothingNow : strings.loading);
+  const title = item ? userText(item.title) : pageText(live.nowNext ? strings.nothingNow : strings.loading);
   if (item?.kind !== "task" || mode === "offline") return { title, buttons: [] };
   return { title, buttons: taskButtons(input, item) };
 }
@@ -139,12 +163,14 @@ function taskButtons(
   item: { id: string; title: string; estimateMin: number | null; suggestBreakdown?: boolean | undefined },
 ): StripButton[] {
   if (picker === "focus") {
-    return focusChoices(item.estimateMin).map(({ minutes, estimate }) =>
-      labelled(`focus-${minutes}`, strings.focusMinutes(minutes, estimate), {
+    const choices = focusChoices(item.estimateMin);
+    return choices.map(({ minutes, estimate }, i) => ({
+      ...labelled(`focus-${minutes}`, strings.focusMinutes(minutes, estimate), {
         kind: "now",
         request: { action: "start_focus", minutes },
       }),
-    );
+      ...(i === 0 && leadsAlone(choices) ? { rowEnds: true } : {}),
+    }));
   }
   if (picker === "snooze") {
     return snoozeChoices.map((preset) =>
