@@ -387,6 +387,7 @@ const english = {
   widgetOpenApp: "Open in the app",
   widgetSettings: "Widget settings",
   widgetLeftToday: (count: number) => (count === 0 ? "Nothing left today ✓" : `${count} left today`),
+  widgetMoreToday: (count: number) => `+ ${count} more`,
   widgetCaptureHint: "The assistant sorts it: task, reminder or note.",
   widgetsTitle: "Widgets",
   widgetsHint: "Drag a widget by its frame to move it; it stays where you leave it.",

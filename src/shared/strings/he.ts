@@ -356,6 +356,7 @@ export const he: Dictionary = {
   widgetOpenApp: "פתיחה באפליקציה",
   widgetSettings: "הגדרות הווידג׳ט",
   widgetLeftToday: (count) => (count === 0 ? "לא נשאר כלום היום ✓" : `נשארו ${count} להיום`),
+  widgetMoreToday: (count) => `ועוד ${count}`,
   widgetCaptureHint: "העוזר ימיין: משימה, תזכורת או פתק.",
   widgetsTitle: "ווידג׳טים",
   widgetsHint: "אפשר להזיז ווידג׳ט בגרירת המסגרת שלו, והוא יישאר במקום החדש.",

@@ -151,6 +151,7 @@ describe("text functions", () => {
     ["inboxWaiting 4", (d) => d.inboxWaiting(4), "4 items to sort", "4 פריטים למיון"],
     ["widgetLeftToday 0", (d) => d.widgetLeftToday(0), "Nothing left today ✓", "לא נשאר כלום היום ✓"],
     ["widgetLeftToday 3", (d) => d.widgetLeftToday(3), "3 left today", "נשארו 3 להיום"],
+    ["widgetMoreToday 3", (d) => d.widgetMoreToday(3), "+ 3 more", "ועוד 3"],
     ["greeting", (d) => d.greeting("morning", "Dana"), "Good morning, Dana", "בוקר טוב, Dana"],
     ["greeting no name", (d) => d.greeting("morning", null), "Good morning", "בוקר טוב"],
     ["greeting empty name", (d) => d.greeting("morning", ""), "Good morning", "בוקר טוב"],

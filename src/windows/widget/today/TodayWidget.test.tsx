@@ -63,12 +63,13 @@ describe("what is left today", () => {
 describe("the today widget", () => {
   const agendaOf = (items: AgendaItem[]) => vi.fn(async () => ({ items }));
 
-  it("compact with five left lists two of them under the count", async () => {
+  it("compact with five left lists two of them under the count, and says three more are left", async () => {
     const agenda = agendaOf([ended, allDayEarlier, item(1), item(2, { kind: "reminder" }), item(3), item(4)]);
     renderFramed("today", TodayWidget, { api: fakeApi({ agenda }), size: "compact" });
     expect(await screen.findByText("5 left today")).toBeTruthy();
     const rows = screen.getAllByRole("listitem");
     expect(rows.map((r) => r.textContent)).toEqual(["📌Item 20", expect.stringContaining("Item 1")]);
+    expect(screen.getByText("+ 3 more")).toBeTruthy();
     expect(agenda).toHaveBeenCalledTimes(1);
   });
 
@@ -78,6 +79,7 @@ describe("the today widget", () => {
     renderFramed("today", TodayWidget, { api });
     const [reminderRow, taskRow] = await screen.findAllByRole("listitem");
     expect(reminderRow?.textContent).toContain("🔔");
+    expect(screen.queryByText(/more/)).toBeNull();
     await userEvent.click(within(taskRow!).getByRole("checkbox", { name: "Done" }));
     expect(updateTask).toHaveBeenCalledWith(ulid(2), { status: "done" });
     expect(screen.getByRole("alert").textContent).toBe("");

@@ -25,6 +25,9 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
     ? loadStateText({ ...agenda, empty: left.length === 0, emptyText: strings.widgetLeftToday(0) })
     : null;
   const line = status ?? (left.length > 0 ? strings.widgetLeftToday(left.length) : null);
+  const shown = left.slice(0, todayItemsShown[size]);
+  // The count is of all that is left: the rows it does not list are said to be there.
+  const unlisted = left.length - shown.length;
 
   const complete = (id: string) => {
     if (!api) return;
@@ -44,7 +47,7 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
         <p className={agenda.failed ? "today-left wframe-failed" : "today-left"}>{line}</p>
       ) : null}
       <ul className="today-list">
-        {left.slice(0, todayItemsShown[size]).map((item) => (
+        {shown.map((item) => (
           <li key={`${item.kind}-${item.id}`} className="today-row">
             {item.kind === "task" ? (
               <input
@@ -66,6 +69,7 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
           </li>
         ))}
       </ul>
+      {unlisted > 0 ? <p className="today-more">{strings.widgetMoreToday(unlisted)}</p> : null}
     </>
   );
 }
