@@ -3,5 +3,5 @@
 export { initialLive } from "./initial";
 export { reduceLive } from "./reduce";
 export { actionsFor, openReminderAlert } from "./alert";
-export { widgetMode } from "./widget-mode";
+export { offlineFrom, widgetMode } from "./widget-mode";
 export type { FocusQuestion, LiveAction, LiveAlert, LiveState } from "./types";

@@ -2,7 +2,15 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { NowItem, NowNext } from "../model";
 import { nowNext as nowNextFixture } from "../../testing/model-fixtures";
 import { switchLocale } from "../strings";
-import { focusChip, focusChoices, formatDuration, formatTime, nextLine, nextLineParts } from "./format";
+import {
+  focusChip,
+  focusChoices,
+  formatDuration,
+  formatTime,
+  mayCount,
+  nextLine,
+  nextLineParts,
+} from "./format";
 
 describe("formatDuration", () => {
   it.each([
@@ -47,6 +55,20 @@ describe("texts in a language", () => {
     focus: null,
     next: null,
     ...fields,
+  });
+
+  describe("mayCount", () => {
+    // Only a summary with something to count, now or later, keeps a clock ticking.
+    it.each<[string, Partial<NowNext>, boolean]>([
+      ["a running focus", { focus: { sessionId: "x", plannedEndAt: at(60_000), remainingSec: 60 } }, true],
+      ["a leave time of the now item", { now: item({ leaveAt: at(7_200_000) }) }, true],
+      ["a leave time of the next item", { next: item({ leaveAt: at(7_200_000) }) }, true],
+      ["a start of the now item", { now: item({ startsAt: at(-60_000) }) }, true],
+      ["a task without times", { now: item({}) }, false],
+      ["a next item's start alone", { now: null, next: item({ startsAt: at(60_000) }) }, false],
+    ])("%s: %s", (_, fields, counts) => {
+      expect(mayCount(summary(fields))).toBe(counts);
+    });
   });
 
   describe("focusChip", () => {

@@ -63,6 +63,11 @@ export function focusChip(nowNext: NowNext, now: Date): FocusChip | null {
   return null;
 }
 
+/** Whether `focusChip` may count anything for the summary, now or later: only then does a clock tick. */
+export function mayCount(nowNext: NowNext): boolean {
+  return Boolean(nowNext.focus || nowNext.now?.leaveAt || nowNext.next?.leaveAt || nowNext.now?.startsAt);
+}
+
 /** One offered focus length; `estimate` marks the task's own estimate. */
 export interface FocusChoice {
   minutes: number;

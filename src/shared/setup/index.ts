@@ -5,7 +5,14 @@ import "./base.css";
 import "./design-tokens";
 
 export { DESIGN_TOKENS_ID } from "./design-tokens";
-export { useNow, usePageAppearance, usePageLocale, type PageLookState } from "./page-hooks";
+export {
+  useNow,
+  usePageAppearance,
+  usePageShown,
+  useRenderAfter,
+  usePageLocale,
+  type PageLookState,
+} from "./page-hooks";
 export { useHubState } from "./hub-state";
 export { ErrorBoundary, type ErrorBoundaryProps } from "./ErrorBoundary";
 export { LiveText, type LiveTextProps } from "./LiveText";

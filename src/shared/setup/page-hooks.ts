@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useReducer, useRef, useState } from "react";
 import {
   applyAppearance,
   clock as sharedClock,
@@ -14,14 +14,50 @@ export interface PageLookState {
   readonly appearance?: AppearancePrefs | null;
 }
 
-/** The current time, read again from the clock every `intervalMs`. */
-export function useNow(intervalMs = 1000, clock: Clock = sharedClock): Date {
+/**
+ * The current time, read again from the clock every `intervalMs`; with null no timer runs, and
+ * when one starts again the time is read at once, before the page is painted.
+ */
+export function useNow(intervalMs: number | null = 1000, clock: Clock = sharedClock): Date {
   const [now, setNow] = useState(() => clock.now());
-  useEffect(() => {
+  const stopped = useRef(false);
+  useLayoutEffect(() => {
+    if (intervalMs === null) {
+      stopped.current = true;
+      return;
+    }
+    if (stopped.current) {
+      stopped.current = false;
+      setNow(clock.now());
+    }
     const timer = setInterval(() => setNow(clock.now()), intervalMs);
     return () => clearInterval(timer);
   }, [intervalMs, clock]);
   return now;
+}
+
+/** Renders again once the clock has passed `at` (milliseconds since the epoch); null waits for nothing. */
+export function useRenderAfter(at: number | null, clock: Clock = sharedClock): void {
+  const [, renderAgain] = useReducer((n: number) => n + 1, 0);
+  useEffect(() => {
+    if (at === null) return;
+    const wait = at - clock.now().getTime();
+    if (wait < 0) return;
+    const timer = setTimeout(renderAgain, wait + 1);
+    return () => clearTimeout(timer);
+  }, [at, clock]);
+}
+
+/** Whether the page is shown: false while its window is hidden or minimised. */
+export function usePageShown(): boolean {
+  const [shown, setShown] = useState(() => document.visibilityState !== "hidden");
+  useEffect(() => {
+    const follow = () => setShown(document.visibilityState !== "hidden");
+    document.addEventListener("visibilitychange", follow);
+    follow();
+    return () => document.removeEventListener("visibilitychange", follow);
+  }, []);
+  return shown;
 }
 
 /**

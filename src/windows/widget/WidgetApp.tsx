@@ -3,7 +3,14 @@ import type { ApiClient } from "../../shared/api";
 import type { HubState } from "../../shared/hub-rpc";
 import type { NowMode } from "../../shared/model";
 import { createKvStore, type KvStore } from "../../shared/platform/kv-store";
-import { ErrorBoundary, useHubState, useNow, usePageAppearance, usePageLocale } from "../../shared/setup";
+import {
+  ErrorBoundary,
+  useHubState,
+  useNow,
+  usePageAppearance,
+  usePageLocale,
+  usePageShown,
+} from "../../shared/setup";
 import { strings } from "../../shared/strings";
 import { MascotContext, useApi } from "../../shared/ui";
 import { type PixelSize, serverWidgetKinds, type WidgetKind } from "../../shared/widgets";
@@ -55,7 +62,9 @@ export function WidgetApp({ kind, hub, window, useClient = useApi, kv = sharedKv
   const appearance = usePageAppearance(state);
   // A kind that never calls the server makes no client, and so loads no schema.
   const api = useClient((state?.paired ?? false) && serverWidgetKinds.includes(kind));
-  const now = useNow(1000);
+  // The framed kinds follow the time each second while shown; the now/next strip keeps a clock of its own.
+  const shown = usePageShown();
+  const now = useNow(kind !== "nownext" && shown ? 1000 : null);
   // Kept across a locale change: the window's zoom outlives the widget it shows.
   const follow = useMemo(() => zoomFollower(window.zoom), [window]);
 
@@ -83,7 +92,6 @@ export function WidgetApp({ kind, hub, window, useClient = useApi, kv = sharedKv
       <ErrorBoundary key={generation} name="the nownext widget">
         <NowNext
           state={state}
-          now={now}
           hub={hub}
           onModeChange={(mode) => follow(mode, size)}
           startDragging={window.startDragging}
@@ -112,13 +120,12 @@ export function WidgetApp({ kind, hub, window, useClient = useApi, kv = sharedKv
 
 interface NowNextProps {
   state: HubState;
-  now: Date;
   hub: WidgetHub;
   onModeChange(mode: NowMode): void;
   startDragging(): Promise<void>;
 }
 
-function NowNext({ state, now, hub, onModeChange, startDragging }: NowNextProps) {
+function NowNext({ state, hub, onModeChange, startDragging }: NowNextProps) {
   const handlers = useMemo(
     () => ({
       onNowAction: hub.nowAction,
@@ -138,7 +145,6 @@ function NowNext({ state, now, hub, onModeChange, startDragging }: NowNextProps)
       live={state.live}
       snoozeShortMin={state.snoozeShortMin}
       size={state.widgets.nownext.size}
-      now={now}
       {...handlers}
       onModeChange={onModeChange}
       startDragging={startDragging}

@@ -1,12 +1,12 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { RpcError } from "../../../shared/hub-rpc";
 import { deferred } from "../../../testing/hub-rpc";
 import { isolate, switchLocale } from "../../../shared/strings";
 import { expectIsolated } from "../../../testing/bidi";
-import { live, nowItem, REMINDER, summary, T0, TASK } from "../../../testing/widget/fixtures";
+import { later, live, nowItem, REMINDER, SESSION, summary, T0, TASK } from "../../../testing/widget/fixtures";
 import { NowNextWidget, type NowNextWidgetProps } from "./NowNextWidget";
 
 beforeAll(() => switchLocale("en"));
@@ -22,7 +22,7 @@ function setup(fields: Partial<NowNextWidgetProps> = {}) {
     live: live({}, summary({ now: nowItem({ suggestBreakdown: true }) })),
     snoozeShortMin: 15,
     size: "medium",
-    now: T0,
+    clock: { now: () => T0 },
     onNowAction: vi.fn(async () => undefined),
     onAck: vi.fn(async () => undefined),
     onEndFocus: vi.fn(async () => undefined),
@@ -215,5 +215,74 @@ describe("the root", () => {
         .dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
     });
     expect(props.startDragging).toHaveBeenCalledTimes(1);
+  });
+});
+
+function setShown(shown: boolean) {
+  Object.defineProperty(document, "visibilityState", {
+    configurable: true,
+    get: () => (shown ? "visible" : "hidden"),
+  });
+  document.dispatchEvent(new Event("visibilitychange"));
+}
+
+const text = (selector: string) => document.querySelector(selector)?.textContent ?? null;
+const focus = summary({
+  mode: "focus",
+  focus: { sessionId: SESSION, plannedEndAt: later(25 * 60_000).toISOString(), remainingSec: 1500 },
+});
+
+describe("the strip's clock", () => {
+  beforeEach(() => vi.useFakeTimers({ now: T0 }));
+  afterEach(() => setShown(true));
+  const strip = (fields: Partial<NowNextWidgetProps>) =>
+    setup({ clock: { now: () => new Date() }, ...fields });
+
+  it("counts a running focus down each second, the strip around it left as it was", () => {
+    strip({ live: live({}, focus) });
+    const title = document.querySelector(".strip-title");
+    expect(text(".strip-countdown")).toBe("25:00");
+    act(() => vi.advanceTimersByTime(1000));
+    expect(text(".strip-countdown")).toBe("24:59");
+    act(() => vi.advanceTimersByTime(59_000));
+    expect(text(".strip-countdown")).toBe("24:00");
+    expect(document.querySelector(".strip-title")).toBe(title);
+  });
+
+  it("shows the time to leave from 30 minutes ahead", () => {
+    strip({ live: live({}, summary({ now: nowItem({ leaveAt: later(1_800_001).toISOString() }) })) });
+    expect(text(".timer")).toBeNull();
+    act(() => vi.advanceTimersByTime(1000));
+    expect(text(".timer-leave")).toBe("Leave in 30 min");
+  });
+
+  it("runs no timer where nothing is counted", () => {
+    const { rerender } = strip({ live: live({}, summary()) });
+    expect(vi.getTimerCount()).toBe(0);
+    // Something to count starts it, read at once rather than at the next tick.
+    vi.setSystemTime(later(60_000));
+    rerender({ live: live({}, focus) });
+    expect(text(".strip-countdown")).toBe("24:00");
+    expect(vi.getTimerCount()).toBe(1);
+  });
+
+  it("stops while the window is hidden and reads the time at once when it shows again", () => {
+    strip({ live: live({}, focus) });
+    act(() => setShown(false));
+    expect(vi.getTimerCount()).toBe(0);
+    act(() => vi.advanceTimersByTime(120_000));
+    act(() => setShown(true));
+    expect(text(".strip-countdown")).toBe("23:00");
+    expect(vi.getTimerCount()).toBe(1);
+  });
+
+  it("turns offline once the connection has been down 30 seconds, with no clock ticking", () => {
+    strip({ live: live({ connected: false, downSince: T0.toISOString() }, summary()) });
+    const strip_ = () => document.querySelector(".widget")!;
+    act(() => vi.advanceTimersByTime(30_000));
+    expect(strip_().classList.contains("mode-offline")).toBe(false);
+    act(() => vi.advanceTimersByTime(1));
+    expect(strip_().classList.contains("mode-offline")).toBe(true);
+    expect(vi.getTimerCount()).toBe(0);
   });
 });

@@ -1,13 +1,16 @@
 import { Fragment, useEffect, useRef, useState } from "react";
 import type { NowActionRequest } from "../../../shared/contracts";
-import type { LiveState } from "../../../shared/live-state";
+import { type LiveState, offlineFrom } from "../../../shared/live-state";
 import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
+import { useRenderAfter } from "../../../shared/setup";
 import { type LineWithUserText, lineText, strings } from "../../../shared/strings";
+import { clock as sharedClock, type Clock } from "../../../shared/theme";
 import { UserTextLine, useLock } from "../../../shared/ui";
 import type { WidgetSize } from "../../../shared/widgets";
 import { nowActionFailure } from "../failure";
 import { dragRegion } from "../frame/drag";
 import { type NowNextAction, type Picker, type StripButton, nowNextMode, nowNextView } from "./now-next-view";
+import { StripClock } from "./StripClock";
 
 /** How long a failure text stays in place of the bottom line. */
 export const errorShownMs = 4000;
@@ -17,7 +20,8 @@ export interface NowNextWidgetProps {
   live: LiveState;
   snoozeShortMin: number;
   size: WidgetSize;
-  now: Date;
+  /** Where the strip reads the time (the pages' clock by default). */
+  clock?: Clock;
   onNowAction(request: NowActionRequest): Promise<void>;
   onAck(reminderId: string, action: AckAction): Promise<void>;
   onEndFocus(sessionId: string, outcome: FocusOutcome): Promise<void>;
@@ -27,9 +31,15 @@ export interface NowNextWidgetProps {
   startDragging(): Promise<void>;
 }
 
-/** The strip of what matters now: one action at a time, failures shown for a moment. */
+/**
+ * The strip of what matters now: one action at a time, failures shown for a moment. It renders
+ * when what it shows changes, and once when the connection has been down long enough to count as
+ * offline; its clock ticks on its own (StripClock).
+ */
 export function NowNextWidget(props: NowNextWidgetProps) {
-  const { paired, live, snoozeShortMin, size, now, onModeChange } = props;
+  const { paired, live, snoozeShortMin, size, clock = sharedClock, onModeChange } = props;
+  useRenderAfter(offlineFrom(live), clock);
+  const now = clock.now();
   const [picker, setPicker] = useState<Picker | null>(null);
   // Each failure is its own entry, so one with the same text as the last still shows its full time.
   const [failure, setFailure] = useState<{ text: string; seq: number } | null>(null);
@@ -117,13 +127,13 @@ export function NowNextWidget(props: NowNextWidgetProps) {
             {titleButton(view.title)}
             <span className="strip-buttons">{view.buttons.map(button)}</span>
           </div>
-          <div className="strip-countdown ltr">{view.countdown}</div>
+          {live.nowNext ? <StripClock nowNext={live.nowNext} clock={clock} countdown /> : null}
         </>
       ) : (
         <>
           <div className="strip-top">
             {titleButton(view.title)}
-            {view.chip ? <span className={`timer timer-${view.chip.kind} ltr`}>{view.chip.text}</span> : null}
+            {live.nowNext ? <StripClock nowNext={live.nowNext} clock={clock} /> : null}
           </div>
           <div className="strip-bottom">
             <UserTextLine line={view.bottom} className={error ? "strip-line strip-error" : "strip-line"} />

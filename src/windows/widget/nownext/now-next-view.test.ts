@@ -96,12 +96,12 @@ describe("what the now/next strip shows, in order of precedence", () => {
     expect([lineText(plain.title), names(plain)]).toEqual(["\u2068Call the bank\u2069", []]);
   });
 
-  it("a running focus shows the countdown with done and stop, and nothing else", () => {
+  it("a running focus shows done and stop, and nothing else", () => {
     const focus = { sessionId: SESSION, plannedEndAt: later(25 * 60_000).toISOString(), remainingSec: 1500 };
     const view = nowNextView(
       input({ error: "ignored here", live: live({}, summary({ mode: "focus", focus })) }),
     );
-    expect(view).toMatchObject({ layout: "focus", title: userText("Call the bank"), countdown: "25:00" });
+    expect(view).toMatchObject({ layout: "focus", title: userText("Call the bank") });
     expect(names(view)).toEqual(["Done", "Stop"]);
     expect("buttons" in view && view.buttons.map((b) => b.action)).toEqual([
       { kind: "endFocus", sessionId: SESSION, outcome: "done" },
@@ -182,16 +182,7 @@ describe("the bottom line", () => {
   });
 });
 
-describe("the chip", () => {
-  const leaving = (ms: number) => summary({ now: nowItem({ leaveAt: later(ms).toISOString() }) });
-  it("shows the leave time exactly 30 minutes ahead, not a millisecond more", () => {
-    expect(strip(nowNextView(input({ live: live({}, leaving(1_800_000)) }))).chip).toEqual({
-      kind: "leave",
-      text: "Leave in 30 min",
-    });
-    expect(strip(nowNextView(input({ live: live({}, leaving(1_800_001)) }))).chip).toBeNull();
-  });
-
+describe("the task's buttons", () => {
   it("the task's id and title go with the break-down request", () => {
     const view = strip(
       nowNextView(input({ live: live({}, summary({ now: nowItem({ suggestBreakdown: true }) })) })),

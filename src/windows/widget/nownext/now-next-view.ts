@@ -4,13 +4,7 @@ import type { NowActionRequest } from "../../../shared/contracts";
 import { openReminderAlert, type LiveState, widgetMode } from "../../../shared/live-state";
 import type { AckAction, FocusOutcome, NowMode } from "../../../shared/model";
 import { leadsAlone } from "../focus/focus-view";
-import {
-  type FocusChip,
-  focusChip,
-  focusChoices,
-  formatTime,
-  nextLineParts,
-} from "../../../shared/platform/format";
+import { focusChoices, formatTime, nextLineParts } from "../../../shared/platform/format";
 import {
   type LineWithUserText,
   lineAround,
@@ -46,14 +40,8 @@ export interface StripButton {
 // from the page's words around it.
 export type NowNextView =
   | { layout: "notPaired" }
-  | { layout: "focus"; title: LineWithUserText; countdown: string; buttons: StripButton[] }
-  | {
-      layout: "strip";
-      title: LineWithUserText;
-      chip: FocusChip | null;
-      bottom: LineWithUserText;
-      buttons: StripButton[];
-    };
+  | { layout: "focus"; title: LineWithUserText; buttons: StripButton[] }
+  | { layout: "strip"; title: LineWithUserText; bottom: LineWithUserText; buttons: StripButton[] };
 
 export interface NowNextInput {
   paired: boolean;
@@ -84,17 +72,16 @@ export function nowNextMode(input: Pick<NowNextInput, "live" | "now">): NowMode 
 
 export function nowNextView(input: NowNextInput): NowNextView {
   if (!input.paired) return { layout: "notPaired" };
-  const { live, now } = input;
+  const { live } = input;
   const mode = nowNextMode(input);
   const nowNext = live.nowNext;
-  const chip = nowNext ? focusChip(nowNext, now) : null;
 
-  if (mode === "focus" && chip?.kind === "focus" && nowNext?.focus) {
+  // The countdown and the chip are the strip's clock (StripClock): they change every second.
+  if (mode === "focus" && nowNext?.focus) {
     const { sessionId } = nowNext.focus;
     return {
       layout: "focus",
       title: nowNext.now ? userText(nowNext.now.title) : pageText(strings.focusNoTask),
-      countdown: chip.text,
       buttons: [
         symbol("done", "✓", strings.btnDone, { kind: "endFocus", sessionId, outcome: "done" }),
         symbol("stop", "⏹", strings.btnFocusStop, { kind: "now", request: { action: "stop_focus" } }),
@@ -103,7 +90,7 @@ export function nowNextView(input: NowNextInput): NowNextView {
   }
 
   const { title, buttons } = titleAndButtons(input, mode);
-  return { layout: "strip", title, chip, bottom: bottomLine(input, mode), buttons };
+  return { layout: "strip", title, bottom: bottomLine(input, mode), buttons };
 }
 
 function bottomLine({ error, live }: NowNextInput, mode: NowMode): LineWithUserText {
