@@ -102,9 +102,17 @@ void AppWebView::reload_page() {
 
 void AppWebView::deliver(const Json& message) {
   if (!channel::is_app_page(uri())) return;
-  auto script = "window.__KORVANE__ && window.__KORVANE__.deliver(" + dump(message) + ");";
-  webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  // The message goes as the argument of one unchanging function. A script text of its own
+  // per message was compiled anew, and the web process kept what it made of each: it grew
+  // by 2.5 MiB per thousand messages of 1.6 KB and never gave it back, while a busy day
+  // sends tens of thousands an hour.
+  static constexpr const char* kDeliverBody = "window.__KORVANE__ && window.__KORVANE__.deliver(JSON.parse(message));";
+  auto text = dump(message);  // ASCII only: a valid GVariant string
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "message", "s", text.c_str());
+  webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, g_variant_dict_end(&arguments), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean AppWebView::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
