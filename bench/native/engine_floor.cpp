@@ -24,6 +24,7 @@ namespace {
 
 using korvane::GCharPtr;
 using korvane::GObjectPtr;
+using korvane::GVariantPtr;
 
 struct Size {
   int width;
@@ -106,9 +107,10 @@ void measure_channel(Floor& floor, int calls) {
   GVariantDict arguments;
   g_variant_dict_init(&arguments, nullptr);
   g_variant_dict_insert(&arguments, "calls", "i", calls);
-  webkit_web_view_call_async_javascript_function(floor.views.front(), floor.channel_body.c_str(), -1,
-                                                 g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
-                                                 on_channel_done, nullptr);
+  // WebKit never sinks a floating argument: ours is sunk and released, or it stays behind.
+  GVariantPtr owned(g_variant_ref_sink(g_variant_dict_end(&arguments)));
+  webkit_web_view_call_async_javascript_function(floor.views.front(), floor.channel_body.c_str(), -1, owned.get(),
+                                                 nullptr, nullptr, nullptr, on_channel_done, nullptr);
 }
 
 gboolean on_command(GIOChannel* input, GIOCondition, gpointer data) {

@@ -38,6 +38,16 @@ class ScriptReplySink final : public channel::ReplySink {
   GObjectPtr<JSCContext> context_;
 };
 
+// One string argument of a function called in a page. WebKit takes a reference of its own to
+// the arguments but never sinks a floating one: each call would leave its dictionary behind
+// in this process (1.6 MiB per thousand messages of 1.6 KB), so ours is sunk and released.
+GVariantPtr function_arguments(const char* name, const std::string& value) {
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, name, "s", value.c_str());
+  return GVariantPtr(g_variant_ref_sink(g_variant_dict_end(&arguments)));
+}
+
 bool console_to_stdout() {
   const char* value = std::getenv("KORVANE_CONSOLE");
   return value != nullptr && std::string_view(value) == "1";
@@ -108,11 +118,8 @@ void AppWebView::deliver(const Json& message) {
   // sends tens of thousands an hour.
   static constexpr const char* kDeliverBody = "window.__KORVANE__ && window.__KORVANE__.deliver(JSON.parse(message));";
   auto text = dump(message);  // ASCII only: a valid GVariant string
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert(&arguments, "message", "s", text.c_str());
-  webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, g_variant_dict_end(&arguments), nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, function_arguments("message", text).get(),
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean AppWebView::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
