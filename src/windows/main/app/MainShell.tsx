@@ -161,8 +161,8 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
     <ActionProvider api={api} snoozeShortMin={state.snoozeShortMin} onChanged={changed} placesBar>
       <NavigationContext.Provider value={navigation}>
         <div className="main-shell">
-          <SkipLink view={viewArea} />
           {/* While the palette is open, it alone takes the keyboard and the pointer. */}
+          <SkipLink view={viewArea} inert={paletteOpen} />
           <Sidebar current={view} onGo={navigation.go} inert={paletteOpen} />
           <div className="main-column" inert={paletteOpen}>
             <TopBar

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { nextRegionEntry } from "./regions";
 import { useFocusKeeper } from "./use-focus-keeper";
@@ -17,7 +17,38 @@ interface Item {
 // What a change running outside does to the rows: lock one, or take it away.
 let outside!: { lock(id: string, locked: boolean): void; remove(id: string): void };
 
-/** A view with a heading, a list of rows (title and Done each) and a panel opened from a row. */
+/** A row's picker: its choice locks the button until the row goes (as a snooze does). */
+function Snooze() {
+  const [open, setOpen] = useState(false);
+  const [busy, setBusy] = useState(false);
+  const first = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (open) first.current?.focus();
+  }, [open]);
+  if (open) {
+    return (
+      <fieldset aria-label="Snooze" data-focus-scope="">
+        <button
+          ref={first}
+          type="button"
+          onClick={() => {
+            setOpen(false);
+            setBusy(true);
+          }}
+        >
+          1 hour
+        </button>
+      </fieldset>
+    );
+  }
+  return (
+    <button type="button" aria-label="Snooze" disabled={busy} onClick={() => setOpen(true)}>
+      ⏰
+    </button>
+  );
+}
+
+/** A view with a heading, a list of rows (title, Done and Snooze each) and a panel opened from a row. */
 function View({ initial }: { initial: Item[] }) {
   const view = useRef<HTMLElement>(null);
   useFocusKeeper(view);
@@ -44,6 +75,7 @@ function View({ initial }: { initial: Item[] }) {
             >
               ✓
             </button>
+            <Snooze />
           </li>
         ))}
       </ul>
@@ -107,6 +139,21 @@ describe("the focus rule", () => {
     act(() => outside.remove("a"));
     await waitFor(() => expect(focused()).toBe(done(0)));
     expect(done(0).closest("li")?.textContent).toContain("b");
+  });
+
+  it("a picker's choice that takes its row away takes the focus to the next row's same control", async () => {
+    const user = userEvent.setup();
+    render(<View initial={items("a", "b")} />);
+    const snooze = (row: number) => screen.getAllByRole("button", { name: "Snooze" })[row] as HTMLElement;
+    snooze(0).focus();
+    await user.keyboard("{Enter}");
+    await waitFor(() => expect(focused()).toBe(screen.getByRole("button", { name: "1 hour" })));
+    await user.keyboard("{Enter}");
+    // The picker's button is back but locked; the title and Done of the row could take the focus.
+    await waitFor(() => expect(snooze(0)).toHaveProperty("disabled", true));
+    act(() => outside.remove("a"));
+    await waitFor(() => expect(focused()).toBe(snooze(0)));
+    expect(snooze(0).closest("li")?.textContent).toContain("b");
   });
 
   it("a panel that closes gives the focus back to what opened it; if that went too, to its row's place", async () => {
@@ -188,6 +235,14 @@ describe("a modal dialog", () => {
     await user.tab();
     expect(focused()).toBe(screen.getByRole("textbox", { name: "Command" }));
     await user.tab({ shift: true });
+    expect(focused()).toBe(screen.getByRole("button", { name: "Run" }));
+    // Shift+Tab as WebKitGTK may give it: a key it cannot name, at the Tab key's place.
+    screen.getByRole("textbox", { name: "Command" }).focus();
+    fireEvent.keyDown(document.activeElement as HTMLElement, {
+      key: "Unidentified",
+      code: "Tab",
+      shiftKey: true,
+    });
     expect(focused()).toBe(screen.getByRole("button", { name: "Run" }));
     await user.keyboard("{Escape}");
     expect(screen.queryByRole("dialog")).toBeNull();

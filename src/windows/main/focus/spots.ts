@@ -88,13 +88,15 @@ export function spotOf(element: HTMLElement): Spot {
 }
 
 function inRow(row: HTMLElement, key: string | null, ordinal: number): HTMLElement | null {
+  // The same control even while it is locked (its change running): the focus waits for it.
+  const same =
+    key === null
+      ? undefined
+      : [...row.querySelectorAll<HTMLElement>(focusableSelector)].find(
+          (el) => keyOf(el) === key && el.tabIndex >= 0 && !el.closest("[hidden]"),
+        );
   const controls = tabbables(row);
-  return (
-    (key === null ? undefined : controls.find((el) => keyOf(el) === key)) ??
-    controls[ordinal] ??
-    controls[0] ??
-    null
-  );
+  return same ?? controls[ordinal] ?? controls[0] ?? null;
 }
 
 /**

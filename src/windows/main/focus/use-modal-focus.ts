@@ -16,7 +16,8 @@ export function useModalFocus(dialog: RefObject<HTMLElement | null>, onClose: ()
         onClose();
         return;
       }
-      if (event.key !== "Tab") return;
+      // WebKitGTK may name Shift+Tab (ISO_Left_Tab) by its key's place only.
+      if (event.key !== "Tab" && event.code !== "Tab") return;
       const controls = tabbables(root);
       const first = controls[0];
       const last = controls[controls.length - 1];

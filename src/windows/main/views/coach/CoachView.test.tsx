@@ -160,7 +160,7 @@ describe("confirmations and undo", () => {
     expect(screen.queryByRole("button", { name: "🗑 Delete" })).toBeNull();
   });
 
-  it("remember is primary; accepting it offers undo, which takes the buttons away", async () => {
+  it("remember is primary; accepting it offers undo, which takes the buttons away; each answer gives the field the focus", async () => {
     const user = userEvent.setup();
     const api = fakeServer([
       reply({ reply: "Shall I remember that?", confirmationId: "C1", confirmationKind: "remember" }),
@@ -170,10 +170,16 @@ describe("confirmations and undo", () => {
     await user.type(field, "remember that I like tea{Enter}");
     const remember = await screen.findByRole("button", { name: "💾 Remember" });
     expect(remember.className).toBe("primary");
-    await user.click(remember);
+    remember.focus();
+    await user.keyboard("{Enter}");
     expect(api.chatConfirm).toHaveBeenCalledWith("C1", true);
-    await user.click(await screen.findByRole("button", { name: "↩️ Undo" }));
+    // Answered, the focus goes back to the field: a second Enter does not undo what the first confirmed.
+    const undo = await screen.findByRole("button", { name: "↩️ Undo" });
+    await waitFor(() => expect(document.activeElement).toBe(field));
+    undo.focus();
+    await user.keyboard("{Enter}");
     await waitFor(() => expect(screen.queryByRole("button", { name: "↩️ Undo" })).toBeNull());
+    expect(document.activeElement).toBe(field);
     expect(api.undoGroup).toHaveBeenCalledWith("G1");
     expect(onChanged).toHaveBeenCalledTimes(3);
   });

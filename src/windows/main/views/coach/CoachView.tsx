@@ -96,14 +96,27 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
     void send(text);
   };
 
-  const confirm = (id: string, accept: boolean) => call((client) => client.chatConfirm(id, accept));
-  const undo = (groupId: string) =>
-    call(async (client) => {
+  // Once a reply's button is answered, the conversation goes on in the field: the buttons change
+  // or go, and a second Enter must not undo what the first one confirmed.
+  const actions = useRef<HTMLDivElement>(null);
+  const backToField = () => {
+    const active = document.activeElement;
+    if (active === null || active === document.body || actions.current?.contains(active))
+      field.current?.focus();
+  };
+  const confirm = async (id: string, accept: boolean) => {
+    await call((client) => client.chatConfirm(id, accept));
+    backToField();
+  };
+  const undo = async (groupId: string) => {
+    await call(async (client) => {
       const result = await client.undoGroup(groupId);
       // The server undid nothing: say so rather than drop the button.
       if (!result.undone) throw new Error("nothing was undone");
       return null;
     });
+    backToField();
+  };
 
   const buttons = replyButtons(lastReply);
   return (
@@ -123,7 +136,7 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
         </LiveText>
         <LiveText className="error chat-failed">{failed ? strings.actionFailed : null}</LiveText>
         {buttons.confirm || buttons.undo ? (
-          <div className="chat-reply-actions">
+          <div ref={actions} className="chat-reply-actions">
             {buttons.confirm ? (
               <>
                 <button
