@@ -44,7 +44,10 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
   return (
     <>
       {line !== null ? (
-        <p className={agenda.failed ? "today-left wframe-failed" : "today-left"}>{line}</p>
+        <div className="today-head">
+          <p className={agenda.failed ? "today-left wframe-failed" : "today-left"}>{line}</p>
+          {unlisted > 0 ? <span className="today-more">{strings.widgetMoreToday(unlisted)}</span> : null}
+        </div>
       ) : null}
       <ul className="today-list">
         {shown.map((item) => (
@@ -69,7 +72,6 @@ export function TodayWidget({ api, state, size, now }: FramedWidgetProps) {
           </li>
         ))}
       </ul>
-      {unlisted > 0 ? <p className="today-more">{strings.widgetMoreToday(unlisted)}</p> : null}
     </>
   );
 }
