@@ -1,7 +1,7 @@
 import type { ApiClient } from "../../../../shared/api";
 import { strings } from "../../../../shared/strings";
 import { useQuery } from "../../../../shared/ui";
-import { useAction } from "../../context";
+import { LoadState, useAction } from "../../context";
 import { Section } from "./Section";
 
 const loadFacts = (client: ApiClient) => client.memoryFacts();
@@ -9,8 +9,7 @@ const loadFacts = (client: ApiClient) => client.memoryFacts();
 export function MemorySection({ api, reloadKey }: { api: ApiClient | null; reloadKey: number }) {
   const facts = useQuery(api, loadFacts, reloadKey);
   const { performAction } = useAction();
-  if (!facts.data) return null;
-  const items = facts.data.items;
+  const items = facts.data?.items ?? [];
 
   const forget = async (id: string) => {
     if (await performAction((client) => client.forgetFact(id))) facts.reload();
@@ -18,9 +17,14 @@ export function MemorySection({ api, reloadKey }: { api: ApiClient | null; reloa
 
   return (
     <Section title={strings.memoryTitle}>
-      {items.length === 0 ? (
-        <p className="muted">{strings.memoryEmpty}</p>
-      ) : (
+      {/* Like every list: "nothing yet" only after a load that said so, a failure said as one. */}
+      <LoadState
+        loading={facts.loading}
+        failed={facts.failed}
+        empty={items.length === 0}
+        emptyText={strings.memoryEmpty}
+      />
+      {items.length === 0 ? null : (
         <ul className="stack-list settings-list" data-focus-rows="">
           {items.map((fact) => (
             <li key={fact.id} className="settings-list-row" data-focus-row="">
