@@ -14,7 +14,7 @@ export { ProgressRing, type ProgressRingProps } from "./ProgressRing";
 export { Segmented, type SegmentedOption, type SegmentedProps } from "./Segmented";
 export { shellApiSources, useApi, type ApiSources } from "./use-api";
 export { useDebounced } from "./use-debounced";
-export { useDraft, type Draft } from "./use-draft";
+export { useDraft, useDraftSlot, type Draft, type DraftSlot } from "./use-draft";
 export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";
 export { UserText, UserTextLine } from "./UserText";

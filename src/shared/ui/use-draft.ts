@@ -13,6 +13,27 @@ export interface Draft {
   drop(): void;
 }
 
+/** The draft of a field that holds its own text (a field saved on leaving it). */
+export interface DraftSlot {
+  /** What was kept when the field first showed; null when nothing was. */
+  kept: string | null;
+  /** Keeps the text; an empty text drops the draft. */
+  keep(text: string): void;
+}
+
+/**
+ * The draft of one place, for a field that keeps its own text: read once when
+ * the field first shows, written by the field. Null without a store or a place.
+ */
+export function useDraftSlot(kv: KvStore | null, at: DraftPlace | null): DraftSlot | null {
+  const [slot] = useState<DraftSlot | null>(() => {
+    if (!kv || !at) return null;
+    const book = draftBook(kv);
+    return { kept: book.read(at), keep: (text) => book.write(at, text) };
+  });
+  return slot;
+}
+
 /**
  * A field's text that outlives the field: kept in the shared store under the
  * signed-in account on every change (not when the field goes, which may be at

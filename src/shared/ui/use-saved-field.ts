@@ -4,6 +4,7 @@
 // keeps the keyboard in the field.
 
 import { type KeyboardEvent, useEffect, useRef, useState } from "react";
+import type { DraftSlot } from "./use-draft";
 
 /**
  * What leaving a field does with its text: send a value, keep quiet, put the
@@ -27,6 +28,12 @@ export interface SavedFieldOptions<T> {
   save(value: T): Promise<boolean>;
   /** A long text: what a failed save did not take stays in the field rather than being lost. */
   keepFailed?: boolean;
+  /**
+   * Where text typed and not yet saved is kept, so that it outlives the field
+   * (closed, or the program ended) and is offered when it shows again; dropped
+   * once saved, or when the field shows the stored value again.
+   */
+  draft?: DraftSlot | null;
 }
 
 export interface SavedField {
@@ -52,8 +59,9 @@ export function useSavedField<T>({
   read,
   save,
   keepFailed = false,
+  draft = null,
 }: SavedFieldOptions<T>): SavedField {
-  const [text, setText] = useState(storedText);
+  const [text, setText] = useState(() => draft?.kept ?? storedText);
   const [invalid, setInvalid] = useState(false);
   const editing = useRef(false);
   const stored = useRef(storedText);
@@ -62,9 +70,15 @@ export function useSavedField<T>({
   const latest = useRef(text);
   latest.current = text;
 
+  // Only a change of the stored value replaces the text: a draft offered when the field showed stays.
+  const followed = useRef(storedText);
   useEffect(() => {
-    if (!editing.current) setText(storedText);
-  }, [storedText]);
+    if (followed.current === storedText) return;
+    followed.current = storedText;
+    if (editing.current) return;
+    setText(storedText);
+    draft?.keep("");
+  }, [storedText, draft]);
 
   // The text and the stored value when the field was last left.
   const left = useRef<{ text: string; stored: string } | null>(null);
@@ -72,6 +86,7 @@ export function useSavedField<T>({
   const showStored = (element: FieldElement) => {
     left.current = { text: stored.current, stored: stored.current };
     setText(stored.current);
+    draft?.keep("");
     // What a number input cannot read never reaches the state: put the stored value back by hand.
     if (element.value !== stored.current) element.value = stored.current;
   };
@@ -91,14 +106,21 @@ export function useSavedField<T>({
       left.current = { text: sent, stored: stored.current };
       const attempt = left.current;
       void save(commit.value).then((saved) => {
-        if (saved) return;
+        // Saved: nothing is left to keep, unless the user typed on meanwhile.
+        if (saved) {
+          if (latest.current === sent) draft?.keep("");
+          return;
+        }
         // Kept: the next leaving sends it again, typed on or not.
         if (keepFailed) {
           if (left.current === attempt) left.current = null;
           return;
         }
         // Shown again unless the user typed on meanwhile.
-        if (latest.current === sent) setText(stored.current);
+        if (latest.current === sent) {
+          setText(stored.current);
+          draft?.keep("");
+        }
       });
     } else if (commit.kind === "invalid") {
       left.current = { text, stored: stored.current };
@@ -115,7 +137,10 @@ export function useSavedField<T>({
       onFocus: () => {
         editing.current = true;
       },
-      onChange: (event) => setText(event.target.value),
+      onChange: (event) => {
+        setText(event.target.value);
+        draft?.keep(event.target.value);
+      },
       onBlur: (event) => leave(event.currentTarget),
     },
     onKeyDown: (event) => {

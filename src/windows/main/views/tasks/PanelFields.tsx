@@ -4,18 +4,20 @@
 import { useId } from "react";
 import { toLocalInput } from "../../../../shared/lists";
 import { strings } from "../../../../shared/strings";
-import { useSavedField } from "../../../../shared/ui";
+import { type DraftSlot, useSavedField } from "../../../../shared/ui";
 import { estimateCommit, estimateMax, estimateMin, textCommit, timeCommit } from "./fields";
 
 export interface PanelTextFieldProps {
   label: string;
   value: string | null;
   multiline?: boolean;
+  /** Where the text typed and not yet saved is kept (a long text). */
+  draft?: DraftSlot | null;
   /** Called with the trimmed text, or null for an emptied multi-line field; gives whether it was saved. */
   onCommit(value: string | null): Promise<boolean>;
 }
 
-export function PanelTextField({ label, value, multiline = false, onCommit }: PanelTextFieldProps) {
+export function PanelTextField({ label, value, multiline = false, draft, onCommit }: PanelTextFieldProps) {
   const id = useId();
   const field = useSavedField({
     storedText: value ?? "",
@@ -23,6 +25,7 @@ export function PanelTextField({ label, value, multiline = false, onCommit }: Pa
     save: onCommit,
     // The notes are a long text: a failed save keeps them; a short title shows the stored one again.
     keepFailed: multiline,
+    draft,
   });
   return (
     <div className="panel-field">

@@ -3,7 +3,8 @@ import type { TaskRow } from "../../../../shared/lists";
 import { ActivationCost, EnergyLevel, type Reminder, type Task } from "../../../../shared/model";
 import type { TaskUpdateRequest } from "../../../../shared/contracts";
 import { strings } from "../../../../shared/strings";
-import { AreaChip, Segmented, checkboxProps } from "../../../../shared/ui";
+import { AreaChip, Segmented, checkboxProps, useDraftSlot } from "../../../../shared/ui";
+import { type KvStore, storageKeys } from "../../../../shared/platform/kv-store";
 import { useAction, useNavigation } from "../../context";
 import { ReminderPanel } from "../../reminders";
 import { ReminderBells, useOpenReminder } from "./ReminderBells";
@@ -15,17 +16,24 @@ export interface TaskPanelProps {
   steps: readonly TaskRow[];
   reminders: readonly Reminder[];
   now: Date;
+  /** Keeps the notes typed and not yet saved. */
+  kv: KvStore;
   onClose(): void;
 }
 
 const noCost = "none";
 
+/** The task's notes typed and not yet saved: offered again when its panel opens. */
+const notesDraftAt = (taskId: string) => ({ key: storageKeys.drafts, place: `task.${taskId}.notes` });
+
 /** Every editable field of one task, the assistant's help, its open steps and its reminders. */
-export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelProps) {
+export function TaskPanel({ task, steps, reminders, now, kv, onClose }: TaskPanelProps) {
   const { performAction } = useAction();
   const { go, askCoach } = useNavigation();
   const breakdown = useBreakdown(task.id);
   const bells = useOpenReminder(reminders);
+  // The panel is keyed by its task, so the draft is the task's own.
+  const notesDraft = useDraftSlot(kv, notesDraftAt(task.id));
   const panel = useRef<HTMLElement>(null);
   const heading = useRef<HTMLHeadingElement>(null);
   const headingId = useId();
@@ -111,6 +119,7 @@ export function TaskPanel({ task, steps, reminders, now, onClose }: TaskPanelPro
         label={strings.notesLabel}
         value={task.notes}
         multiline
+        draft={notesDraft}
         onCommit={(notes) => update({ notes })}
       />
 

@@ -393,6 +393,38 @@ describe("the task panel", () => {
     expect(api.updateTask).toHaveBeenLastCalledWith(ulid(1), { notes: "old soon" });
   });
 
+  it("notes the server did not take outlive the panel and a restart, until they are saved", async () => {
+    const api = fakeServer([
+      task(1, { title: "Pay rent", notes: "old" }),
+      task(2, { title: "Call mum", notes: "bring cake" }),
+    ]);
+    api.updateTask.mockRejectedValueOnce(new Error("no connection"));
+    const first = await openPanel(api);
+    await userEvent.type(within(first.panel).getByRole("textbox", { name: "Notes" }), " soon");
+    await userEvent.tab();
+    await waitFor(() => expect(api.updateTask).toHaveBeenCalledTimes(1));
+    await userEvent.click(within(first.panel).getByRole("button", { name: "Close" }));
+    // Another task's panel is not offered them.
+    await userEvent.click(screen.getByRole("button", { name: "Call mum" }));
+    const other = screen.getByRole("complementary", { name: "Task details" });
+    expect(within(other).getByRole("textbox", { name: "Notes" })).toHaveProperty("value", "bring cake");
+    first.unmount();
+
+    const again = await openPanel(api);
+    const notes = within(again.panel).getByRole("textbox", { name: "Notes" });
+    expect(notes).toHaveProperty("value", "old soon");
+    await userEvent.click(notes);
+    await userEvent.tab();
+    await waitFor(() => expect(api.updateTask).toHaveBeenCalledTimes(2));
+    expect(api.updateTask).toHaveBeenLastCalledWith(ulid(1), { notes: "old soon" });
+    again.unmount();
+
+    // Saved: what the server holds shows, also once it changed elsewhere.
+    api.tasks = [task(1, { title: "Pay rent", notes: "paid" })];
+    const saved = await openPanel(api);
+    expect(within(saved.panel).getByRole("textbox", { name: "Notes" })).toHaveProperty("value", "paid");
+  });
+
   it("a reload does not overwrite the field being edited", async () => {
     const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
     const { panel, reload } = await openPanel(api);

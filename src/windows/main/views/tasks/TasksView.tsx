@@ -151,6 +151,7 @@ export function TasksView({ api, now, reloadKey, kv }: TasksViewProps) {
               steps={panel.steps}
               reminders={panel.row.reminders}
               now={now}
+              kv={kv}
               onClose={() => setSelectedTaskId(null)}
             />
           </KeptScope>
