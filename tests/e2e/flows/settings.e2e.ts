@@ -213,7 +213,14 @@ describe("first-use setup and settings", () => {
       await galleryShots(app, "main", `settings-${section}`, {
         prepare: async () => {
           await openSection(app, section);
-          await eventually("the section's content", () => has(app, ".settings-panel > *"));
+          // A list says Loading… until its load is done: the picture shows what loaded.
+          const { loading } = await texts(app);
+          await eventually(
+            "the section's content",
+            async () =>
+              (await has(app, ".settings-panel > *")) &&
+              (await textOf(app, ".settings-panel .load-state")) !== loading,
+          );
           await app.execute("document.activeElement?.blur();");
         },
       });
