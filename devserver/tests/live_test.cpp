@@ -1,6 +1,9 @@
 // The live socket, reminders on their schedule, focus sessions, test controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 #include "support/test_server.hpp"
 
 namespace devserver::testing {
@@ -23,6 +26,35 @@ TEST_F(Live, HandshakeNeedsAValidToken) {
   EXPECT_EQ(status, 401);
   EXPECT_NE(server.connect(token, &status), nullptr);
   EXPECT_EQ(status, 101);
+}
+
+// Memory a socket takes stays with it: no compression, whose state (about 300 KiB a
+// socket) the allocator kept after many sockets closed, and no GSocket left behind
+// by a closed connection, live socket or exchange (libsoup before 3.4 kept each).
+TEST_F(Live, AClosedConnectionLeavesNothingBehind) {
+  std::deque<gpointer> accepted;  // weak pointers to the server's sockets
+  auto on_started = +[](SoupServer*, SoupServerMessage* msg, gpointer data) {
+    auto& sockets = *static_cast<std::deque<gpointer>*>(data);
+    GSocket* socket = soup_server_message_get_socket(msg);
+    if (std::find(sockets.begin(), sockets.end(), socket) != sockets.end()) return;
+    sockets.push_back(socket);
+    g_object_add_weak_pointer(G_OBJECT(socket), &sockets.back());
+  };
+  SoupServer* soup = server.app().soup();
+  korvane::SignalGuard watch(soup, g_signal_connect(soup, "request-started", G_CALLBACK(on_started), &accepted));
+
+  auto socket = server.connect(token);
+  ASSERT_TRUE(socket && socket->wait_for(server, "now_next.updated"));
+  EXPECT_FALSE(socket->extended());
+  socket.reset();
+  EXPECT_EQ(call("GET", "/me", nullptr, {{"Connection", "close"}}).status, 200);
+  ASSERT_EQ(accepted.size(), 2u);
+  EXPECT_TRUE(server.spin_until([&] { return accepted[0] == nullptr && accepted[1] == nullptr; }))
+      << "a closed connection's socket is still alive";
+  watch.reset();
+  for (gpointer& left : accepted) {
+    if (left != nullptr) g_object_remove_weak_pointer(G_OBJECT(left), &left);
+  }
 }
 
 TEST_F(Live, GreetsAnswersPingsAndKeepsTalking) {

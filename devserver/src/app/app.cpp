@@ -63,6 +63,10 @@ int App::port() const {
   return http_->port();
 }
 
+SoupServer* App::soup() const {
+  return http_->soup();
+}
+
 std::optional<Device> App::authenticate(const std::optional<std::string>& authorization) {
   if (!authorization || authorization->size() <= 7 || ascii_lower(authorization->substr(0, 7)) != "bearer ") {
     return std::nullopt;

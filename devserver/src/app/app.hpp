@@ -1,6 +1,8 @@
 #pragma once
 // The stand-in server, wired: storage, routes, the HTTP listener, the live
 // socket, the scheduler and its timers, all on the thread's main context.
+#include <libsoup/soup.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +35,8 @@ class App {
   ~App();
 
   int port() const;
+  // libsoup's server, for a test that watches its connections.
+  SoupServer* soup() const;
   const std::string& origin() const { return services_->origin; }
   Services& services() { return *services_; }
   // What start-up has to tell, for the console once the address is out.

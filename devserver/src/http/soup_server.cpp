@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "http/accepted_socket.hpp"
 #include "http/api_error.hpp"
 #include "http/closing_answer.hpp"
 #include "util/text.hpp"
@@ -118,6 +119,7 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::on_request_started(SoupServer*, SoupServerMessage* msg, gpointer) {
+  release_listener_reference(msg);
   g_signal_connect(msg, "got-headers", G_CALLBACK(on_got_headers), nullptr);
   g_signal_connect(msg, "got-chunk", G_CALLBACK(on_got_chunk), nullptr);
 }

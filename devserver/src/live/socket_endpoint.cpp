@@ -17,6 +17,9 @@ struct SocketEndpoint::Connection {
 
 SocketEndpoint::SocketEndpoint(Services& services, SoupServer* server, Authenticate authenticate)
     : s_(services), server_(server), authenticate_(std::move(authenticate)) {
+  // No compression: zlib's state is about 300 KiB a socket for frames of a few hundred
+  // bytes, and the allocator kept it after many sockets opened at once had closed.
+  soup_server_remove_websocket_extension(server_, SOUP_TYPE_WEBSOCKET_EXTENSION_DEFLATE);
   soup_server_add_early_handler(server_, kPath, &SocketEndpoint::on_early, this, nullptr);
   soup_server_add_websocket_handler(server_, kPath, nullptr, nullptr, &SocketEndpoint::on_open, this, nullptr);
 }

@@ -27,6 +27,8 @@ TestServer::TestServer(ServerOptions options) {
   config.time_zone = options.time_zone;
   app_ = std::make_unique<App>(config, clock_, console_);
   session_ = korvane::adopt(soup_session_new());
+  // Offers compression on the live socket, as the program's web views do.
+  soup_session_add_feature_by_type(session_.get(), SOUP_TYPE_WEBSOCKET_EXTENSION_MANAGER);
 }
 
 TestServer::~TestServer() = default;

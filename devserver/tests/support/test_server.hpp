@@ -91,6 +91,8 @@ class Socket {
   std::vector<json> frames;  // every text frame, parsed
   void send(const std::string& text);
   bool closed() const { return closed_; }
+  // Whether the handshake agreed on an extension (such as compression).
+  bool extended() const { return soup_websocket_connection_get_extensions(conn_.get()) != nullptr; }
   // The first frame of this type at or after index `from`, waiting for it.
   std::optional<json> wait_for(TestServer& server, const std::string& type, size_t from = 0);
   size_t count(const std::string& type) const;
