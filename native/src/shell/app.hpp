@@ -3,6 +3,7 @@
 // it. The GTK backend implements it; tests use a fake.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,10 @@ class App {
   virtual bool screen_composited() const = 0;
   // Called with the new answer whenever a compositing manager starts or stops.
   virtual void add_composited_listener(std::function<void(bool composited)> listener) = 0;
+
+  // The language the web engine uses for its own texts and formats in every page (the
+  // date and time fields' order, Intl's default); the pages' own texts are theirs.
+  virtual void set_engine_language(const std::string& tag) = 0;
 
   // Ends the application: the services' exit handling runs, then the process exits.
   virtual void request_exit(int code) = 0;

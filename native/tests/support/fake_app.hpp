@@ -164,6 +164,7 @@ class FakeApp final : public shell::App {
     callbacks.push_back({view, callback_id, payload});
   }
   void add_window_listener(shell::WindowListener listener) override { listeners.push_back(std::move(listener)); }
+  void set_engine_language(const std::string& tag) override { engine_language = tag; }
   bool screen_composited() const override { return composited; }
   void add_composited_listener(std::function<void(bool)> listener) override {
     composited_listeners.push_back(std::move(listener));
@@ -195,6 +196,7 @@ class FakeApp final : public shell::App {
   std::vector<Delivery> callbacks;
   std::vector<shell::WindowListener> listeners;
   bool composited = true;
+  std::string engine_language;
   std::vector<std::function<void(bool)>> composited_listeners;
   std::optional<int> exit_code;
   std::vector<shell::Service*> services;

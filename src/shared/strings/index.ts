@@ -8,6 +8,7 @@ export type { Locale } from "./locale";
 export { joinList, joinListHebrew, ordinal } from "./grammar";
 export { isolate } from "./isolate";
 export { lineAround, lineText, pageText, userText, type LineWithUserText } from "./user-text";
+export { languageTags } from "./dates";
 
 /** Both dictionaries, by locale. */
 export const dictionaries: Readonly<Record<Locale, Dictionary>> = { he, en };

@@ -96,6 +96,17 @@ describe("bootHub", () => {
     expect(seen).toEqual([store.snapshot().locale]);
   });
 
+  it("the web engine's language follows the locale: at start and once per change", async () => {
+    localStorage.setItem("locale", "he");
+    store = await bootHub();
+    const languages = () => shell.calls.filter((c) => c.cmd === "webview.set_language").map((c) => c.args);
+    expect(languages()).toEqual([{ language: "he-IL" }]);
+    store.adoptLocale("en");
+    store.adoptLocale("en");
+    store.adoptLocale("he");
+    expect(languages()).toEqual([{ language: "he-IL" }, { language: "en-GB" }, { language: "he-IL" }]);
+  });
+
   it("a slow tray holds back neither the widgets, nor the session, nor the main window; it still follows the state", async () => {
     let release = () => undefined as void;
     trayHeld = new Promise<void>((resolve) => {

@@ -5,6 +5,8 @@ import { createKvStore, storageKeys } from "../../shared/platform/kv-store";
 import { openWindow, platformPorts } from "../../shared/platform/shell-bridge";
 import { detectLocale, isLocale, switchLocale } from "../../shared/strings";
 import { setWidgetsClickThrough, syncWidgets } from "../../shared/widgets";
+import { setEngineLanguage } from "../../shell/webview";
+import { engineLanguageFollower } from "./engine-language";
 import { HubStore } from "./hub-store";
 import { createTray } from "./tray";
 
@@ -18,6 +20,9 @@ export async function bootHub(): Promise<HubStore> {
   // First listener: the hub page's own texts (notifications, menu) follow the state before anyone reads them.
   switchLocale(store.snapshot().locale);
   store.subscribe((state) => switchLocale(state.locale));
+  const followEngine = engineLanguageFollower(setEngineLanguage);
+  followEngine(store.snapshot().locale);
+  store.subscribe((state) => followEngine(state.locale));
 
   // Second listener: every change goes out as hub:state; calls are answered from now on.
   await serveHub(store);

@@ -29,6 +29,13 @@ describe("gallery: the main window", () => {
     await app.waitShown("main");
     const files = await galleryShots(app, "main", "main-window", {
       prepare: async (locale, theme) => {
+        // The engine's own formats (a date-time field's order, Intl) follow the page's language.
+        await eventually(
+          "the engine's language",
+          async () =>
+            (await app.execute<string>("return navigator.language;")) ===
+            (locale === "he" ? "he-IL" : "en-GB"),
+        );
         const looks = await app.execute<{ dir: string; cards: number[]; text: number }>(looksScript);
         expect(looks.dir).toBe(locale === "he" ? "rtl" : "ltr");
         expect(looks.cards.length).toBeGreaterThan(0);

@@ -15,6 +15,7 @@
 #include "shell/services/app_info/app_info_service.hpp"
 #include "shell/services/event/event_service.hpp"
 #include "shell/services/notification/notification_service.hpp"
+#include "shell/services/webview/webview_service.hpp"
 #include "shell/services/window/window_service.hpp"
 
 namespace korvane::shell::gtk {
@@ -55,6 +56,7 @@ GtkApp::GtkApp(ShellParts parts)
   services_.push_back(std::make_unique<services::EventService>(bus_));
   services_.push_back(std::make_unique<services::WindowService>());
   services_.push_back(std::make_unique<services::AppInfoService>());
+  services_.push_back(std::make_unique<services::WebViewService>());
   for (auto& service : parts.services) services_.push_back(std::move(service));
   dispatcher_.set_command_handler(std::move(parts.command_handler));
 }
@@ -222,6 +224,11 @@ Result<void> GtkApp::emit_filtered(std::string_view event, const Json& payload, 
 
 void GtkApp::add_window_listener(WindowListener listener) {
   window_listeners_.push_back(std::move(listener));
+}
+
+void GtkApp::set_engine_language(const std::string& tag) {
+  const char* languages[] = {tag.c_str(), nullptr};
+  webkit_web_context_set_preferred_languages(web_context_.get(), languages);
 }
 
 bool GtkApp::screen_composited() const {

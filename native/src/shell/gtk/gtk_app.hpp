@@ -45,6 +45,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   Result<void> emit_filtered(std::string_view event, const Json& payload, const events::Target& target) override;
   void deliver_callback(events::ViewId view, uint32_t callback_id, const Json& payload) override;
   void add_window_listener(WindowListener listener) override;
+  void set_engine_language(const std::string& tag) override;
   bool screen_composited() const override;
   void add_composited_listener(std::function<void(bool composited)> listener) override;
   void request_exit(int code) override;
