@@ -37,7 +37,7 @@ export function CommandBox({ hub, inputRef, onDone, onEscape, className }: Comma
     status ??
     (command ? (
       <>
-        <span className="command-enter">↵</span> {describeCommand(command)}
+        <span className="reading-arrow">↵</span> {describeCommand(command)}
       </>
     ) : (
       strings.commandExamples

@@ -15,7 +15,8 @@ export const palette = {
   surfaceSunken: { light: "#F3F6FD", dark: "#141930" },
   surfaceHover: { light: "#EAF0FC", dark: "#242B48" },
   border: { light: "#DFE5F5", dark: "#2B3354" },
-  borderStrong: { light: "#C3CCEA", dark: "#414B72" },
+  // Strong enough to mark a control's edge: 3:1 against the surfaces and the page behind them.
+  borderStrong: { light: "#7A85A6", dark: "#6D78A0" },
   text: { light: "#141B2D", dark: "#EAF0FF" },
   textMuted: { light: "#4E5873", dark: "#AEB8D8" },
   textSubtle: { light: "#646E8A", dark: "#909ABD" },

@@ -16,6 +16,8 @@ export function Sidebar({ current, onGo, inert = false }: SidebarProps) {
         type="button"
         className={view === current ? "nav-item active" : "nav-item"}
         aria-current={view === current ? "page" : undefined}
+        // The name as a tooltip: a narrow window shows only the icon.
+        title={strings.views[view]}
         onClick={() => onGo(view)}
       >
         <span className="nav-icon" aria-hidden="true">

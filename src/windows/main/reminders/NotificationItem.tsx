@@ -57,6 +57,7 @@ export function NotificationItem({ reminder, now, onStarted }: NotificationItemP
             className="ltr"
             aria-label={strings.timeLabel}
             value={timeText}
+            data-empty={timeText === "" || undefined}
             onChange={(event) => setTimeText(event.target.value)}
           />
           <button type="submit" className="primary" disabled={busy || minutes === null}>

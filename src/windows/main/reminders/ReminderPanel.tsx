@@ -109,6 +109,7 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
           // biome-ignore lint/a11y/noAutofocus: the user asked to change the time
           autoFocus
           value={timeText}
+          data-empty={timeText === "" || undefined}
           onChange={(event) => setTimeText(event.target.value)}
         />
         <button type="submit" className="primary" disabled={busy || fireAt === null}>

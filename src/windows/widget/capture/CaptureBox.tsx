@@ -63,8 +63,6 @@ export function CaptureBox({ multiline, placeholder, capture, keep }: CaptureBox
     value: text,
     placeholder,
     "aria-label": placeholder,
-    // Empty, the placeholder follows the page; written, the text's own direction.
-    dir: text === "" ? undefined : "auto",
     onChange: (e: { target: { value: string } }) => setText(e.target.value),
   };
 
@@ -80,7 +78,9 @@ export function CaptureBox({ multiline, placeholder, capture, keep }: CaptureBox
         {multiline ? (
           <textarea rows={3} onKeyDown={onKeyDown} {...field} />
         ) : (
-          <input type="text" {...field} />
+          // Empty, the placeholder follows the page; written, the text's own direction (a text
+          // area takes it paragraph by paragraph from the base sheet).
+          <input type="text" dir={text === "" ? undefined : "auto"} {...field} />
         )}
         <button
           type="submit"
@@ -89,7 +89,7 @@ export function CaptureBox({ multiline, placeholder, capture, keep }: CaptureBox
           title={strings.dumpSend}
           disabled={trimmed === "" || sending}
         >
-          <span className="flip-rtl" aria-hidden="true">
+          <span className="reading-arrow" aria-hidden="true">
             ➜
           </span>
         </button>

@@ -99,7 +99,7 @@ export function NowNextWidget(props: NowNextWidgetProps) {
         disabled={busy}
         onClick={() => void press(b.action)}
       >
-        {b.key === "skip" ? <span className="flip-rtl">{b.text}</span> : b.text}
+        {b.key === "skip" ? <span className="reading-arrow">{b.text}</span> : b.text}
       </button>
       {b.rowEnds ? <span className="row-break" /> : null}
     </Fragment>

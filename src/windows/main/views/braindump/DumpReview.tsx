@@ -132,7 +132,7 @@ function ReviewRow({ item, onMove, onRemove }: ReviewRowProps) {
         {canRemove(item) ? (
           <button
             type="button"
-            className="ghost"
+            className="danger"
             disabled={busy}
             aria-describedby={titleId}
             onClick={() => void run(onRemove)}

@@ -22,7 +22,7 @@ function NextStepLabel({ text }: { text: string }) {
   if (!text.startsWith(arrow)) return text;
   return (
     <>
-      <span className="focus-arrow">{arrow}</span>
+      <span className="reading-arrow">{arrow}</span>
       {text.slice(arrow.length)}
     </>
   );

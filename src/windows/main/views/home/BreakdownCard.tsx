@@ -62,7 +62,7 @@ export function BreakdownCard({ api, kv }: { api: ApiClient | null; kv: KvStore 
           title={strings.btnBreakdown}
           disabled={busy || text.trim() === ""}
         >
-          {busy ? "…" : <span className="home-arrow">➜</span>}
+          {busy ? "…" : <span className="reading-arrow">➜</span>}
         </button>
       </form>
       <LiveText className="muted home-kept">

@@ -27,7 +27,11 @@ export function NowNextCard({ nowNext }: { nowNext: NowNext | null }) {
     });
 
   return (
-    <Card className="home-card wide now-next-card" icon="➡️" title={strings.widgetNames.nownext}>
+    <Card
+      className="home-card wide now-next-card"
+      icon={<span className="reading-arrow">➡️</span>}
+      title={strings.widgetNames.nownext}
+    >
       <div className="home-row">
         <span className="home-now-title">
           {now ? now.title : nowNext ? strings.nothingNow : strings.loading}

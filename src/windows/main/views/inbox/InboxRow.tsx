@@ -9,7 +9,7 @@ function ArrowLabel({ text }: { text: string }) {
   if (!text.startsWith("→")) return text;
   return (
     <>
-      <span className="inbox-arrow">→</span>
+      <span className="reading-arrow">→</span>
       {text.slice(1)}
     </>
   );
@@ -36,7 +36,12 @@ export const InboxRow = memo(function InboxRow({ task }: { task: Task }) {
         <button type="button" disabled={busy} onClick={act((api) => api.taskToNote(task.id))}>
           <ArrowLabel text={strings.toNote} />
         </button>
-        <button type="button" disabled={busy} onClick={act((api) => api.deleteTask(task.id))}>
+        <button
+          type="button"
+          className="danger"
+          disabled={busy}
+          onClick={act((api) => api.deleteTask(task.id))}
+        >
           {strings.delete}
         </button>
       </span>

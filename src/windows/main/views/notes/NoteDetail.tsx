@@ -66,7 +66,6 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
           />
           <textarea
             rows={8}
-            dir="auto"
             aria-label={noteTitle(note) || strings.views.notes}
             value={draft.body}
             onChange={(e) => update({ body: e.target.value })}
@@ -95,7 +94,7 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
         <button type="button" disabled={busy} onClick={() => update({ editing: true })}>
           {strings.edit}
         </button>
-        <button type="button" disabled={busy} onClick={remove}>
+        <button type="button" className="danger" disabled={busy} onClick={remove}>
           {strings.delete}
         </button>
       </span>

@@ -30,7 +30,11 @@ export function AboutSection({ serverUrl }: { serverUrl: string | null }) {
       </p>
       <p className="settings-row">
         <span>{strings.aboutSupport}</span>{" "}
-        <button type="button" className="link ltr" onClick={() => open(`mailto:${branding.supportEmail}`)}>
+        <button
+          type="button"
+          className="link email ltr"
+          onClick={() => open(`mailto:${branding.supportEmail}`)}
+        >
           {branding.supportEmail}
         </button>
       </p>

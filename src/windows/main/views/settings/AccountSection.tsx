@@ -30,7 +30,9 @@ export function AccountSection({ hub, api, locale }: AccountSectionProps) {
 
   return (
     <Section title={strings.account}>
-      <p className="settings-row ltr">{user.email}</p>
+      <p className="settings-row">
+        <span className="email ltr">{user.email}</span>
+      </p>
       <div className="settings-field">
         <span className="settings-label">{strings.languageLabel}</span>
         <Segmented
@@ -46,7 +48,7 @@ export function AccountSection({ hub, api, locale }: AccountSectionProps) {
           {verifySent ? (
             <span role="status">{strings.verifySent}</span>
           ) : (
-            <button type="button" className="link" onClick={resend}>
+            <button type="button" className="ghost" onClick={resend}>
               {strings.verifyResend}
             </button>
           )}

@@ -84,13 +84,13 @@ export function DataSection({ hub, api }: DataSectionProps) {
             <button type="submit" className="danger" disabled={busy || password === ""}>
               {strings.deleteAccountConfirm}
             </button>
-            <button type="button" className="link" onClick={() => setConfirming(false)}>
+            <button type="button" className="ghost" onClick={() => setConfirming(false)}>
               {strings.cancel}
             </button>
           </div>
         </form>
       ) : (
-        <button type="button" className="link" onClick={() => setConfirming(true)}>
+        <button type="button" className="ghost" onClick={() => setConfirming(true)}>
           {strings.deleteAccount}
         </button>
       )}

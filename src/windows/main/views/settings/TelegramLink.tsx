@@ -95,7 +95,7 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
               </div>
             </div>
           ) : (
-            <button type="button" className="link" onClick={() => setConfirming(true)}>
+            <button type="button" className="ghost" onClick={() => setConfirming(true)}>
               {strings.telegramUnlink}
             </button>
           )}

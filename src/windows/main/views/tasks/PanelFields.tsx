@@ -31,7 +31,7 @@ export function PanelTextField({ label, value, multiline = false, draft, onCommi
     <div className="panel-field">
       <label htmlFor={id}>{label}</label>
       {multiline ? (
-        <textarea id={id} dir="auto" rows={3} {...field.props} />
+        <textarea id={id} rows={3} {...field.props} />
       ) : (
         <input id={id} type="text" dir="auto" {...field.props} onKeyDown={field.onKeyDown} />
       )}
@@ -57,7 +57,13 @@ export function PanelTimeField({ label, value, onCommit }: PanelTimeFieldProps) 
   return (
     <div className="panel-field">
       <label htmlFor={id}>{label}</label>
-      <input id={id} type="datetime-local" dir="ltr" {...field.props} />
+      <input
+        id={id}
+        type="datetime-local"
+        dir="ltr"
+        data-empty={field.props.value === "" || undefined}
+        {...field.props}
+      />
     </div>
   );
 }

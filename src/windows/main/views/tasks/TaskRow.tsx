@@ -154,7 +154,7 @@ function ShownRow({
           {task && (
             <button
               type="button"
-              className="ghost"
+              className="danger"
               disabled={busy}
               onClick={() => change((api) => api.deleteTask(task.id))}
             >

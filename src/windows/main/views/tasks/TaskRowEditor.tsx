@@ -61,6 +61,7 @@ export function TaskRowEditor({ task, onClose }: TaskRowEditorProps) {
             type="datetime-local"
             dir="ltr"
             value={time}
+            data-empty={time === "" || undefined}
             onFocus={() => setFocused("time")}
             onChange={(e) => setTime(e.target.value)}
           />
