@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_language/message_language.hpp"
 #include "shell/channel/dispatcher.hpp"
 #include "support/fake_app.hpp"
 #include "support/recording_reply.hpp"
@@ -54,6 +55,13 @@ TEST_F(WebViewLanguage, AnythingButALanguageTagIsRefusedAndChangesNothing) {
         << *answer.error;
   }
   EXPECT_EQ(app.engine_language, "he-IL");
+}
+
+TEST(EngineMessageLanguage, ATagBecomesGettextsListWithTheLanguageAloneAfterIt) {
+  using engine_language::message_language;
+  EXPECT_EQ(message_language("he-IL"), "he_IL:he");
+  EXPECT_EQ(message_language("en-GB"), "en_GB:en");
+  EXPECT_EQ(message_language("en"), "en");
 }
 
 }  // namespace

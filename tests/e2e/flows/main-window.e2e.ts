@@ -87,6 +87,21 @@ describe("the main window, from a first start", () => {
           async () => (await textOf(app, ".sign-in-card h1")) === texts.authTitle[mode],
         );
         await app.execute("document.activeElement?.blur();");
+        // The web view's own hint for a field that fails its check speaks the page's
+        // language, also after the language changed while the program ran.
+        if (mode === "signIn") {
+          const hebrew = /[\u0590-\u05FF]/;
+          await eventually(`the engine's hint in ${locale}`, async () => {
+            const hint = await app.execute<string>(
+              "const field = document.body.appendChild(document.createElement('input'));" +
+                "field.type = 'url'; field.value = 'not an address';" +
+                "const hint = field.validationMessage; field.remove(); return hint;",
+            );
+            if (hint === "" || hebrew.test(hint) !== (locale === "he"))
+              throw new Error(`the hint reads "${hint}"`);
+            return true;
+          });
+        }
       },
     });
   });

@@ -60,7 +60,7 @@ describe("the Debian package", () => {
   // After the hook above: the program is started from the unpacked package.
   const korvane = useKorvane({ program: launcher });
 
-  test("it holds the launcher, the program, the menu entry, the icons and the description, all under /usr", async () => {
+  test("it holds the launcher, the program and its web-process module, the menu entry, the icons and the description, all under /usr", async () => {
     const files = (await run("dpkg-deb", ["--contents", deb]))
       .split("\n")
       .filter((line) => line.startsWith("-"))
@@ -69,6 +69,7 @@ describe("the Debian package", () => {
       [
         "/usr/bin/korvane",
         "/usr/bin/korvane-shell",
+        "/usr/lib/korvane/web-extensions/korvane-engine-language.so",
         `/usr/share/applications/${appId}.desktop`,
         "/usr/share/doc/korvane/changelog.gz",
         "/usr/share/doc/korvane/copyright",

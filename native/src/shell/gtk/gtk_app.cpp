@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine_language/message_language.hpp"
+#include "handover/executables.hpp"
 #include "shell/channel/origin.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "shell/gtk/scheme_handler.hpp"
@@ -98,6 +100,11 @@ Result<void> GtkApp::start() {
   // The pages are all the content there is, so the cache holds only them.
   webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   register_app_scheme(web_context_.get(), {context_.assets, context_.content_security_policy});
+  // The engine's own texts (a form check's hint) follow the pages' language through a module
+  // of ours in each web process; without it (not built) they stay in the system's language.
+  auto modules = (platform::linux_desktop::executable_path().parent_path() / engine_language::kModuleFolder);
+  webkit_web_context_set_web_extensions_directory(web_context_.get(), modules.lexically_normal().c_str());
+  g_signal_connect(web_context_.get(), "initialize-web-extensions", G_CALLBACK(on_initialize_web_extensions), this);
   if (options_.automation) {
     webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
     g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(on_automation_started), this);
@@ -227,8 +234,17 @@ void GtkApp::add_window_listener(WindowListener listener) {
 }
 
 void GtkApp::set_engine_language(const std::string& tag) {
+  engine_language_ = tag;
   const char* languages[] = {tag.c_str(), nullptr};
   webkit_web_context_set_preferred_languages(web_context_.get(), languages);
+  webkit_web_context_send_message_to_all_extensions(
+      web_context_.get(), webkit_user_message_new(engine_language::kMessageName, g_variant_new_string(tag.c_str())));
+}
+
+void GtkApp::on_initialize_web_extensions(WebKitWebContext* context, gpointer data) {
+  // A web process started later (after a crash) starts in the language already set.
+  const auto& language = static_cast<GtkApp*>(data)->engine_language_;
+  webkit_web_context_set_web_extensions_initialization_user_data(context, g_variant_new_string(language.c_str()));
 }
 
 bool GtkApp::screen_composited() const {

@@ -76,6 +76,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_view_wanted(WebKitAutomationSession*, gpointer self);
   static void on_composited_changed(GdkScreen* screen, gpointer self);
+  static void on_initialize_web_extensions(WebKitWebContext* context, gpointer self);
 
   std::unique_ptr<AppWebView> make_view(const std::string& label, const std::string& home);
   GtkAppWindow* window_of_view(events::ViewId view);
@@ -99,6 +100,8 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   guint crash_retry_timer_ = 0;
   channel::Dispatcher dispatcher_;
   GObjectPtr<WebKitWebContext> web_context_;
+  // The language of the engine's own texts, as a tag ("he-IL"); empty until a page sets it.
+  std::string engine_language_;
   GObjectPtr<WebKitWebView> first_view_;
   events::ViewId next_view_id_ = 1;
   std::vector<std::unique_ptr<GtkAppWindow>> windows_;
