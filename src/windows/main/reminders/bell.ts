@@ -14,7 +14,12 @@ export function bellText(reminder: Reminder, now: Date, rowTime: string | null):
   return `🔔 ${relativeWhen(reminder.fireAt, now)}`;
 }
 
-/** The bell's accessible name and tooltip: when it fires and how loud. */
+/**
+ * The bell's accessible name and tooltip: when it fires and how loud. A waiting bell's name
+ * ends with what it shows, so that the name holds the visible text (one says it to a screen
+ * reader or to voice control as it reads).
+ */
 export function bellLabel(reminder: Reminder, now: Date): string {
-  return strings.reminderBell(relativeWhen(reminder.fireAt, now), strings.levels[reminder.level]);
+  const label = strings.reminderBell(relativeWhen(reminder.fireAt, now), strings.levels[reminder.level]);
+  return isWaitingReminder(reminder) ? `${label} · ${strings.waitingForAck}` : label;
 }

@@ -89,7 +89,11 @@ describe("a reminder's bell", () => {
     expect(bellText(reminder({ fireAt, ...overrides }), now, rowTime)).toBe(text);
   });
 
-  it("is named by when it fires and its level", () => {
-    expect(bellLabel(reminder({ fireAt, level: "critical" }), now)).toBe("Reminder Today 14:00 · Urgent");
+  it.each([
+    ["pending", "Reminder Today 14:00 · Urgent"],
+    ["sent", "Reminder Today 14:00 · Urgent · Waiting for an answer"],
+    ["escalating", "Reminder Today 14:00 · Urgent · Waiting for an answer"],
+  ] as const)("is named by when it fires and its level, and when %s by what it shows too", (state, name) => {
+    expect(bellLabel(reminder({ fireAt, level: "critical", state }), now)).toBe(name);
   });
 });
