@@ -1,7 +1,8 @@
 // The tasks view against the stand-in server: grouping kept across a start,
 // the row's actions, every field of the task panel, undo; and its gallery.
-import { describe, expect, test } from "vitest";
-import { eventually, useKorvane } from "../harness";
+import { describe, expect, onTestFinished, test } from "vitest";
+import { eventually, typeText, useKorvane } from "../harness";
+import { expectFocus, type Focused, f6To, focused, press, tabTo } from "../harness/keyboard";
 import { galleryShots } from "../harness/gallery";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
@@ -362,6 +363,142 @@ describe("the tasks view against the stand-in server", () => {
     expect(titles.indexOf(steps[0]?.title ?? "")).toBeGreaterThan(titles.indexOf("Move house"));
     expect(await page.press(app, "Move house", "Break into steps")).toBe(false);
   });
+
+  // Keys only, as someone who uses no pointer: after each step the focus is where it should be,
+  // and its ring shows on screen.
+  test("keys only: the palette, the task panel, done and undo, a snooze, the coach and the theme", async () => {
+    const { app, standIn, user } = korvane;
+    const s = server(standIn, user);
+    // The rows of the earlier cases would only make the Tab presses longer.
+    for (const open of await s.tasks()) await s.call("DELETE", `/tasks/${open.id}`).catch(() => undefined);
+    const task = await s.addTask({
+      title: "Keys: call the plumber",
+      area: "admin",
+      scheduledAt: inMinutes(20),
+    });
+    const post = await s.addTask({ title: "Keys: sort the post", area: "admin", scheduledAt: inMinutes(25) });
+    const reminder = await standIn.fireReminder(user, { message: "Keys: take the pills", level: "normal" });
+    onTestFinished(async () => {
+      await s.call("POST", `/reminders/${reminder.id}/ack`, { action: "cancel" }).catch(() => undefined);
+      for (const made of [task, post]) await s.call("DELETE", `/tasks/${made.id}`).catch(() => undefined);
+      // The cases after this one start in the tasks view, as the earlier ones leave it.
+      await openTasks(app);
+    });
+    await openTasks(app);
+    await eventually("the new rows", async () => (await page.titles(app)).includes("Keys: take the pills"));
+    // The reminder may have brought the alert window up: the keys go to the main window.
+    await app.invoke("window.set_focus", { label: "main" });
+    await eventually("the main window to have the focus", () =>
+      app.execute<boolean>("return document.hasFocus();"),
+    );
+    const heading = (f: { tag: string }) => f.tag === "h1";
+
+    // Into the view, the way past the sidebar: F6 reaches the view's heading.
+    await app.execute("document.activeElement?.blur();");
+    await f6To(app, "the view's heading", heading);
+    await expectFocus(app, "the view's heading", heading, "keys-1-heading");
+
+    // The palette keeps the focus while open, and gives it back on Escape.
+    await press(app, "ctrl+k");
+    const palette = (f: Focused) => f.group === "Open the command bar";
+    await expectFocus(app, "the palette's field", palette, "keys-2-palette");
+    for (const [i, keys] of ["Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab"].entries()) {
+      await press(app, keys);
+      const now = await focused(app);
+      expect(now?.group, `the focus after ${keys} (${i + 1}): ${JSON.stringify(now)}`).toBe(
+        "Open the command bar",
+      );
+    }
+    await press(app, "Escape");
+    await expectFocus(app, "the heading again", heading, "keys-3-palette-left");
+
+    // A task's panel: it opens with its heading focused (the panel shows the ring), a field changes,
+    // Escape closes it and the focus is back on the task's title.
+    await tabTo(app, "the task's title", (f) => f.name === task.title);
+    await press(app, "Return");
+    await expectFocus(app, "the panel's heading", (f) => f.name === "Task details", "keys-4-panel");
+    await tabTo(app, "the energy choice", (f) => f.group === "Energy");
+    const before = (await s.task(task.id)).energy;
+    await press(app, "Right");
+    const energy = await expectFocus(app, "the next energy", (f) => f.group === "Energy", "keys-5-energy");
+    await eventually("the energy saved", async () => (await s.task(task.id)).energy !== before);
+    expect(energy.name).not.toBe("");
+    await press(app, "Escape");
+    await expectFocus(app, "the task's title", (f) => f.name === task.title, "keys-6-panel-closed");
+
+    // Done: the row goes and the focus goes to the next row's Done; F6 reaches Undo, which brings it back.
+    await tabTo(app, "the task's Done", (f) => f.name === "Done");
+    await press(app, "Return");
+    await eventually("the task done", async () => (await s.task(task.id)).status === "done");
+    await eventually("its row gone", async () => !(await page.titles(app)).includes(task.title));
+    await expectFocus(
+      app,
+      "the next row's Done",
+      (f) => f.name === "Done" && !(f.row ?? "").includes(task.title),
+      "keys-7-done",
+    );
+    await press(app, "F6");
+    await expectFocus(app, "Undo", (f) => f.name === "↩️ Undo", "keys-8-undo-bar");
+    await press(app, "Return");
+    await eventually("the task back", async () => (await s.task(task.id)).status === "todo");
+    await expectFocus(app, "Done again", (f) => f.name === "Done", "keys-9-undone");
+
+    // A snooze: the picker opens on its first choice, the arrow keys move, Enter snoozes, the focus comes back.
+    await f6To(app, "the view's heading", heading);
+    await expectFocus(app, "the heading", heading, "keys-10-tasks");
+    await tabTo(
+      app,
+      "the reminder's snooze",
+      (f) => f.name === "Snooze" && (f.row ?? "").includes(reminder.message),
+    );
+    await press(app, "Return");
+    await expectFocus(
+      app,
+      "the first choice",
+      (f) => f.group === "Snooze" && f.name.endsWith("min"),
+      "keys-11-presets",
+    );
+    await press(app, "Right");
+    await expectFocus(app, "one hour", (f) => f.name === "1 hour", "keys-12-hour");
+    await press(app, "Return");
+    await eventually("the reminder snoozed", async () =>
+      (await standIn.reminders(user)).some((r) => r.id === reminder.id && r.state !== "sent"),
+    );
+    await expectFocus(app, "the snooze button again", (f) => f.name === "Snooze", "keys-13-snoozed");
+
+    // The coach: its field has the focus and its reply is announced; asked back, the answer given from the
+    // keyboard takes the focus back to the field.
+    await press(app, "ctrl+8");
+    const coachField = (f: { tag: string; name: string }) => f.tag === "input" && f.name.startsWith("Ask");
+    await expectFocus(app, "the coach's field", coachField, "keys-14-coach");
+    const said = () =>
+      app.execute<string | null>(
+        "const t = document.querySelector('.coach-view .sr-only[role=status]')?.textContent; return t && t !== 'Thinking…' ? t : null;",
+      );
+    await typeText("remember that the keys are enough");
+    await press(app, "Return");
+    expect(await eventually("the question announced", said)).toBe("Shall I remember “the keys are enough”?");
+    await tabTo(app, "Remember", (f) => f.name === "💾 Remember", { backwards: true });
+    await press(app, "Return");
+    await eventually("the fact kept", async () =>
+      (await standIn.request<{ items: { fact: string }[] }>(user, "GET", "/memory/facts")).items.some(
+        (f) => f.fact === "the keys are enough",
+      ),
+    );
+    await expectFocus(app, "the coach's field again", coachField, "keys-15-answered");
+
+    // The theme: an arrow key chooses, and the choice keeps its focus ring.
+    await press(app, "ctrl+9");
+    await expectFocus(app, "the settings' heading", heading, "keys-16-settings");
+    await tabTo(app, "Appearance", (f) => f.name.endsWith("Appearance"));
+    await press(app, "Return");
+    await tabTo(app, "the theme", (f) => f.group === "Theme");
+    const theme = (await app.hubState()).appearance.theme;
+    await press(app, theme === "dark" ? "Left" : "Right");
+    await eventually("the theme changed", async () => (await app.hubState()).appearance.theme !== theme);
+    await expectFocus(app, "the new theme", (f) => f.group === "Theme", "keys-17-theme");
+    await app.hubCall("setAppearance", { theme });
+  }, 180_000);
 
   test("gallery: by time and by area, the panel open, with 3 and with 60 tasks", async () => {
     const { app, standIn, user } = korvane;
