@@ -203,6 +203,24 @@ describe("shortcuts", () => {
   });
 });
 
+describe("the way past the sidebar", () => {
+  it("the skip link is the first stop and takes the focus to the view's heading; the palette puts it and the window out of reach", () => {
+    kv.set("mainTab", "notes");
+    render(<Page state={stateWith()} />);
+    const skip = screen.getByRole("link", { name: strings.skipToContent });
+    expect(document.querySelector("a, button")).toBe(skip);
+    fireEvent.click(skip);
+    expect(document.activeElement).toBe(within(screen.getByRole("main")).getAllByRole("heading")[0]);
+    fireEvent.keyDown(window, { key: "k", code: "KeyK", ctrlKey: true });
+    for (const behind of [
+      skip,
+      screen.getByRole("navigation", { hidden: true }),
+      screen.getByRole("main", { hidden: true }),
+    ])
+      expect(behind.closest("[inert]"), behind.tagName).not.toBeNull();
+  });
+});
+
 describe("break-down requests", () => {
   it("a new request brings the tasks view without storing it; closing tells the hub", async () => {
     kv.set("mainTab", "notes");
