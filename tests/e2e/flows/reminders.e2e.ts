@@ -293,7 +293,10 @@ describe("the reminder controls against the stand-in server", () => {
           Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, "1.5");
           field.dispatchEvent(new Event("input", { bubbles: true }));`);
         await eventually("the refused minutes", () =>
-          app.execute<boolean>("return !!document.querySelector('.snooze-custom [role=alert]');"),
+          // The alert region is there before its text: wait for the text.
+          app.execute<boolean>(
+            "return !!document.querySelector('.snooze-custom [role=alert]')?.textContent;",
+          ),
         );
       },
     });
