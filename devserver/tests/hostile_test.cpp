@@ -157,6 +157,28 @@ TEST_F(Hostile, AnEndlessChunkedBodyIsCutOffAtTheCap) {
   expect_still_serving();
 }
 
+// A connection ends with its answer, refused or not: libsoup 3.2 kept a kept-alive
+// connection the client had closed until the server ended, a descriptor each.
+TEST_F(Hostile, EveryAnswerEndsItsConnection) {
+  struct Case {
+    std::string request, status;
+  };
+  const Case cases[] = {
+      {"GET /api/v1/me HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token + "\r\n\r\n", "200"},
+      {"GET /api/v1/ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
+       "Authorization: Bearer wrong\r\n\r\n",
+       "401"},
+  };
+  for (const auto& c : cases) {
+    RawClient client(server);
+    ASSERT_TRUE(client.send(c.request));
+    std::string answer = client.answer_until_closed();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + c.status + " ")) << answer.substr(0, 200);
+    EXPECT_TRUE(client.closed()) << "the server kept the connection: " << answer.substr(0, 60);
+  }
+}
+
 TEST(HostileLoad, ASignInHoldsNoOtherRequest) {
   TestServer server({.password_cost = PasswordCost::Interactive});
   std::string token = server.sign_up("noa@example.com");

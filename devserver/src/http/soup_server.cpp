@@ -16,6 +16,7 @@ namespace {
 void write_response(SoupServerMessage* msg, const Response& r) {
   SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
   soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  close_after(msg);
   for (const auto& [name, value] : r.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
   if (!r.content_type.empty()) {
     soup_server_message_set_response(msg, r.content_type.c_str(), SOUP_MEMORY_COPY, r.body.data(), r.body.size());
@@ -54,6 +55,10 @@ struct HttpServer::Job {
   HttpServer* server;
   guint idle = 0;
 };
+
+void close_after(SoupServerMessage* msg) {
+  soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Connection", "close");
+}
 
 bool read_request(SoupServerMessage* msg, Request& out) {
   out.method = soup_server_message_get_method(msg);

@@ -47,6 +47,12 @@ class HttpServer {
 // or, sent in chunks, by closing the connection once it passes the cap.
 inline constexpr size_t kMaxBody = 2 * 1024 * 1024;
 
+// Ends the connection once this answer is written. libsoup before 3.3 never notices a
+// client closing a kept-alive connection while it waits for the next request, and kept
+// its descriptor open (in CLOSE-WAIT) until the server ended; a connection per
+// exchange costs little on the loopback.
+void close_after(SoupServerMessage* msg);
+
 // Builds a Request from libsoup's message (false when the path is malformed).
 bool read_request(SoupServerMessage* msg, Request& out);
 

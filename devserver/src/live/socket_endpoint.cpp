@@ -2,6 +2,7 @@
 
 #include "domain/now_next_service.hpp"
 #include "http/api_error.hpp"
+#include "http/soup_server.hpp"
 #include "util/json_depth.hpp"
 #include "util/timestamp.hpp"
 
@@ -45,6 +46,7 @@ void SocketEndpoint::on_early(SoupServer*, SoupServerMessage* msg, const char*, 
   if (endpoint->device_of(msg)) return;
   std::string body = ApiError::unauthorized().envelope().dump();
   soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_COPY, body.data(), body.size());
+  close_after(msg);
   soup_server_message_set_status(msg, SOUP_STATUS_UNAUTHORIZED, nullptr);
 }
 
