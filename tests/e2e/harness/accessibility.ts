@@ -28,23 +28,7 @@ export interface KnownFinding {
   reason: string;
 }
 
-export const knownFindings: readonly KnownFinding[] = [
-  {
-    rule: "label-content-name-mismatch",
-    selector: ".command-trigger",
-    reason: "the command button's name leaves out its visible text; the keyboard work names it",
-  },
-  {
-    rule: "target-size",
-    selector: ".today-row input[type='checkbox']",
-    reason: "the today widget's Done box is smaller than 24 pixels; the keyboard work gives it the room",
-  },
-  {
-    rule: "color-contrast",
-    selector: ".row.selected, .row.selected *",
-    reason: "the selected task row's text is short of 4.5:1; the keyboard work redraws the selection",
-  },
-];
+export const knownFindings: readonly KnownFinding[] = [];
 
 /** One element that breaks one rule, as the check reports it. */
 export interface AccessibilityFinding {
