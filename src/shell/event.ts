@@ -22,6 +22,27 @@ export interface ShellEvent<T = unknown> {
 export type EventHandler<T = unknown> = (event: ShellEvent<T>) => void;
 export type UnlistenFn = () => void;
 
+/**
+ * The stop of a listener whose subscription is still on its way: stopped before the shell
+ * answered, the listener goes as soon as it is in place. A refused subscription is let be
+ * (an older shell without the event).
+ */
+export function stopWhenListening(listening: Promise<UnlistenFn>): UnlistenFn {
+  let stopped = false;
+  let unlisten: UnlistenFn | null = null;
+  listening.then(
+    (stop) => {
+      if (stopped) stop();
+      else unlisten = stop;
+    },
+    () => undefined,
+  );
+  return () => {
+    stopped = true;
+    unlisten?.();
+  };
+}
+
 export interface ListenOptions {
   /** Bind the listener to one window label; unbound listeners hear every event of the name. */
   target?: string;

@@ -1,4 +1,4 @@
-import type { UnlistenFn } from "../../shell/event";
+import { type UnlistenFn, stopWhenListening } from "../../shell/event";
 import { onCompositedChanged } from "../../shell/window";
 
 /**
@@ -11,20 +11,10 @@ export function followCompositing(
   root: HTMLElement,
   follow: (handler: (composited: boolean) => void) => Promise<UnlistenFn> = onCompositedChanged,
 ): () => void {
-  let stopped = false;
-  let unlisten: UnlistenFn | null = null;
-  follow((composited) => {
-    root.dataset.composited = String(composited);
-  }).then(
-    (stop) => {
-      if (stopped) stop();
-      else unlisten = stop;
-    },
-    // An older shell without the answer: the page stays as it is (see-through).
-    () => undefined,
+  // An older shell without the answer: the page stays as it is (see-through).
+  return stopWhenListening(
+    follow((composited) => {
+      root.dataset.composited = String(composited);
+    }),
   );
-  return () => {
-    stopped = true;
-    unlisten?.();
-  };
 }

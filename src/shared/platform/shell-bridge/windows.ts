@@ -1,6 +1,7 @@
 // Window operations of the pages beyond the native commands.
 
 import { type PhysicalPosition, currentWindow, getWindow, onMoved } from "../../../shell/window";
+import { stopWhenListening } from "../../../shell/event";
 import { saveWindowPositions } from "../../../shell/window-state";
 
 /** Hides the window with this label; nothing happens when there is none. */
@@ -49,20 +50,10 @@ export const moveSaveDelayMs = 1000;
  */
 export function watchWindowMoves(): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
-  let stopped = false;
-  let unlisten: (() => void) | null = null;
-  onMoved(() => {
-    clearTimeout(timer);
-    timer = setTimeout(() => void saveWindowPositions().catch(() => undefined), moveSaveDelayMs);
-  }).then(
-    (stop) => {
-      if (stopped) stop();
-      else unlisten = stop;
-    },
-    () => undefined,
+  return stopWhenListening(
+    onMoved(() => {
+      clearTimeout(timer);
+      timer = setTimeout(() => void saveWindowPositions().catch(() => undefined), moveSaveDelayMs);
+    }),
   );
-  return () => {
-    stopped = true;
-    unlisten?.();
-  };
 }
