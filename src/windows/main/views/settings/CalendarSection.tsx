@@ -82,7 +82,10 @@ export function CalendarSection({ api, reloadKey, bare = false }: CalendarSectio
 
   const body = (
     <div className="calendar-control">
-      <p className={failure ? "error" : "calendar-status"} role={failure ? "alert" : "status"}>
+      <p
+        className={failure ? "error" : connected ? "calendar-status ok" : "calendar-status"}
+        role={failure ? "alert" : "status"}
+      >
         {failure ?? calendarLine(status, waiting)}
       </p>
       <div className="settings-actions">
