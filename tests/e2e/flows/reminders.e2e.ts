@@ -3,7 +3,7 @@
 // its time, level and call mode, and undo puts each back; and their gallery.
 import { describe, expect, test } from "vitest";
 import { eventually, galleryShots, useKorvane } from "../harness";
-import { clickButton } from "../harness/page";
+import { clickButton, undoOf } from "../harness/page";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -168,30 +168,32 @@ describe("the reminder controls against the stand-in server", () => {
     await openMain(app, "tasks", ".tasks-view");
     await eventually("the row's panel", () => page.openPanel(app, "Book the car service"));
 
-    const undo = () => clickButton(app, "↩️ Undo");
     const stored = (what: string, check: (r: ServerReminder) => boolean) =>
       eventually(what, async () => check(await s.reminder(reminder.id)));
 
-    expect(await page.set(app, "Reminder level", "critical")).toBe(true);
-    await stored("the level stored", (r) => r.level === "critical");
-    await undo();
+    await undoOf(app, async () => {
+      expect(await page.set(app, "Reminder level", "critical")).toBe(true);
+      await stored("the level stored", (r) => r.level === "critical");
+    });
     await stored("the level back", (r) => r.level === "normal");
     await eventually(
       "the panel shows the level back",
       async () => (await page.panelValues(app))[0] === "normal",
     );
 
-    expect(await page.set(app, "Phone call", "never")).toBe(true);
-    await stored("the call mode stored", (r) => r.call === "never");
-    await undo();
+    await undoOf(app, async () => {
+      expect(await page.set(app, "Phone call", "never")).toBe(true);
+      await stored("the call mode stored", (r) => r.call === "never");
+    });
     await stored("the call mode back", (r) => r.call === "auto");
 
     await clickButton(app, "🕒 Change time");
     expect(await page.set(app, "When", "2031-03-04T10:30")).toBe(true);
-    // Scoped to the panel: the view may hold other Save buttons.
-    expect(await page.press(app, ".reminder-panel", null, "Save")).toBe(true);
-    await stored("the time stored", (r) => Date.parse(r.fireAt) === new Date(2031, 2, 4, 10, 30).getTime());
-    await undo();
+    await undoOf(app, async () => {
+      // Scoped to the panel: the view may hold other Save buttons.
+      expect(await page.press(app, ".reminder-panel", null, "Save")).toBe(true);
+      await stored("the time stored", (r) => Date.parse(r.fireAt) === new Date(2031, 2, 4, 10, 30).getTime());
+    });
     await stored("the time back", (r) => Date.parse(r.fireAt) === Date.parse(fireAt));
   });
 

@@ -38,6 +38,28 @@ export async function clickButton(app: DrivenProgram, name: string): Promise<voi
   await eventually(`a button named ${name}`, () => app.execute<boolean>(clickScript, name));
 }
 
+// The undo bar's content is drawn anew for every change, so a mark on what shows now tells a
+// bar left from an earlier change from the bar of the next one.
+const markUndoScript = `
+for (const content of document.querySelectorAll(".undo-bar-content")) content.dataset.seen = "1";
+return true;`;
+
+const pressNewUndoScript = `
+const button = document.querySelector(".undo-bar-content:not([data-seen]) button");
+if (!button || button.disabled) return false;
+button.click();
+return true;`;
+
+/**
+ * Runs `change`, then presses Undo in the bar of that change: a bar still shown from an earlier
+ * one is never pressed, although the stand-in may store the change before the page hears of it.
+ */
+export async function undoOf(app: DrivenProgram, change: () => Promise<unknown>): Promise<void> {
+  await app.execute<boolean>(markUndoScript);
+  await change();
+  await eventually("the change's own Undo", () => app.execute<boolean>(pressNewUndoScript));
+}
+
 /** Clicks the enabled button named `name` when there is one; tells whether there was. */
 export function clickButtonIfShown(app: DrivenProgram, name: string): Promise<boolean> {
   return app.execute<boolean>(clickScript, name);
