@@ -5,6 +5,7 @@ import { describe, expect, test } from "vitest";
 import { dictionaries, type Locale } from "../../../src/shared/strings";
 import { eventually, pressKeys, typeText, useKorvane } from "../harness";
 import { galleryShots } from "../harness/gallery";
+import { undoOf } from "../harness/page";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -95,8 +96,6 @@ async function openView(app: Korvane, view: "inbox" | "notes") {
   );
 }
 
-const undo = (app: Korvane) => page.press(app, ".undo-bar", null, "↩️ Undo");
-
 describe("the inbox and notes views against the stand-in server", () => {
   const korvane = useKorvane({ signedIn: true });
 
@@ -131,26 +130,29 @@ describe("the inbox and notes views against the stand-in server", () => {
       (await page.titles(app, ".inbox-title")).includes(captured.title),
     );
 
-    await page.press(app, ".inbox-view", captured.title, "→ Note");
-    await wait("the note", async () => (await s.notes()).some((n) => n.body.includes("banjo")));
-    await wait(
-      "the row gone",
-      async () => !(await page.titles(app, ".inbox-title")).includes(captured.title),
-    );
-    await undo(app);
+    await undoOf(app, async () => {
+      await page.press(app, ".inbox-view", captured.title, "→ Note");
+      await wait("the note", async () => (await s.notes()).some((n) => n.body.includes("banjo")));
+      await wait(
+        "the row gone",
+        async () => !(await page.titles(app, ".inbox-title")).includes(captured.title),
+      );
+    });
     await wait("back in the inbox", async () => (await s.status(captured.id)) === "inbox");
     await wait("the note undone", async () => !(await s.notes()).some((n) => n.body.includes("banjo")));
     await wait("the row back", async () => (await page.titles(app, ".inbox-title")).includes(captured.title));
 
-    await page.press(app, ".inbox-view", captured.title, "→ Task");
-    await wait("a task", async () => (await s.status(captured.id)) === "todo");
-    await undo(app);
+    await undoOf(app, async () => {
+      await page.press(app, ".inbox-view", captured.title, "→ Task");
+      await wait("a task", async () => (await s.status(captured.id)) === "todo");
+    });
     await wait("in the inbox again", async () => (await s.status(captured.id)) === "inbox");
 
     await wait("the row back", async () => (await page.titles(app, ".inbox-title")).includes(captured.title));
-    await page.press(app, ".inbox-view", captured.title, "🗑 Delete");
-    await wait("deleted", async () => (await s.status(captured.id)) === "gone");
-    await undo(app);
+    await undoOf(app, async () => {
+      await page.press(app, ".inbox-view", captured.title, "🗑 Delete");
+      await wait("deleted", async () => (await s.status(captured.id)) === "gone");
+    });
     await wait("restored", async () => (await s.status(captured.id)) === "inbox");
     await wait("the row back once more", async () =>
       (await page.titles(app, ".inbox-title")).includes(captured.title),

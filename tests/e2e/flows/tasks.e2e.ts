@@ -4,6 +4,7 @@ import { describe, expect, onTestFinished, test } from "vitest";
 import { eventually, typeText, useKorvane } from "../harness";
 import { expectFocus, type Focused, f6To, focused, press, tabTo } from "../harness/keyboard";
 import { galleryShots } from "../harness/gallery";
+import { undoOf } from "../harness/page";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -334,9 +335,10 @@ describe("the tasks view against the stand-in server", () => {
     const s = server(standIn, user);
     await s.addTask({ title: "Old errand", area: "admin" });
     await eventually("the row", async () => (await page.titles(app)).includes("Old errand"));
-    expect(await page.press(app, "Old errand", "🗑 Delete")).toBe(true);
-    await eventually("the row gone", async () => !(await page.titles(app)).includes("Old errand"));
-    expect(await page.press(app, null, "↩️ Undo")).toBe(true);
+    await undoOf(app, async () => {
+      expect(await page.press(app, "Old errand", "🗑 Delete")).toBe(true);
+      await eventually("the row gone", async () => !(await page.titles(app)).includes("Old errand"));
+    });
     await eventually("the row back", async () => (await page.titles(app)).includes("Old errand"));
   });
 
