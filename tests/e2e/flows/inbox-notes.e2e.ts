@@ -5,7 +5,7 @@ import { describe, expect, test } from "vitest";
 import { dictionaries, type Locale } from "../../../src/shared/strings";
 import { eventually, pressKeys, typeText, useKorvane } from "../harness";
 import { galleryShots } from "../harness/gallery";
-import { undoOf } from "../harness/page";
+import { openNote, undoOf } from "../harness/page";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser, StandIn } from "../harness/stand-in";
 
@@ -60,17 +60,7 @@ const page = {
     ),
   press: (app: Korvane, view: string, title: string | null, name: string) =>
     wait(`${name} on ${title ?? "the page"}`, () => app.execute<boolean>(pressScript, view, title, name)),
-  /** Opens a note by its row's title. */
-  open: (app: Korvane, title: string) =>
-    wait(`the row of ${title}`, () =>
-      app.execute<boolean>(
-        `const row = [...document.querySelectorAll(".notes-view .clickable")].find(
-          (b) => b.querySelector(".note-title")?.textContent === arguments[0]);
-        row?.click();
-        return !!row;`,
-        title,
-      ),
-    ),
+  open: openNote,
   /** Sets an editor field of the open note through its own setter, so React sees it. */
   type: (app: Korvane, selector: string, value: string) =>
     app.execute<boolean>(

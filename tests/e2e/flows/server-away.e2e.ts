@@ -8,6 +8,7 @@ import type { Locale } from "../../../src/shared/model";
 import { type Dictionary, dictionaries } from "../../../src/shared/strings";
 import { eventually, galleryShots, useKorvane, zoneAtHour } from "../harness";
 import type { Korvane } from "../harness/korvane";
+import { openNote } from "../harness/page";
 
 interface ServerTask {
   id: string;
@@ -57,17 +58,7 @@ const page = {
       app.execute<boolean>("return !window.__beforeReload && !!document.querySelector(arguments[0]);", ready),
     );
   },
-  /** Opens a note by its row's title. */
-  openNote: (app: Korvane, title: string) =>
-    eventually(`the note ${title}`, () =>
-      app.execute<boolean>(
-        `const row = [...document.querySelectorAll(".notes-view .clickable")].find(
-          (b) => b.querySelector(".note-title")?.textContent === arguments[0]);
-        row?.click();
-        return !!row;`,
-        title,
-      ),
-    ),
+  openNote,
   press: (app: Korvane, scope: string, within: string | null, name: string) =>
     eventually(`${name} in ${scope}`, () => app.execute<boolean>(pressScript, scope, within, name)),
   fill: (app: Korvane, selector: string, value: string, leave = false) =>

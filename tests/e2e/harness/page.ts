@@ -82,3 +82,16 @@ export function textOf(app: DrivenProgram, selector: string): Promise<string | n
     selector,
   );
 }
+
+/** Opens a note of the notes view by its row's title (waits for the row). */
+export async function openNote(app: DrivenProgram, title: string): Promise<void> {
+  await eventually(`the note ${title}`, () =>
+    app.execute<boolean>(
+      `const row = [...document.querySelectorAll(".notes-view .clickable")].find(
+        (b) => b.querySelector(".note-title")?.textContent === arguments[0]);
+      row?.click();
+      return !!row;`,
+      title,
+    ),
+  );
+}
