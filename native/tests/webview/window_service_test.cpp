@@ -329,8 +329,10 @@ TEST_F(WindowService, ASeeThroughWindowShowsItsPageWithRoundedCornersAtTheOpacit
   EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(desktop()); }))
       << "nothing shows before the page sets its opacity: " << screen_colour(cx, cy);
   EXPECT_EQ(call("set_opacity", {{"label", "widget-today"}, {"opacity", 1}}).value, Json(nullptr));
-  EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(page); })) << screen_colour(cx, cy);
-  EXPECT_TRUE(screen_colour(corner, corner).near(desktop())) << "a rounded corner: " << screen_colour(corner, corner);
+  // The compositing manager may first show the window's last picture from before it started (drawn
+  // square); wait for the page's own frame, corners and middle together.
+  EXPECT_TRUE(settle([&] { return screen_colour(cx, cy).near(page) && screen_colour(corner, corner).near(desktop()); }))
+      << screen_colour(cx, cy) << ", a rounded corner: " << screen_colour(corner, corner);
 
   call("set_opacity", {{"label", "widget-today"}, {"opacity", 0.5}});
   Colour back = desktop();
