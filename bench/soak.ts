@@ -13,10 +13,12 @@
 // (by class of cell) at the start and end of the load and of the idle stretch.
 //
 // --streams changes,reminders,views,focus runs only those parts of the load, and --pace N runs
-// it N times as often (to find which part makes memory grow, and to see it sooner).
+// it N times as often (to find which part makes memory grow, and to see it sooner);
+// --levels critical (or normal, important) fires reminders of those levels only (a critical one
+// brings up the alert window, the others a notification).
 //
 // Usage: npx tsx bench/soak.ts [--minutes 20] [--idle 10] [--step 10] [--heap] [--keep]
-//   [--streams LIST] [--pace N] [--out results.json]
+//   [--streams LIST] [--pace N] [--levels LIST] [--out results.json]
 // (builds are needed: make build; it runs itself inside scripts/test-session). Not part of
 // `make test`.
 import { spawnSync } from "node:child_process";
@@ -51,6 +53,7 @@ const { values: options } = parseArgs({
     heap: { type: "boolean", default: false },
     keep: { type: "boolean", default: false },
     streams: { type: "string" },
+    levels: { type: "string" },
     pace: { type: "string", default: "1" },
     out: { type: "string" },
   },
@@ -165,7 +168,11 @@ function loadStreams(server: StandIn, user: SignedUpUser, k: InspectedKorvane): 
     () => (note ? call("DELETE", `/notes/${note.id}`) : Promise.resolve()),
   ];
   const changes = cycle.slice(0, options.keep ? 4 : 6);
-  const levels = ["normal", "important", "critical"] as const;
+  const levels = (options.levels?.split(",") ?? ["normal", "important", "critical"]) as (
+    | "normal"
+    | "important"
+    | "critical"
+  )[];
 
   return [
     {
@@ -181,7 +188,7 @@ function loadStreams(server: StandIn, user: SignedUpUser, k: InspectedKorvane): 
       step: async (n) => {
         const fired = await server.fireReminder(user, {
           message: `Soak reminder ${n}`,
-          level: levels[n % 3]!,
+          level: levels[n % levels.length]!,
         });
         await sleep(plan.answerAfterMs);
         // As its alert window or the reminder widget answers it.
