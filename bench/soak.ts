@@ -69,6 +69,19 @@ if (!process.env.KORVANE_TEST_SESSION_INNER) {
   process.exit(inner.status ?? 1);
 }
 
+const reminderLevels = ["normal", "important", "critical"] as const;
+type ReminderLevel = (typeof reminderLevels)[number];
+
+/** The levels named in --levels (all of them when it is absent); a name not known is an error. */
+function chosenLevels(list: string | undefined): readonly ReminderLevel[] {
+  if (list === undefined) return reminderLevels;
+  return list.split(",").map((name) => {
+    const level = reminderLevels.find((known) => known === name);
+    if (!level) throw new Error(`--levels: ${name} is not one of ${reminderLevels.join(", ")}`);
+    return level;
+  });
+}
+
 const pace = Number(options.pace);
 const plan = {
   loadMinutes: Number(options.minutes),
@@ -83,6 +96,7 @@ const plan = {
   focusMs: 300_000 / pace,
   focusStopAfterMs: 150_000 / pace,
   widgets: ["nownext", "today", "focus", "reminder"] as const,
+  levels: chosenLevels(options.levels),
 };
 
 const log = (text: string) => process.stderr.write(`soak: ${text}\n`);
@@ -168,11 +182,6 @@ function loadStreams(server: StandIn, user: SignedUpUser, k: InspectedKorvane): 
     () => (note ? call("DELETE", `/notes/${note.id}`) : Promise.resolve()),
   ];
   const changes = cycle.slice(0, options.keep ? 4 : 6);
-  const levels = (options.levels?.split(",") ?? ["normal", "important", "critical"]) as (
-    | "normal"
-    | "important"
-    | "critical"
-  )[];
 
   return [
     {
@@ -188,7 +197,7 @@ function loadStreams(server: StandIn, user: SignedUpUser, k: InspectedKorvane): 
       step: async (n) => {
         const fired = await server.fireReminder(user, {
           message: `Soak reminder ${n}`,
-          level: levels[n % levels.length]!,
+          level: plan.levels[n % plan.levels.length]!,
         });
         await sleep(plan.answerAfterMs);
         // As its alert window or the reminder widget answers it.
