@@ -30,8 +30,12 @@ describe("stopTree", () => {
   it("resolves only once a helper that outlives the program has finished its work", async () => {
     // Like WebKit's network process, which writes local storage after the program ended.
     const done = path.join(dir, "written");
+    // Three processes: the helper's loop has begun (its first sleep), so it watches the
+    // program and not whoever adopts it when the program is gone before the helper starts.
     const { tree, ended } = await programWithHelper(
       `while kill -0 $PPID 2>/dev/null; do sleep 0.05; done; sleep 0.3; echo yes > ${done}`,
+      process.env,
+      3,
     );
     await stopTree(tree, 5_000);
     expect(fs.readFileSync(done, "utf8")).toBe("yes\n");

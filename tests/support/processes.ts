@@ -44,9 +44,18 @@ function procFile(file: string): string {
   }
 }
 
+/** A process's fields of /proc/<pid>/stat after its command name, or [] once it is gone. */
+function statFields(pid: number): string[] {
+  const stat = procFile(`/proc/${pid}/stat`);
+  // The command name may hold spaces and parentheses: the fields follow its last ")".
+  return stat ? stat.slice(stat.lastIndexOf(")") + 2).split(" ") : [];
+}
+
 export function isAlive(pid: number): boolean {
-  // A zombie has no command line: it is gone for our purposes.
-  return procFile(`/proc/${pid}/cmdline`).length > 0;
+  // By its state, not its command line: that also reads empty while a process is
+  // between two programs (in exec). A zombie is gone for our purposes.
+  const state = statFields(pid)[0];
+  return state !== undefined && state !== "Z" && state !== "X";
 }
 
 /** SIGTERM, then SIGKILL if it is still there after `grace` ms; waits until it is gone. */
@@ -96,9 +105,7 @@ export async function stopTree(tree: readonly number[], grace = 5_000): Promise<
 }
 
 function parentOf(pid: number): number | null {
-  const stat = procFile(`/proc/${pid}/stat`);
-  // The command name may hold spaces and parentheses: the fields follow its last ")".
-  const parent = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+  const parent = Number(statFields(pid)[1]);
   return Number.isInteger(parent) ? parent : null;
 }
 
