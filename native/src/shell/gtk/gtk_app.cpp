@@ -14,6 +14,7 @@
 #include "shell/channel/origin.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "shell/gtk/scheme_handler.hpp"
+#include "shell/gtk/web_settings.hpp"
 #include "shell/services/app_info/app_info_service.hpp"
 #include "shell/services/event/event_service.hpp"
 #include "shell/services/notification/notification_service.hpp"
@@ -94,7 +95,9 @@ Result<void> GtkApp::start() {
   for (const auto& folder : {data_dir, cache_dir}) make_private_folder(folder);
   auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
                                                        cache_dir.c_str(), nullptr));
-  web_context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  auto memory = korvane_memory_pressure_settings();
+  web_context_ = adopt(WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                                       "memory-pressure-settings", memory.get(), nullptr)));
   // Not the document-viewer model: it turns the memory cache off, and then every preloaded
   // module and style sheet is asked from the scheme (and decompressed) twice, once per page.
   // The pages are all the content there is, so the cache holds only them.

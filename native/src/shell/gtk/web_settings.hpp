@@ -22,6 +22,29 @@ inline void disable_feature(WebKitSettings* settings, std::string_view identifie
   }
 }
 
+using WebKitMemoryPressureSettingsPtr =
+    std::unique_ptr<WebKitMemoryPressureSettings, GRelease<webkit_memory_pressure_settings_free>>;
+
+// The engine's collector counts only its own heap, not the native memory its garbage still
+// holds (a closed alert's DOM, a rebuilt list's nodes), so under a steady day's load the web
+// process grew by tens of MiB an hour while a full collection would have brought it back
+// near its size after start-up. Past these marks of its private anonymous memory the engine
+// itself releases its caches and, past the second, its compiled code and hurries the
+// collector. Signed in with every window shown our pages hold about 75-95 MiB; the marks sit
+// above that, since the engine checks every 30 s and each release above the second mark
+// costs CPU. Nothing is ever killed (no kill mark).
+inline constexpr unsigned kWebProcessMemoryLimitMiB = 160;
+inline constexpr double kReleaseCachesFraction = 0.625;  // 100 MiB
+inline constexpr double kHurryCollectorFraction = 0.75;  // 120 MiB
+
+inline WebKitMemoryPressureSettingsPtr korvane_memory_pressure_settings() {
+  WebKitMemoryPressureSettingsPtr settings(webkit_memory_pressure_settings_new());
+  webkit_memory_pressure_settings_set_memory_limit(settings.get(), kWebProcessMemoryLimitMiB);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings.get(), kReleaseCachesFraction);
+  webkit_memory_pressure_settings_set_strict_threshold(settings.get(), kHurryCollectorFraction);
+  return settings;
+}
+
 inline GObjectPtr<WebKitSettings> korvane_web_settings(bool console_to_stdout) {
   GObjectPtr<WebKitSettings> settings(webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
