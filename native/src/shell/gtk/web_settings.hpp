@@ -25,9 +25,9 @@ inline void disable_feature(WebKitSettings* settings, std::string_view identifie
 using WebKitMemoryPressureSettingsPtr =
     std::unique_ptr<WebKitMemoryPressureSettings, GRelease<webkit_memory_pressure_settings_free>>;
 
-// The engine's collector counts only its own heap, not the native memory its garbage still
-// holds (a closed alert's DOM, a rebuilt list's nodes), so under a steady day's load the web
-// process grew by tens of MiB an hour while a full collection would have brought it back
+// Through a steady day's load the web process grew by tens of MiB an hour in native memory:
+// the engine's caches, and garbage its collector does not hurry to reclaim (it counts only its
+// own heap, not what a closed alert's DOM still holds), while releasing them brought it back
 // near its size after start-up. Past these marks of its private anonymous memory the engine
 // itself releases its caches and, past the second, its compiled code and hurries the
 // collector. Signed in with every window shown our pages hold about 75-95 MiB; the marks sit
