@@ -26,6 +26,7 @@ import { mkdtempSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
+import { ReminderLevel } from "../src/shared/model/enums";
 import { viewOrder } from "../src/shared/views/ids";
 import { widgetKinds } from "../src/shared/widgets/kinds";
 import { type SignedUpUser, StandIn } from "../tests/e2e/harness/stand-in";
@@ -69,16 +70,14 @@ if (!process.env.KORVANE_TEST_SESSION_INNER) {
   process.exit(inner.status ?? 1);
 }
 
-const reminderLevels = ["normal", "important", "critical"] as const;
-type ReminderLevel = (typeof reminderLevels)[number];
-
 /** The levels named in --levels (all of them when it is absent); a name not known is an error. */
 function chosenLevels(list: string | undefined): readonly ReminderLevel[] {
-  if (list === undefined) return reminderLevels;
+  if (list === undefined) return ReminderLevel.options;
   return list.split(",").map((name) => {
-    const level = reminderLevels.find((known) => known === name);
-    if (!level) throw new Error(`--levels: ${name} is not one of ${reminderLevels.join(", ")}`);
-    return level;
+    const level = ReminderLevel.safeParse(name);
+    if (!level.success)
+      throw new Error(`--levels: ${name} is not one of ${ReminderLevel.options.join(", ")}`);
+    return level.data;
   });
 }
 
