@@ -7,6 +7,8 @@
 // then an idle stretch. Every minute it samples each process of the program's tree (USS, PSS,
 // private memory by kind of mapping, file descriptors, CPU time) and at the end prints a
 // table and the growth per hour over the last half of the load and over the idle stretch.
+// A step slower than its stream's period (it makes the next one late) is logged with what it
+// did, and the bench's own longest stall each minute is kept, to tell its lag from the program's.
 //
 // The program runs as a user runs it; the bench reaches its pages through WebKit's remote
 // inspector (not WebDriver), which also reads the script heap. `--heap` adds heap snapshots
@@ -25,6 +27,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
+import { monitorEventLoopDelay } from "node:perf_hooks";
 import { parseArgs } from "node:util";
 import { ReminderLevel } from "../src/shared/model/enums";
 import { viewOrder } from "../src/shared/views/ids";
@@ -106,6 +109,15 @@ interface Stream {
   everyMs: number;
   offsetMs: number;
   step(n: number): Promise<void>;
+  /** What step n does, for the report of slow steps. */
+  label?(n: number): string;
+}
+
+/** A step that took longer than its stream's period, and so made the next one late. */
+interface SlowStep {
+  minute: number;
+  label: string;
+  ms: number;
 }
 
 interface StreamReport {
@@ -113,7 +125,17 @@ interface StreamReport {
   failures: number;
   /** Steps that began later than a whole period after their time (the program or server lagged). */
   late: number;
+  /** The slowest steps that took longer than a period, slowest first. */
+  slowest: SlowStep[];
   firstErrors: string[];
+}
+
+const slowStepsKept = 10;
+
+function noteSlowStep(report: StreamReport, step: SlowStep): void {
+  report.slowest.push(step);
+  report.slowest.sort((a, b) => b.ms - a.ms);
+  report.slowest.length = Math.min(report.slowest.length, slowStepsKept);
 }
 
 async function runStream(
@@ -129,12 +151,23 @@ async function runStream(
     if (wait > 0) await sleep(wait);
     else if (-wait > stream.everyMs) report.late++;
     report.steps++;
+    const began = Date.now();
     try {
       await stream.step(n);
     } catch (err) {
       report.failures++;
       if (report.firstErrors.length < 5)
         report.firstErrors.push(err instanceof Error ? err.message : String(err));
+    }
+    const ms = Date.now() - began;
+    if (ms > stream.everyMs) {
+      const slow = {
+        minute: Number(((began - startAt) / 60_000).toFixed(1)),
+        label: stream.label?.(n) ?? stream.name,
+        ms,
+      };
+      noteSlowStep(report, slow);
+      log(`${stream.name}: ${slow.label} at minute ${slow.minute} took ${ms} ms`);
     }
   }
 }
@@ -165,6 +198,14 @@ function loadStreams(server: StandIn, user: SignedUpUser, k: InspectedKorvane): 
   // size; with --keep they stay done and archived, as a real day leaves them.
   let task: Item | null = null;
   let note: Item | null = null;
+  const cycleLabels = [
+    "create task",
+    "complete task",
+    "create note",
+    "archive note",
+    "delete task",
+    "delete note",
+  ];
   const cycle: ((n: number) => Promise<unknown>)[] = [
     async (n) => {
       task = await call<Item>("POST", "/tasks", {
@@ -188,6 +229,7 @@ function loadStreams(server: StandIn, user: SignedUpUser, k: InspectedKorvane): 
       everyMs: plan.changeMs,
       offsetMs: 0,
       step: async (n) => void (await changes[n % changes.length]!(n)),
+      label: (n) => cycleLabels[n % changes.length]!,
     },
     {
       name: "reminders",
@@ -295,6 +337,19 @@ function heapGrowth(label: string, before: HeapSummary, after: HeapSummary, top 
   ].join("\n");
 }
 
+function slowStepsText(slowest: SlowStep[]): string {
+  if (!slowest.length) return "";
+  const steps = slowest.map((s) => `${s.label} at minute ${s.minute}: ${(s.ms / 1000).toFixed(1)} s`);
+  return `; slowest steps: ${steps.join(", ")}`;
+}
+
+function benchStallText(stallMs: number[]): string {
+  const long = stallMs.flatMap((ms, minute) =>
+    ms > 1000 ? [`minutes ${minute - 1}–${minute}: ${ms} ms`] : [],
+  );
+  return `the bench's own event loop stalled at most ${Math.max(0, ...stallMs)} ms a minute${long.length ? ` (over 1 s: ${long.join(", ")})` : ""}`;
+}
+
 function progress(s: SoakSample, failures: number): string {
   const memory = s.processes.map((p) => `${p.name} ${p.ussMiB.toFixed(1)}`).join(", ");
   const fds = s.processes.reduce((sum, p) => sum + p.fds, 0);
@@ -322,11 +377,16 @@ async function main(): Promise<void> {
     const loadStart = Date.now();
     const loadEnd = loadStart + plan.loadMinutes * 60_000;
     const end = loadEnd + plan.idleMinutes * 60_000;
+    // A step late because the bench itself stalled is not the program's lag: the bench's
+    // longest stall each minute tells the two apart.
+    const loopDelay = monitorEventLoopDelay({ resolution: 20 });
+    loopDelay.enable();
+    const loopStallMs: number[] = [];
     const chosen = options.streams?.split(",");
     const streams = loadStreams(server, user, k)
       .filter((stream) => !chosen || chosen.includes(stream.name))
       .map((stream) => {
-        const report: StreamReport = { steps: 0, failures: 0, late: 0, firstErrors: [] };
+        const report: StreamReport = { steps: 0, failures: 0, late: 0, slowest: [], firstErrors: [] };
         reports.set(stream.name, report);
         return runStream(stream, loadStart, loadEnd, report);
       });
@@ -337,6 +397,8 @@ async function main(): Promise<void> {
         await sleep(Math.max(0, at - Date.now()));
         const minute = (i * plan.sampleMs) / 60_000;
         const phase: Phase = minute <= plan.loadMinutes ? "load" : "idle";
+        loopStallMs.push(Math.round(loopDelay.max / 1e6));
+        loopDelay.reset();
         const processes = sampleTree(k.pid, ["bash"]);
         const engine = await k.engineMemory().catch(() => null);
         const sample = {
@@ -374,8 +436,9 @@ async function main(): Promise<void> {
       "",
       ...[...reports].map(
         ([name, r]) =>
-          `${name}: ${r.steps} steps, ${r.failures} failed, ${r.late} late${r.firstErrors.length ? ` (${r.firstErrors.join("; ")})` : ""}`,
+          `${name}: ${r.steps} steps, ${r.failures} failed, ${r.late} late${r.firstErrors.length ? ` (${r.firstErrors.join("; ")})` : ""}${slowStepsText(r.slowest)}`,
       ),
+      benchStallText(loopStallMs),
       silent.length ? `pages that no longer answer: ${silent.join(", ")}` : "every page still answers",
       ...heaps
         .slice(1)
@@ -390,6 +453,7 @@ async function main(): Promise<void> {
         samples,
         growth: Object.fromEntries(stretches.map((s) => [s.label, growthOver(samples, s)])),
         streams: Object.fromEntries(reports),
+        benchLoopStallMs: loopStallMs,
         silentPages: silent,
       };
       writeFileSync(options.out, `${JSON.stringify(results, null, 2)}\n`);
