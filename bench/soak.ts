@@ -84,6 +84,19 @@ function chosenLevels(list: string | undefined): readonly ReminderLevel[] {
   });
 }
 
+const streamNames = ["changes", "reminders", "views", "focus"] as const;
+type StreamName = (typeof streamNames)[number];
+
+/** The parts of the load named in --streams (all of them when it is absent); a name not known is an error. */
+function chosenStreams(list: string | undefined): readonly StreamName[] {
+  if (list === undefined) return streamNames;
+  return list.split(",").map((name) => {
+    const known = streamNames.find((stream) => stream === name);
+    if (!known) throw new Error(`--streams: ${name} is not one of ${streamNames.join(", ")}`);
+    return known;
+  });
+}
+
 const pace = Number(options.pace);
 const plan = {
   loadMinutes: Number(options.minutes),
@@ -99,13 +112,14 @@ const plan = {
   focusStopAfterMs: 150_000 / pace,
   widgets: ["nownext", "today", "focus", "reminder"] as const,
   levels: chosenLevels(options.levels),
+  streams: chosenStreams(options.streams),
 };
 
 const log = (text: string) => process.stderr.write(`soak: ${text}\n`);
 
 /** One stream of the load: a step every `everyMs`, never two at once; failures are counted. */
 interface Stream {
-  name: string;
+  name: StreamName;
   everyMs: number;
   offsetMs: number;
   step(n: number): Promise<void>;
@@ -382,9 +396,8 @@ async function main(): Promise<void> {
     const loopDelay = monitorEventLoopDelay({ resolution: 20 });
     loopDelay.enable();
     const loopStallMs: number[] = [];
-    const chosen = options.streams?.split(",");
     const streams = loadStreams(server, user, k)
-      .filter((stream) => !chosen || chosen.includes(stream.name))
+      .filter((stream) => plan.streams.includes(stream.name))
       .map((stream) => {
         const report: StreamReport = { steps: 0, failures: 0, late: 0, slowest: [], firstErrors: [] };
         reports.set(stream.name, report);
