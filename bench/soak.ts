@@ -73,29 +73,22 @@ if (!process.env.KORVANE_TEST_SESSION_INNER) {
   process.exit(inner.status ?? 1);
 }
 
-/** The levels named in --levels (all of them when it is absent); a name not known is an error. */
-function chosenLevels(list: string | undefined): readonly ReminderLevel[] {
-  if (list === undefined) return ReminderLevel.options;
+/** The names a list option gives (all of `known` when it is absent); a name not known is an error. */
+function chosenNames<T extends string>(
+  option: string,
+  list: string | undefined,
+  known: readonly T[],
+): readonly T[] {
+  if (list === undefined) return known;
   return list.split(",").map((name) => {
-    const level = ReminderLevel.safeParse(name);
-    if (!level.success)
-      throw new Error(`--levels: ${name} is not one of ${ReminderLevel.options.join(", ")}`);
-    return level.data;
+    const found = known.find((k) => k === name);
+    if (!found) throw new Error(`--${option}: ${name} is not one of ${known.join(", ")}`);
+    return found;
   });
 }
 
 const streamNames = ["changes", "reminders", "views", "focus"] as const;
 type StreamName = (typeof streamNames)[number];
-
-/** The parts of the load named in --streams (all of them when it is absent); a name not known is an error. */
-function chosenStreams(list: string | undefined): readonly StreamName[] {
-  if (list === undefined) return streamNames;
-  return list.split(",").map((name) => {
-    const known = streamNames.find((stream) => stream === name);
-    if (!known) throw new Error(`--streams: ${name} is not one of ${streamNames.join(", ")}`);
-    return known;
-  });
-}
 
 const pace = Number(options.pace);
 const plan = {
@@ -111,8 +104,8 @@ const plan = {
   focusMs: 300_000 / pace,
   focusStopAfterMs: 150_000 / pace,
   widgets: ["nownext", "today", "focus", "reminder"] as const,
-  levels: chosenLevels(options.levels),
-  streams: chosenStreams(options.streams),
+  levels: chosenNames("levels", options.levels, ReminderLevel.options),
+  streams: chosenNames("streams", options.streams, streamNames),
 };
 
 const log = (text: string) => process.stderr.write(`soak: ${text}\n`);
