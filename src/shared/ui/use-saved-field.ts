@@ -111,11 +111,11 @@ export function useSavedField<T>({
           if (latest.current === sent) draft?.keep("");
           return;
         }
+        // Not saved: nothing was left that the server holds, so the next leaving reads
+        // the field again; the same text typed again once the server is back goes out.
+        if (left.current === attempt) left.current = null;
         // Kept: the next leaving sends it again, typed on or not.
-        if (keepFailed) {
-          if (left.current === attempt) left.current = null;
-          return;
-        }
+        if (keepFailed) return;
         // Shown again unless the user typed on meanwhile.
         if (latest.current === sent) {
           setText(stored.current);

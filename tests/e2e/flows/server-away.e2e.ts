@@ -1,7 +1,8 @@
 // The server taken away and brought back (the harness's relay): with the server
 // away every change and every list says truthfully what happened, and nothing
 // reaches the server that the user was told was not saved; once it is back every
-// view and widget shows the server's state within the reconnection time. Its
+// view and widget shows the server's state within the reconnection time, and a
+// value typed again is saved. Its
 // gallery: the offline line, a change not saved, lists that could not load.
 import { describe, expect, test } from "vitest";
 import type { Locale } from "../../../src/shared/model";
@@ -173,6 +174,16 @@ describe("the server away and back", () => {
     );
     // A short field shows the stored value again.
     await eventually("the stored estimate", async () => (await page.value(app, estimateField)) === "50");
+    // The same value typed again once the server is back is saved.
+    await korvane.server.up();
+    await live(true);
+    await page.fill(app, estimateField, "35", true);
+    await eventually(
+      "the estimate typed again, saved",
+      async () => (await server().task(ids.trip))?.estimateMin === 35,
+    );
+    await korvane.server.down();
+    await live(false);
 
     await page.press(app, ".tasks-view .row", "Water the plants", t.btnDone);
     await eventually(
@@ -210,7 +221,7 @@ describe("the server away and back", () => {
     // Nothing the user was told was not saved reached the server.
     const s = server();
     expect((await s.note(ids.note))?.body).toBe("milk");
-    expect(await s.task(ids.trip)).toMatchObject({ estimateMin: 50, status: "todo" });
+    expect(await s.task(ids.trip)).toMatchObject({ estimateMin: 35, status: "todo" });
     expect(await s.task(ids.plants)).toMatchObject({ status: "todo" });
   }, 300_000);
 

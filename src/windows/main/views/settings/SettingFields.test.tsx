@@ -10,10 +10,12 @@ import { PhoneField, SettingNumberField } from "./SettingFields";
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);
 
-function server(fails = false) {
+/** `fails`: how many saves fail before the server takes them. */
+function server(fails: boolean | number = false) {
+  let failing = fails === true ? Number.POSITIVE_INFINITY : Number(fails);
   return {
     updateSettings: vi.fn(async (_change: unknown) => {
-      if (fails) throw new Error("refused");
+      if (failing-- > 0) throw new Error("refused");
       return {};
     }),
   };
@@ -109,6 +111,27 @@ describe("a settings number field", () => {
     await leave(input);
     expect(api.updateSettings).toHaveBeenCalledOnce();
     expect(input.value).toBe("15");
+  });
+});
+
+describe("a value the server did not take, typed again once it is back", () => {
+  it.each([
+    ["a number", snooze(15), "60", { snoozeShortMin: 60 }],
+    [
+      "a phone number",
+      <PhoneField key="phone" value={null} />,
+      "+442079460958",
+      { escalationPhone: "+442079460958" },
+    ],
+  ])("%s is sent", async (_, ui, typed, change) => {
+    const api = server(1);
+    const { input } = renderField(ui, api);
+    type(input, typed);
+    await leave(input);
+    expect(input.value).not.toBe(typed);
+    type(input, typed);
+    await leave(input);
+    expect(api.updateSettings.mock.calls).toEqual([[change], [change]]);
   });
 });
 

@@ -379,6 +379,31 @@ describe("the task panel", () => {
     expect(field).toHaveProperty("value", shown);
   });
 
+  it.each([
+    ["the title", "Title", "Pay rent soon", { title: "Pay rent soon" }],
+    ["the estimate", "How long (min)", "35", { estimateMin: 35 }],
+    ["the time", "When", "2026-12-17T10:00", { scheduledAt: new Date(2026, 11, 17, 10).toISOString() }],
+    ["the due date", "Due", "2026-12-18T17:30", { dueAt: new Date(2026, 11, 18, 17, 30).toISOString() }],
+  ])("%s the server did not take, typed again once it is back, is sent", async (_, name, typed, patch) => {
+    const api = fakeServer([task(1, { title: "Pay rent", estimateMin: 50 })]);
+    api.updateTask.mockRejectedValueOnce(new Error("no connection"));
+    const { panel } = await openPanel(api);
+    const field = within(panel).getByLabelText(name) as HTMLInputElement;
+    const enter = async () => {
+      await userEvent.click(field);
+      fireEvent.change(field, { target: { value: typed } });
+      await userEvent.tab();
+    };
+    await enter();
+    await waitFor(() => expect(field.value).not.toBe(typed));
+    await enter();
+    await waitFor(() => expect(api.updateTask).toHaveBeenCalledTimes(2));
+    expect(api.updateTask.mock.calls).toEqual([
+      [ulid(1), patch],
+      [ulid(1), patch],
+    ]);
+  });
+
   it("notes the server did not take are sent again when the field is left again", async () => {
     const api = fakeServer([task(1, { title: "Pay rent", notes: "old" })]);
     api.updateTask.mockRejectedValueOnce(new Error("no connection"));
