@@ -1,4 +1,4 @@
-import { useEffect, useId, useState } from "react";
+import { useEffect, useId, useRef, useState } from "react";
 import { noteTitle } from "../../../../shared/lists";
 import type { Note } from "../../../../shared/model";
 import { draftBook } from "../../../../shared/platform/drafts";
@@ -33,12 +33,19 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
   useEffect(() => keepNoteDraft(book, note, draft), [book, note, draft]);
 
   const update = (fields: Partial<NoteDraft>) => setDraft((d) => ({ ...d, ...fields }));
+  // The texts as typed last: what is typed while a save runs is not what it saved.
+  const latest = useRef(draft);
+  latest.current = draft;
 
   const save = () => {
-    const patch = notePatch(draft.title, draft.body);
+    const saving = draft;
+    const patch = notePatch(saving.title, saving.body);
     if (patch === null) return;
     void run(async () => {
-      if (await performAction((api) => api.updateNote(note.id, patch))) update({ editing: false });
+      if (!(await performAction((api) => api.updateNote(note.id, patch)))) return;
+      // Saved: the editor closes, unless the user typed on meanwhile; that stays to be saved.
+      const now = latest.current;
+      if (now.title === saving.title && now.body === saving.body) update({ editing: false });
     });
   };
 

@@ -193,6 +193,39 @@ describe("an open note", () => {
     expect(localStorage.getItem("drafts")).toBeNull();
   });
 
+  it("what is typed while the save runs stays in the editor and is kept, until it is saved too", async () => {
+    localStorage.setItem("deviceId", "device-A");
+    const api = fakeServer([note(1, { body: "milk" })]);
+    let release: () => void = () => undefined;
+    api.updateNote.mockImplementationOnce(async (_id, patch) => {
+      await new Promise<void>((done) => (release = done));
+      api.notes = [note(1, patch as Partial<Note>)];
+      return {};
+    });
+    const first = show(api);
+    await userEvent.click(await findRow("Note 1"));
+    await userEvent.click(screen.getByRole("button", { name: "Edit" }));
+    const body = () => screen.getByRole("textbox", { name: "Note 1" }) as HTMLTextAreaElement;
+    await userEvent.type(body(), " and eggs");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    await userEvent.type(body(), " and bread");
+    await act(async () => release());
+    await waitFor(() => expect(api.allNotes).toHaveBeenCalledTimes(2));
+    expect(body().value).toBe("milk and eggs and bread");
+    first.unmount();
+
+    // Kept across a new start, over the note as saved.
+    show(api);
+    await userEvent.click(await findRow("Note 1"));
+    expect(body().value).toBe("milk and eggs and bread");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    expect(api.updateNote).toHaveBeenLastCalledWith(note(1).id, {
+      body: "milk and eggs and bread",
+      title: "Note 1",
+    });
+    expect(await screen.findByRole("button", { name: "Edit" })).toBeTruthy();
+  });
+
   it("deletes once through the action, and a failed save keeps the editor", async () => {
     const api = fakeServer([note(1)]);
     api.updateNote.mockRejectedValueOnce(new Error("offline"));
