@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { memoryKv } from "../../testing/hub/fakes";
-import { afterSend, draftBook } from "./drafts";
+import { afterFailedSend, afterSend, draftBook } from "./drafts";
 
 const signedIn = (deviceId: string) => memoryKv({ deviceId });
 
@@ -45,4 +45,16 @@ describe("drafts", () => {
   ])("after a send with %s, the field keeps only what was not sent", (_, current, sent, kept) => {
     expect(afterSend(current, sent)).toBe(kept);
   });
+
+  it.each<[string, string, string, string]>([
+    ["nothing typed meanwhile", "", "what next?", "what next?"],
+    ["only spaces typed meanwhile", "  ", "what next?", "what next?"],
+    ["words typed meanwhile", "and after that", "what next?", "what next? and after that"],
+    ["the same question typed again", "what next? today", "what next?", "what next? today"],
+  ])(
+    "after a failed send with %s, the field holds the question before the rest",
+    (_, current, unsent, held) => {
+      expect(afterFailedSend(current, unsent)).toBe(held);
+    },
+  );
 });

@@ -67,3 +67,13 @@ export function afterSend(current: string, sent: string): string {
   const rest = current.slice(sent.length);
   return rest.trim() === "" ? "" : rest.trimStart();
 }
+
+/**
+ * What a field holds after `unsent`, emptied from it when it was sent, did not
+ * go out: it comes back before whatever was typed meanwhile, so neither is lost.
+ */
+export function afterFailedSend(current: string, unsent: string): string {
+  if (current.trim() === "") return unsent;
+  if (current.startsWith(unsent)) return current;
+  return `${unsent} ${current.trimStart()}`;
+}

@@ -17,6 +17,7 @@ export { useDebounced } from "./use-debounced";
 export { useDraft, useDraftSlot, type Draft, type DraftSlot } from "./use-draft";
 export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";
+export { useReconnections } from "./use-reconnections";
 export { UserText, UserTextLine } from "./UserText";
 export { useSavedField, type FieldCommit, type SavedField, type SavedFieldOptions } from "./use-saved-field";
 export { loadStateText, type LoadStateProps } from "./load-state";

@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useRef, useState } from "react";
-import { type DraftPlace, afterSend, draftBook } from "../platform/drafts";
+import { type DraftPlace, afterFailedSend, afterSend, draftBook } from "../platform/drafts";
 import type { KvStore } from "../platform/kv-store";
 
 export interface Draft {
@@ -7,8 +7,10 @@ export interface Draft {
   text: string;
   /** Typing: the text is kept as the place's draft at once. */
   setText(text: string): void;
-  /** `sent`, the field's text when it was sent, went out: only what was typed since stays. */
-  sent(sent: string): void;
+  /** `sent`, the field's text when it was sent, went out: only what was typed since stays; gives that. */
+  sent(sent: string): string;
+  /** `unsent`, taken out of the field when it was sent, did not go out: it comes back before what was typed since. */
+  failed(unsent: string): void;
   /** Saved or cancelled: the field empties and nothing is kept. */
   drop(): void;
 }
@@ -58,7 +60,12 @@ export function useDraft(kv: KvStore | null, at: DraftPlace): Draft {
     () => ({
       text,
       setText,
-      sent: (sent: string) => setText(afterSend(current.current, sent)),
+      sent: (sent: string) => {
+        const left = afterSend(current.current, sent);
+        setText(left);
+        return left;
+      },
+      failed: (unsent: string) => setText(afterFailedSend(current.current, unsent)),
       drop: () => setText(""),
     }),
     [text, setText],

@@ -9,6 +9,8 @@ import { switchLocale } from "../../../../shared/strings";
 import { chatReply as reply } from "../../../../testing/model-fixtures";
 import { CoachView } from "./CoachView";
 import { createKvStore } from "../../../../shared/platform/kv-store";
+import { NetworkError } from "../../../../shared/api";
+import { hubState, live } from "../../../../testing/widget/fixtures";
 
 beforeAll(() => switchLocale("en"));
 beforeEach(() => localStorage.clear());
@@ -42,15 +44,19 @@ function fakeServer(answers: (ChatReply | Error)[] = []) {
 }
 
 let handOver: (question: string) => void = () => undefined;
+let connect: (connected: boolean) => void = () => undefined;
 
 /** The view with questions handed over as the shell hands them: a queue whose first goes out. */
 function Coach({ api, onChanged, questions }: { api: ApiClient; onChanged(): void; questions: string[] }) {
   const [queue, setQueue] = useState(questions);
+  const [connected, setConnected] = useState(true);
   handOver = (question) => setQueue((q) => [...q, question]);
+  connect = setConnected;
   return (
     <CoachView
       api={api}
       kv={createKvStore()}
+      state={hubState({ live: live({ connected }) })}
       onChanged={onChanged}
       coachMessage={queue[0] ?? null}
       onCoachMessageSent={() => setQueue((q) => q.slice(1))}
@@ -112,6 +118,32 @@ describe("the conversation", () => {
     await waitFor(() => expect(said()).toBe("Here you go"));
     expect(failedLine()).toBeNull();
     expect((field as HTMLInputElement).value).toBe("");
+  });
+
+  it("a failed question comes back before what was typed meanwhile, and says why", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer([new NetworkError(new TypeError("connection refused"))]);
+    api.held = true;
+    const { field } = show(api);
+    await user.type(field, "what next?{Enter}");
+    expect((field as HTMLInputElement).value).toBe("");
+    await user.type(field, "and after that");
+    act(() => api.release());
+    await waitFor(() =>
+      expect(screen.getByText("Not saved: there’s no connection to the server")).toBeTruthy(),
+    );
+    expect((field as HTMLInputElement).value).toBe("what next? and after that");
+  });
+
+  it("the conversation loads again when the connection comes back", async () => {
+    const api = fakeServer();
+    api.chatMessages.mockRejectedValueOnce(new NetworkError(new TypeError("connection refused")));
+    show(api);
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+    act(() => connect(false));
+    act(() => connect(true));
+    expect(await screen.findByText("Ask what’s on today, or ask to change something.")).toBeTruthy();
+    expect(api.chatMessages).toHaveBeenCalledTimes(2);
   });
 
   it("a question handed over goes out once", async () => {

@@ -3,7 +3,8 @@ import type { ApiClient } from "../../../../shared/api";
 import type { ChatReply } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { storageKeys } from "../../../../shared/platform/kv-store";
-import { useDraft, useLock, useQuery } from "../../../../shared/ui";
+import { notSavedText } from "../../../../shared/hub-rpc";
+import { useDraft, useLock, useQuery, useReconnections } from "../../../../shared/ui";
 import { LoadState, type ViewProps } from "../../context";
 import { ViewIntro } from "../braindump/ViewIntro";
 import { ChatMessages } from "./ChatMessages";
@@ -14,22 +15,27 @@ import { LiveText } from "../../../../shared/setup";
 const historyLength = 50;
 const loadHistory = (api: ApiClient) => api.chatMessages(historyLength);
 
-export type CoachViewProps = ViewProps<"api" | "onChanged" | "coachMessage" | "onCoachMessageSent" | "kv">;
+export type CoachViewProps = ViewProps<
+  "api" | "state" | "onChanged" | "coachMessage" | "onCoachMessageSent" | "kv"
+>;
 
 const inputDraft = { key: storageKeys.drafts, place: "coach" };
 
 /**
  * A chat with the assistant, which knows the day and asks before it changes
  * things that need consent. What is typed and not sent is kept across a switch
- * of view and a restart; questions handed over go out one after the other.
+ * of view and a restart; questions handed over go out one after the other. The
+ * conversation loads again when the connection comes back.
  */
-export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv }: CoachViewProps) {
+export function CoachView({ api, state, onChanged, coachMessage, onCoachMessageSent, kv }: CoachViewProps) {
   const headingId = useId();
-  const history = useQuery(api, loadHistory, "chat");
-  const { text: input, setText: setInput } = useDraft(kv, inputDraft);
+  const reconnections = useReconnections(state.live.connected);
+  const history = useQuery(api, loadHistory, `chat:${reconnections}`);
+  const { text: input, setText: setInput, failed: unsent } = useDraft(kv, inputDraft);
   const [pending, setPending] = useState<string | null>(null);
   const [lastReply, setLastReply] = useState<ChatReply | null>(null);
-  const [failed, setFailed] = useState(false);
+  // Why the last call failed; read as the page renders, so it follows the language.
+  const [failure, setFailure] = useState<{ err: unknown } | null>(null);
   // One call to the coach at a time, also for a press before the next render.
   const { busy: acting, run } = useLock();
   const field = useRef<HTMLInputElement>(null);
@@ -42,20 +48,20 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
   // biome-ignore lint/correctness/useExhaustiveDependencies: a new message, a pending one or a new reply scrolls
   useEffect(() => {
     end.current?.scrollIntoView?.({ block: "nearest" });
-  }, [messages.length, pending, lastReply, failed]);
+  }, [messages.length, pending, lastReply, failure]);
 
   /** Runs one call; its answer (none for an undo) becomes the last reply. Gives undefined when none ran. */
   const call = (work: (client: ApiClient) => Promise<ChatReply | null>, before?: () => void) => {
     if (!api) return Promise.resolve(undefined);
     return run(async () => {
       before?.();
-      setFailed(false);
+      setFailure(null);
       try {
         setLastReply(await work(api));
         onChanged();
         return true;
-      } catch {
-        setFailed(true);
+      } catch (err) {
+        setFailure({ err });
         return false;
       } finally {
         setPending(null);
@@ -64,8 +70,11 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
     });
   };
 
-  /** `started` runs only when the question really goes out (no other call holds the coach). */
-  const send = async (text: string, started?: () => void) => {
+  /**
+   * `started` runs only when the question really goes out (no other call holds the coach).
+   * `typed`: the question was taken out of the field.
+   */
+  const send = async (text: string, started?: () => void, typed = false) => {
     if (!text) return;
     const sent = await call(
       (client) => client.chat(text),
@@ -75,8 +84,11 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
         started?.();
       },
     );
-    // What was asked is not lost: it goes back into the field unless something new was typed.
-    if (sent === false && inputNow.current.trim() === "") setInput(text);
+    if (sent !== false) return;
+    // What was asked is not lost: a typed question comes back before anything typed meanwhile;
+    // a suggestion or a handed-over question goes into the field when it is empty.
+    if (typed) unsent(text);
+    else if (inputNow.current.trim() === "") setInput(text);
   };
   const inputNow = useRef(input);
   inputNow.current = input;
@@ -93,7 +105,7 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
     const text = input.trim();
     if (!text || pending !== null) return;
     setInput("");
-    void send(text);
+    void send(text, undefined, true);
   };
 
   // Once a reply's button is answered, the conversation goes on in the field: the buttons change
@@ -134,7 +146,7 @@ export function CoachView({ api, onChanged, coachMessage, onCoachMessageSent, kv
         <LiveText className="sr-only">
           {pending !== null ? strings.chatThinking : (lastReply?.reply ?? null)}
         </LiveText>
-        <LiveText className="error chat-failed">{failed ? strings.actionFailed : null}</LiveText>
+        <LiveText className="error chat-failed">{failure ? notSavedText(failure.err) : null}</LiveText>
         {buttons.confirm || buttons.undo ? (
           <div ref={actions} className="chat-reply-actions">
             {buttons.confirm ? (
