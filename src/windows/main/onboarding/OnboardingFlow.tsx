@@ -5,7 +5,7 @@ import { useState } from "react";
 import type { ApiClient } from "../../../shared/api";
 import type { HubState } from "../../../shared/hub-rpc";
 import { locales, strings } from "../../../shared/strings";
-import { Logo, Mascot, Segmented, Wordmark, checkboxProps } from "../../../shared/ui";
+import { Logo, Mascot, Segmented, Wordmark, checkboxProps, useReconnections } from "../../../shared/ui";
 import { onboardingWidgets, type WidgetKind } from "../../../shared/widgets";
 import type { MainHub } from "../context";
 import { CalendarSection } from "../views/settings/CalendarSection";
@@ -33,6 +33,8 @@ export function OnboardingFlow({ hub, state, api, onDone }: OnboardingFlowProps)
   const [index, setIndex] = useState(0);
   const [chosen, setChosen] = useState<ReadonlySet<WidgetKind>>(() => new Set(onboardingWidgets));
   const [finishing, setFinishing] = useState(false);
+  // The messenger's and the calendar's status load again when the connection comes back.
+  const reconnections = useReconnections(state.live.connected);
   const step = onboardingSteps[index] ?? "language";
   const last = index === onboardingSteps.length - 1;
   const [heading, line] = headings[step]();
@@ -72,9 +74,9 @@ export function OnboardingFlow({ hub, state, api, onDone }: OnboardingFlowProps)
               onChange={(locale) => void hub.setLocale(locale).catch(() => undefined)}
             />
           ) : step === "telegram" ? (
-            <TelegramLink api={api} />
+            <TelegramLink api={api} connected={state.live.connected} />
           ) : step === "calendar" ? (
-            <CalendarSection api={api} reloadKey={0} bare />
+            <CalendarSection api={api} reloadKey={reconnections} bare />
           ) : (
             <>
               <div className="card onboarding-widgets">

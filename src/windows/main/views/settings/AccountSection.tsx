@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import { type Locale, locales, strings } from "../../../../shared/strings";
-import { Segmented, useQuery } from "../../../../shared/ui";
+import { Segmented, useQuery, useReconnections } from "../../../../shared/ui";
 import { type MainHub, useAction } from "../../context";
 import { Section } from "./Section";
 
@@ -9,13 +9,16 @@ interface AccountSectionProps {
   hub: MainHub;
   api: ApiClient | null;
   locale: Locale;
+  /** The hub's live connection: the user loads again when it comes back. */
+  connected: boolean;
 }
 
 const loadMe = (client: ApiClient) => client.me();
 
-export function AccountSection({ hub, api, locale }: AccountSectionProps) {
-  // Once per client: the user changes rarely and the reload key moves often.
-  const me = useQuery(api, loadMe, "me");
+export function AccountSection({ hub, api, locale, connected }: AccountSectionProps) {
+  // Once per client and connection: the user changes rarely and the reload key moves often,
+  // but a load that failed while the server was away is not the last word.
+  const me = useQuery(api, loadMe, `me:${useReconnections(connected)}`);
   const { performAction } = useAction();
   const [verifySent, setVerifySent] = useState(false);
   const user = me.data;

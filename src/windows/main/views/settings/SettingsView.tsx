@@ -45,8 +45,10 @@ export function SettingsView({ hub, state, api, reloadKey, kv }: SettingsViewPro
     ),
     widgets: () => <WidgetsSection hub={hub} state={state} />,
     appearance: () => <AppearanceSection hub={hub} appearance={state.appearance} />,
-    account: () => <AccountSection hub={hub} api={api} locale={state.locale} />,
-    telegram: () => <TelegramSection api={api} />,
+    account: () => (
+      <AccountSection hub={hub} api={api} locale={state.locale} connected={state.live.connected} />
+    ),
+    telegram: () => <TelegramSection api={api} connected={state.live.connected} />,
     reminders: () => <RemindersSection api={api} reloadKey={reloadKey} />,
     calendar: () => <CalendarSection api={api} reloadKey={reloadKey} />,
     memory: () => <MemorySection api={api} reloadKey={reloadKey} />,

@@ -10,19 +10,26 @@ import { clock } from "../../../../shared/theme";
 import { codeExpiry, minutesLeft } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
+import { useReconnections } from "../../../../shared/ui";
 import { LiveText } from "../../../../shared/setup";
 
 export const telegramPollMs = 3000;
 
-export function TelegramSection({ api }: { api: ApiClient | null }) {
+interface TelegramLinkProps {
+  api: ApiClient | null;
+  /** The hub's live connection: the status loads again when it comes back. */
+  connected: boolean;
+}
+
+export function TelegramSection({ api, connected }: TelegramLinkProps) {
   return (
     <Section title={strings.telegramTitle}>
-      <TelegramLink api={api} />
+      <TelegramLink api={api} connected={connected} />
     </Section>
   );
 }
 
-export function TelegramLink({ api }: { api: ApiClient | null }) {
+export function TelegramLink({ api, connected }: TelegramLinkProps) {
   const [status, setStatus] = useState<TelegramStatus | null>(null);
   // The code shown, and when it stops working by this computer's clock.
   const [code, setCode] = useState<(IssuedLinkCode & { expiry: number }) | null>(null);
@@ -40,7 +47,9 @@ export function TelegramLink({ api }: { api: ApiClient | null }) {
     );
   }, [api]);
 
-  useEffect(load, [load]);
+  const reconnections = useReconnections(connected);
+  // biome-ignore lint/correctness/useExhaustiveDependencies: the status loads again with every reconnection
+  useEffect(load, [load, reconnections]);
 
   const linked = status?.linked ?? false;
   usePoll(code !== null && !linked, telegramPollMs, () => {

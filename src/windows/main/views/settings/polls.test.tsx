@@ -41,7 +41,7 @@ function telegramApi() {
 describe("the messenger link's poll", () => {
   it("asks every 3 s while a code is shown, ends when the code expires and offers a new one", async () => {
     const api = telegramApi();
-    render(<TelegramLink api={api as unknown as ApiClient} />);
+    render(<TelegramLink api={api as unknown as ApiClient} connected />);
     await flush();
     fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
     await flush();
@@ -66,7 +66,7 @@ describe("the messenger link's poll", () => {
       expiresAt: new Date(issuedAt + 10 * 60_000).toISOString(),
       issuedAt,
     });
-    render(<TelegramLink api={api as unknown as ApiClient} />);
+    render(<TelegramLink api={api as unknown as ApiClient} connected />);
     await flush();
     fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
     await flush();
@@ -78,7 +78,7 @@ describe("the messenger link's poll", () => {
 
   it("stops when the control goes", async () => {
     const api = telegramApi();
-    const { unmount } = render(<TelegramLink api={api as unknown as ApiClient} />);
+    const { unmount } = render(<TelegramLink api={api as unknown as ApiClient} connected />);
     await flush();
     fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
     await flush();
@@ -87,9 +87,25 @@ describe("the messenger link's poll", () => {
     expect(api.telegramStatus).toHaveBeenCalledTimes(1);
   });
 
+  it("the status loads again when the connection comes back", async () => {
+    const api = telegramApi();
+    api.telegramStatus.mockRejectedValueOnce(new Error("offline"));
+    const control = (connected: boolean) => (
+      <TelegramLink api={api as unknown as ApiClient} connected={connected} />
+    );
+    const { rerender } = render(control(true));
+    await flush();
+    expect(screen.queryByText(strings.telegramNotLinked)).toBeNull();
+    rerender(control(false));
+    rerender(control(true));
+    await flush();
+    expect(screen.getByText(strings.telegramNotLinked)).toBeTruthy();
+    expect(api.telegramStatus).toHaveBeenCalledTimes(2);
+  });
+
   it("a linked status drops the code and the waiting line", async () => {
     const api = telegramApi();
-    render(<TelegramLink api={api as unknown as ApiClient} />);
+    render(<TelegramLink api={api as unknown as ApiClient} connected />);
     await flush();
     fireEvent.click(screen.getByRole("button", { name: strings.telegramLink }));
     await flush();
