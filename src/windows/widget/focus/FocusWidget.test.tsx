@@ -98,6 +98,27 @@ describe("no running session", () => {
   });
 
   it.each([
+    ["before the first summary", "Loading…", hubState({ live: live({}, null) })],
+    ["signed out", "", hubState({ paired: false, live: live({}, null) })],
+    ["once the summary said there is none", "No task right now", stateWith(summary({ now: null }))],
+  ])("%s, the title reads %j and nothing can start", (_, title, state) => {
+    renderFramed("focus", FocusWidget, { state });
+    expect(document.querySelector(".focus-idle .focus-title")?.textContent ?? "").toBe(title);
+    expect(
+      screen.getAllByRole("button", { name: /min/ }).every((b) => (b as HTMLButtonElement).disabled),
+    ).toBe(true);
+  });
+
+  it("a session the summary reports but the server could not give shows the failure, not the start buttons", async () => {
+    renderFramed("focus", FocusWidget, {
+      api: fakeApi({ focusCurrent: vi.fn(async () => Promise.reject(new Error("offline"))) }),
+      state: stateWith(focusing),
+    });
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+    expect(screen.queryAllByRole("button", { name: /min/ })).toEqual([]);
+  });
+
+  it.each([
     ["conflict", true, false],
     ["not_found", true, false],
     ["network", false, true],

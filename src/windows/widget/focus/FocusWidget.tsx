@@ -65,13 +65,24 @@ export function FocusWidget({ api, state, size, now, hub }: FramedWidgetProps) {
     );
   }
 
-  const offer = focusOffer(nowNext, size);
+  // The summary reports a session the server could not give: it may be running, so nothing is offered.
+  if (nowNext?.focus && current.failed && api) {
+    return (
+      <div className="focus-idle">
+        <p className="wframe-failed">{strings.loadFailed}</p>
+      </div>
+    );
+  }
+
+  const offer = focusOffer(nowNext, size, state.paired);
   return (
     <div className="focus-idle">
       {size === "expanded" ? <Mascot size={72} /> : null}
-      <p className="focus-title" dir="auto">
-        {offer.title}
-      </p>
+      {offer.title === "" ? null : (
+        <p className="focus-title" dir="auto">
+          {offer.title}
+        </p>
+      )}
       {size === "compact" ? null : <p className="widget-hint">{strings.focusOneStep}</p>}
       <div className="widget-buttons">
         {offer.choices.map(({ minutes, estimate }, i) => (

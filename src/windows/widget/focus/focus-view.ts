@@ -33,18 +33,23 @@ export function leadsAlone(choices: readonly FocusChoice[]): boolean {
 }
 
 export interface FocusOffer {
+  /** The now task's title; empty while signed out, when nothing is known. */
   title: string;
   choices: FocusChoice[];
   /** Start buttons work only when the now item is a task. */
   enabled: boolean;
 }
 
-/** What the idle focus widget offers to start. */
-export function focusOffer(nowNext: NowNext | null, size: WidgetSize): FocusOffer {
+/**
+ * What the idle focus widget offers to start. "No task right now" is the
+ * summary's word: before the first one it is loading, and signed out nothing is said.
+ */
+export function focusOffer(nowNext: NowNext | null, size: WidgetSize, paired: boolean): FocusOffer {
   const task = nowNext?.now?.kind === "task" ? nowNext.now : null;
   const choices = focusChoices(task?.estimateMin ?? null);
+  const nothing = !paired ? "" : nowNext ? strings.focusCardNothing : strings.loading;
   return {
-    title: task?.title ?? strings.focusCardNothing,
+    title: task?.title ?? nothing,
     choices: size === "compact" ? choices.slice(0, 1) : choices,
     enabled: task !== null,
   };

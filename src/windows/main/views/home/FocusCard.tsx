@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { focusProgress } from "../../../../shared/lists";
-import type { FocusSession, NowItem } from "../../../../shared/model";
+import type { FocusCurrent, FocusSession, NowNext } from "../../../../shared/model";
 import { focusChoices, formatDuration } from "../../../../shared/platform/format";
-import { useNow } from "../../../../shared/setup";
+import { LiveText, useNow } from "../../../../shared/setup";
 import { strings } from "../../../../shared/strings";
 import { Card, ProgressRing, radioGroupKeys, radioTabIndex, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
@@ -24,20 +24,30 @@ function RunningCardRing({ session }: { session: FocusSession }) {
 }
 
 interface FocusCardProps {
-  /** The server's current session; ended ones count as none. */
-  session: FocusSession | null;
-  nowItem: NowItem | null;
+  /** The load of the server's current session; an ended one counts as none. */
+  current: { data?: FocusCurrent | undefined; failed: boolean };
+  /** The live summary; null until the first one arrives. */
+  nowNext: NowNext | null;
 }
 
-/** The running focus session, or a start on the current task with a chosen length. */
-export function FocusCard({ session, nowItem }: FocusCardProps) {
+/**
+ * The running focus session, or a start on the current task with a chosen
+ * length. "No task right now" is the summary's word, and a session that could
+ * not be loaded may be running: the card says so rather than offer a start.
+ */
+export function FocusCard({ current, nowNext }: FocusCardProps) {
   const { performAction } = useAction();
   const { go } = useNavigation();
   const { busy, run } = useLock();
   const [minutes, setMinutes] = useState(defaultFocusMin);
+  const session = current.data?.session ?? null;
   const running = session && session.endedAt === null ? session : null;
+  const nowItem = nowNext?.now ?? null;
   const task = nowItem?.kind === "task" ? nowItem : null;
   const choices = focusChoices(task?.estimateMin ?? null);
+  const nothing = nowNext ? strings.focusCardNothing : strings.loading;
+  // Not loaded: a session may be running.
+  const unknown = !running && current.failed;
 
   const start = () =>
     run(async () => {
@@ -49,7 +59,7 @@ export function FocusCard({ session, nowItem }: FocusCardProps) {
       <div className="focus-card-body">
         {running ? <RunningCardRing session={running} /> : <CardRing fraction={0} seconds={minutes * 60} />}
         <div className="focus-card-text">
-          <p className="focus-card-title">{running?.title ?? task?.title ?? strings.focusCardNothing}</p>
+          <p className="focus-card-title">{running?.title ?? task?.title ?? nothing}</p>
           <p className="muted">{strings.focusOneStep}</p>
         </div>
       </div>
@@ -57,7 +67,7 @@ export function FocusCard({ session, nowItem }: FocusCardProps) {
         <button type="button" className="primary" onClick={() => go("focus")}>
           {strings.focusCardOpen}
         </button>
-      ) : (
+      ) : unknown ? null : (
         <>
           <button type="button" className="primary" disabled={!task || busy} onClick={start}>
             {strings.focusStart(minutes)}
@@ -89,6 +99,7 @@ export function FocusCard({ session, nowItem }: FocusCardProps) {
           </div>
         </>
       )}
+      <LiveText className="error focus-card-failed">{unknown ? strings.loadFailed : null}</LiveText>
     </Card>
   );
 }

@@ -40,21 +40,24 @@ function show(api: ReturnType<typeof fakeServer>, nowNext: NowNext | null = null
   const performAction = performActionOn(api);
   const showNotice = vi.fn();
   const navigation = { go: vi.fn(), askCoach: vi.fn() };
-  const state = { live: { nowNext } } as unknown as HubState;
-  const view = render(
+  const kv = createKvStore();
+  const ui = (connected: boolean) => (
     <ActionContext.Provider value={{ performAction, showNotice, snoozeShortMin: 15 }}>
       <NavigationContext.Provider value={navigation}>
         <HomeView
           api={api as unknown as ApiClient}
           now={now}
           reloadKey={0}
-          state={state}
-          kv={createKvStore()}
+          state={{ live: { nowNext, connected } } as unknown as HubState}
+          kv={kv}
         />
       </NavigationContext.Provider>
-    </ActionContext.Provider>,
+    </ActionContext.Provider>
   );
-  return { performAction, showNotice, navigation, view };
+  const view = render(ui(true));
+  /** The live connection drops or comes back. */
+  const connect = (connected: boolean) => view.rerender(ui(connected));
+  return { performAction, showNotice, navigation, view, connect };
 }
 
 const card = (name: string) => screen.getByRole("region", { name });
@@ -182,6 +185,46 @@ describe("the home view", () => {
     cleanup();
     show(fakeServer(), summary);
     expect(nowRow()).toBe("Nothing right now");
+  });
+
+  it("the greeting's name loads again when the connection comes back", async () => {
+    const api = fakeServer({ me: vi.fn(failing) });
+    const { connect } = show(api);
+    await waitFor(() => expect(api.me).toHaveBeenCalledTimes(1));
+    expect(screen.getByRole("heading", { name: "Good morning" })).toBeTruthy();
+    api.me.mockResolvedValue({ name: "Dana" });
+    connect(false);
+    connect(true);
+    expect(await screen.findByRole("heading", { name: "Good morning, Dana" })).toBeTruthy();
+  });
+
+  it("the focus card says there is no task only after the server's summary said so", async () => {
+    const title = () => document.querySelector(".focus-card-title")?.textContent;
+    show(fakeServer());
+    expect(title()).toBe("Loading…");
+    cleanup();
+    show(fakeServer(), { now: null, next: null, focus: null } as NowNext);
+    expect(title()).toBe("No task right now");
+  });
+
+  it("the focus card whose session could not be loaded says so instead of offering a start", async () => {
+    const nowTask = {
+      now: {
+        kind: "task",
+        id: task(3).id,
+        title: "Write the report",
+        startsAt: null,
+        leaveAt: null,
+        estimateMin: null,
+      },
+      next: null,
+      focus: null,
+    } as NowNext;
+    show(fakeServer({ focusCurrent: vi.fn(failing) }), nowTask);
+    const focus = card("Focus Session");
+    expect(await within(focus).findByText("Couldn’t load.")).toBeTruthy();
+    expect(within(focus).queryByRole("button", { name: /Start/ })).toBeNull();
+    expect(within(focus).queryByRole("radiogroup")).toBeNull();
   });
 
   it("the focus card's start is off without a task now", () => {

@@ -1,6 +1,6 @@
 import { dayRange } from "../../../../shared/lists";
 import { strings } from "../../../../shared/strings";
-import { Card, CheckinCard, useQuery } from "../../../../shared/ui";
+import { Card, CheckinCard, useQuery, useReconnections } from "../../../../shared/ui";
 import type { ViewProps } from "../../context";
 import { type AgendaLoad, RemindersCard, ScheduleCard, TodayCard } from "./AgendaCards";
 import { BreakdownCard } from "./BreakdownCard";
@@ -21,7 +21,8 @@ export function HomeView({ api, now, reloadKey, state, kv }: HomeViewProps) {
   const day = dayRange(now);
   // Keyed by the day's start too, so the agenda turns over at midnight.
   const agenda = useQuery(api, (client) => client.agenda(day.from, day.to), `${reloadKey}:${day.from}`);
-  const me = useQuery(api, (client) => client.me(), "me");
+  // The name once per client and connection: a load that failed while the server was away is retried.
+  const me = useQuery(api, (client) => client.me(), `me:${useReconnections(state.live.connected)}`);
   const focusSessionId = nowNext?.focus?.sessionId ?? "";
   const focus = useQuery(api, (client) => client.focusCurrent(), `${reloadKey}:${focusSessionId}`);
   const inbox = useQuery(api, (client) => client.allTasks("inbox"), reloadKey);
@@ -43,7 +44,7 @@ export function HomeView({ api, now, reloadKey, state, kv }: HomeViewProps) {
       />
       <div className="home-grid">
         <NowNextCard nowNext={nowNext} />
-        <FocusCard session={focus.data?.session ?? null} nowItem={nowNext?.now ?? null} />
+        <FocusCard current={focus} nowNext={nowNext} />
         <TodayCard agenda={agendaLoad} />
         <ScheduleCard agenda={agendaLoad} now={now} />
         <RemindersCard agenda={agendaLoad} now={now} />
