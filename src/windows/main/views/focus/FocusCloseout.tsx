@@ -2,6 +2,7 @@ import { useState } from "react";
 import type { FocusOutcome, Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { Card, useLock } from "../../../../shared/ui";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { type MainHub, useAction } from "../../context";
 import { breakMs, isolated } from "./focus-state";
 
@@ -39,8 +40,8 @@ export function FocusCloseout({ sessionId, title, step, hub, onBreak }: FocusClo
     try {
       await hub.endFocus(sessionId, outcome);
       return true;
-    } catch {
-      showNotice(strings.actionFailed);
+    } catch (err) {
+      showNotice(notSavedText(err));
       return false;
     }
   };

@@ -1,8 +1,10 @@
-import { type FormEvent, useState } from "react";
+import type { FormEvent } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { FocusSession, Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
-import { Card, useLock } from "../../../../shared/ui";
+import { notSavedText } from "../../../../shared/hub-rpc";
+import { type KvStore, storageKeys } from "../../../../shared/platform/kv-store";
+import { Card, useDraft, useLock } from "../../../../shared/ui";
 import { useAction, useNavigation } from "../../context";
 
 interface StuckPanelProps {
@@ -66,25 +68,31 @@ export function SwitchPanel({ steps, onChoose }: { steps: readonly Task[]; onCho
   );
 }
 
-/** A passing thought, sent straight to the server so that the focus can go on. */
-export function DumpPanel({ api, onSaved }: { api: ApiClient | null; onSaved(): void }) {
+const thoughtDraft = { key: storageKeys.drafts, place: "focus.thought" };
+
+/**
+ * A passing thought, sent straight to the server so that the focus can go on.
+ * What is typed is kept until it is saved; what is typed while it is saved
+ * stays, and the panel closes only when nothing is left in it.
+ */
+export function DumpPanel({ api, kv, onSaved }: { api: ApiClient | null; kv: KvStore; onSaved(): void }) {
   const { showNotice } = useAction();
   const { busy, run } = useLock();
-  const [text, setText] = useState("");
+  const { text, setText, sent } = useDraft(kv, thoughtDraft);
   const save = (event: FormEvent) => {
     event.preventDefault();
-    const thought = text.trim();
+    const typed = text;
+    const thought = typed.trim();
     if (!thought || !api) return;
     void run(async () => {
       try {
         await api.capture(thought, crypto.randomUUID());
-      } catch {
-        showNotice(strings.actionFailed);
+      } catch (err) {
+        showNotice(notSavedText(err));
         return;
       }
-      setText("");
       showNotice(strings.focusDumpSaved);
-      onSaved();
+      if (sent(typed) === "") onSaved();
     });
   };
   return (

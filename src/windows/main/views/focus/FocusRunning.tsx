@@ -7,6 +7,7 @@ import { useNow } from "../../../../shared/setup";
 import { strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
 import { Mascot, ProgressRing, useLock } from "../../../../shared/ui";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { type MainHub, useAction } from "../../context";
 import { DumpPanel, StuckPanel, SwitchPanel } from "./FocusPanels";
 import type { KvStore } from "../../../../shared/platform/kv-store";
@@ -63,8 +64,8 @@ export function FocusRunning({ session, steps, hub, api, kv }: FocusRunningProps
       try {
         await call();
         return true;
-      } catch {
-        showNotice(strings.actionFailed);
+      } catch (err) {
+        showNotice(notSavedText(err));
         return false;
       }
     });
@@ -150,7 +151,7 @@ export function FocusRunning({ session, steps, hub, api, kv }: FocusRunningProps
           }}
         />
       ) : null}
-      {panel === "dump" ? <DumpPanel api={api} onSaved={() => setPanel(null)} /> : null}
+      {panel === "dump" ? <DumpPanel api={api} kv={kv} onSaved={() => setPanel(null)} /> : null}
     </div>
   );
 }

@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
-import { performActionOn } from "../../../../testing/main-actions";
+import { deferred, performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { createKvStore } from "../../../../shared/platform/kv-store";
-import type { ApiClient } from "../../../../shared/api";
+import { type ApiClient, NetworkError } from "../../../../shared/api";
+import { RpcError } from "../../../../shared/hub-rpc";
 import type { HubState } from "../../../../shared/hub-rpc";
 import type { FocusQuestion } from "../../../../shared/live-state";
 import type { FocusCurrent, FocusSession, NowNext, Task } from "../../../../shared/model";
@@ -222,7 +223,7 @@ describe("the setup", () => {
     );
     const api = fakeServer(null, [report]);
     show(api);
-    const card = screen.getByRole("region", { name: "Focus paused" });
+    const card = await screen.findByRole("region", { name: "Focus paused" });
     expect(within(card).getByText("\u2068Write the report\u2069 — 12 min left")).toBeTruthy();
     await userEvent.setup().click(within(card).getByRole("button", { name: "Resume" }));
     await waitFor(() => expect(screen.queryByRole("region", { name: "Focus paused" })).toBeNull());
@@ -235,7 +236,7 @@ describe("the setup", () => {
     const api = fakeServer(null, [], { startFocus: vi.fn(failing) });
     show(api);
     const user = userEvent.setup();
-    await user.click(button("Resume"));
+    await user.click(await screen.findByRole("button", { name: "Resume" }));
     await waitFor(() => expect(api.startFocus).toHaveBeenCalledWith({ minutes: 3 }));
     expect(screen.getByText("3 min left")).toBeTruthy();
     expect(stored(focusKeys.paused)).not.toBeNull();
@@ -244,9 +245,10 @@ describe("the setup", () => {
     expect(stored(focusKeys.paused)).toBeNull();
   });
 
-  it("a stored paused focus that is not usable is not offered", () => {
+  it("a stored paused focus that is not usable is not offered", async () => {
     localStorage.setItem(focusKeys.paused, "[25]");
     show(fakeServer(null));
+    await screen.findByRole("combobox", { name: "Task" });
     expect(screen.queryByRole("region", { name: "Focus paused" })).toBeNull();
   });
 });
@@ -362,6 +364,72 @@ describe("a running session", () => {
     await waitFor(() => expect(showNotice).toHaveBeenCalledWith("Saved ✓ back to focus"));
     expect(api.capture).toHaveBeenCalledWith("call mum", expect.stringMatching(/^[0-9a-f-]{36}$/));
     expect(screen.queryByRole("textbox", { name: "Brain dump" })).toBeNull();
+  });
+});
+
+describe("a thought jotted down in a session", () => {
+  const running = { session: session(), awaitingOutcome: false };
+
+  it("what is typed while it is saved stays in the open panel; a failure says why and keeps the text", async () => {
+    const saving = deferred<object>();
+    const api = fakeServer(running, [], { capture: vi.fn(() => saving.promise) });
+    const { showNotice } = show(api);
+    const user = userEvent.setup();
+    await user.click(await screen.findByRole("button", { name: "🧠 Brain dump" }));
+    const field = screen.getByRole("textbox", { name: "Brain dump" }) as HTMLTextAreaElement;
+    await user.type(field, "call mum");
+    await user.click(button("Save and go back"));
+    await user.type(field, "\nbook the dentist");
+    await act(async () => saving.resolve({}));
+    expect(api.capture).toHaveBeenCalledWith("call mum", expect.any(String));
+    expect(showNotice).toHaveBeenCalledWith("Saved ✓ back to focus");
+    expect(field.value).toBe("book the dentist");
+
+    api.capture.mockRejectedValue(new NetworkError(new TypeError("connection refused")));
+    await user.click(button("Save and go back"));
+    await waitFor(() =>
+      expect(showNotice).toHaveBeenLastCalledWith("Not saved: there’s no connection to the server"),
+    );
+    expect(field.value).toBe("book the dentist");
+  });
+
+  it("what is typed and not saved is offered again when the view starts again", async () => {
+    const api = fakeServer(running);
+    const user = userEvent.setup();
+    show(api);
+    await user.click(await screen.findByRole("button", { name: "🧠 Brain dump" }));
+    await user.type(screen.getByRole("textbox", { name: "Brain dump" }), "call mum");
+    cleanup();
+    show(api);
+    await user.click(await screen.findByRole("button", { name: "🧠 Brain dump" }));
+    expect(screen.getByRole("textbox", { name: "Brain dump" })).toHaveProperty("value", "call mum");
+  });
+});
+
+describe("what the view does not know", () => {
+  it("a session that could not be loaded is not taken for none: no start is offered", async () => {
+    show(fakeServer(null, [report], { focusCurrent: vi.fn(failing) }));
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: /Start a/ })).toBeNull();
+  });
+
+  it("tasks that could not be loaded are not taken for none", async () => {
+    show(fakeServer(null, [], { allTasks: vi.fn(failing) }));
+    expect(await screen.findByText("Couldn’t load.")).toBeTruthy();
+  });
+
+  it.each<[string, Partial<MainHub>, string]>([
+    ["pause", { nowAction: vi.fn(() => Promise.reject(new RpcError("network"))) }, "⏸️ Pause"],
+    ["done", { endFocus: vi.fn(() => Promise.reject(new RpcError("network"))) }, "✓ Done"],
+  ])("a %s the hub could not reach says why", async (_, overrides, name) => {
+    const { showNotice } = show(
+      fakeServer({ session: session(), awaitingOutcome: false }),
+      fakeHub(overrides),
+    );
+    await userEvent.setup().click(await screen.findByRole("button", { name }));
+    await waitFor(() =>
+      expect(showNotice).toHaveBeenCalledWith("Not saved: there’s no connection to the server"),
+    );
   });
 });
 

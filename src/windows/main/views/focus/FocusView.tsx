@@ -2,7 +2,7 @@ import { type ReactNode, useCallback, useEffect, useId, useState } from "react";
 import { strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
 import { useQuery } from "../../../../shared/ui";
-import type { ViewProps } from "../../context";
+import { LoadState, type ViewProps } from "../../context";
 import { FocusBreak } from "./FocusBreak";
 import { FocusCloseout } from "./FocusCloseout";
 import { FocusRunning } from "./FocusRunning";
@@ -100,11 +100,19 @@ export function FocusView({ api, hub, state, reloadKey, kv }: FocusViewProps) {
       content = <FocusSetup api={api} state={state} tasks={tasks} kv={kv} />;
       break;
   }
+  // Nothing runs only once the server said so: a session not loaded yet may be running.
+  const unknown = focus.kind === "setup" && current.data === undefined;
 
   return (
     <section className="focus-view" aria-labelledby={headingId}>
       <h1 id={headingId}>{strings.views.focus}</h1>
-      {content}
+      <LoadState
+        loading={current.loading || todo.loading}
+        failed={current.failed || todo.failed}
+        empty={unknown}
+        emptyText=""
+      />
+      {unknown ? null : content}
     </section>
   );
 }
