@@ -55,6 +55,19 @@ describe("what is left today", () => {
     ]);
   });
 
+  it.each<[string, boolean, AgendaItem]>([
+    [
+      "a task not done whose estimate ended before now",
+      true,
+      item(30, { at: later(-2 * hour).toISOString(), endsAt: later(-hour).toISOString() }),
+    ],
+    ["a task not done whose time passed, without an end", true, item(31, { at: later(-hour).toISOString() })],
+    ["an event that ended", false, ended],
+    ["a reminder whose time passed", false, item(32, { kind: "reminder", at: later(-hour).toISOString() })],
+  ])("%s: left today is %s", (_, left, entry) => {
+    expect(remainingToday([entry], T0)).toHaveLength(left ? 1 : 0);
+  });
+
   it("an item that ends exactly now is still left", () => {
     expect(remainingToday([item(0, { at: T0.toISOString() })], T0)).toHaveLength(1);
   });
