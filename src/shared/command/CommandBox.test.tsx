@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { RpcError } from "../hub-rpc";
 import { deferred } from "../../testing/hub-rpc";
 import { en } from "../strings/en";
+import { he } from "../strings/he";
 import { switchLocale } from "../strings";
 import { CommandBox } from "./CommandBox";
 import { type FakeHubClient, fakeHubClient } from "../../testing/command";
@@ -101,6 +102,43 @@ describe("CommandBox", () => {
     await user.keyboard("{Enter}");
     expect(hub.capture).toHaveBeenCalledTimes(2);
     expect(field().value).toBe("");
+  });
+
+  it.each<[string, string, "capture" | "nowAction" | "openMain", RpcError, string]>([
+    ["a capture the hub did not answer", "buy milk", "capture", new RpcError("network"), en.notSaved.offline],
+    ["a focus refused", "focus 25", "nowAction", new RpcError("unauthorized"), en.notSaved.refused],
+    ["a stop that failed on the server", "stop focus", "nowAction", new RpcError("error"), en.actionFailed],
+    // Opening a view saves nothing: it only did not work.
+    ["a view that did not open", "/notes", "openMain", new RpcError("network"), en.actionFailed],
+  ])("%s says why, when that is known", async (_, line, operation, err, status) => {
+    hub[operation].mockRejectedValueOnce(err);
+    const { user } = renderBox();
+    await user.type(field(), `${line}{Enter}`);
+    expect(hintText()).toBe(status);
+    expect(field().value).toBe(line);
+  });
+
+  it.each<[string, () => void, (d: typeof en) => string]>([
+    [
+      "a queued capture",
+      () => hub.capture.mockResolvedValueOnce({ status: "queued" }),
+      (d) => d.captureQueued,
+    ],
+    [
+      "a failure",
+      () => hub.capture.mockRejectedValueOnce(new RpcError("network")),
+      (d) => d.notSaved.offline,
+    ],
+  ])("the status of %s follows a change of language", async (_, outcome, text) => {
+    outcome();
+    const user = userEvent.setup();
+    const view = render(<CommandBox hub={hub} />);
+    await user.type(field(), "buy milk{Enter}");
+    expect(hintText()).toBe(text(en));
+    const line = document.getElementById(hint());
+    switchLocale("he");
+    view.rerender(<CommandBox hub={hub} />);
+    expect(line?.textContent).toBe(text(he));
   });
 
   it("a focus with nothing to focus on opens the focus view instead", async () => {

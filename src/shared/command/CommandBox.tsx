@@ -2,7 +2,7 @@ import { type KeyboardEvent, type RefObject, useEffect, useId, useRef, useState 
 import { strings } from "../strings";
 import { describeCommand } from "./describe";
 import { type ParsedCommand, parseCommand } from "./parse";
-import { type CommandHub, runCommand } from "./run";
+import { type CommandHub, type StatusText, commandFailure, runCommand } from "./run";
 import "./CommandBox.css";
 
 export interface CommandBoxProps {
@@ -24,7 +24,9 @@ export interface CommandBoxProps {
  */
 export function CommandBox({ hub, inputRef, onDone, onEscape, className }: CommandBoxProps) {
   const [text, setText] = useState("");
-  const [status, setStatus] = useState<string | null>(null);
+  // Read as the box renders: a status kept while the window is hidden follows a change of language.
+  const [status, setStatus] = useState<{ text: StatusText } | null>(null);
+  const show = (text: StatusText | null) => setStatus(text ? { text } : null);
   const [busy, setBusy] = useState(false);
   // Counts finished runs, so the field takes the focus back after each one.
   const [runs, setRuns] = useState(0);
@@ -34,7 +36,7 @@ export function CommandBox({ hub, inputRef, onDone, onEscape, className }: Comma
 
   const command = text.trim() === "" ? null : parseCommand(text);
   const hint =
-    status ??
+    status?.text() ??
     (command ? (
       <>
         <span className="reading-arrow">↵</span> {describeCommand(command)}
@@ -51,19 +53,18 @@ export function CommandBox({ hub, inputRef, onDone, onEscape, className }: Comma
   const submit = async () => {
     if (busy) return;
     if (!command) {
-      setStatus(strings.captureEmpty);
+      show(() => strings.captureEmpty);
       return;
     }
     setBusy(true);
-    setStatus(strings.captureSending);
+    show(() => strings.captureSending);
     try {
-      const done = await runCommand(hub, command);
-      setStatus(done === "" ? null : done);
+      show(await runCommand(hub, command));
       setText("");
       onDone?.(command);
-    } catch {
+    } catch (err) {
       // The text stays for the user to send again.
-      setStatus(strings.actionFailed);
+      show(commandFailure(command, err));
     } finally {
       setBusy(false);
       setRuns((n) => n + 1);

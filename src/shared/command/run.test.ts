@@ -34,20 +34,20 @@ describe("runCommand", () => {
     [{ kind: "ask", text: "what now?" }, [["openMain", { view: "coach", ask: "what now?" }]], ""],
     [{ kind: "capture", text: "milk" }, [["capture", "milk"]], "Noted"],
   ])("%j", async (command, calls, status) => {
-    expect(await runCommand(hub, command)).toBe(status);
+    expect((await runCommand(hub, command))?.() ?? "").toBe(status);
     expect(callsOf(hub)).toEqual(calls);
   });
 
   it("a queued capture says it will be sent later", async () => {
     hub.capture.mockResolvedValueOnce({ status: "queued" });
-    expect(await runCommand(hub, { kind: "capture", text: "milk" })).toBe(en.captureQueued);
+    expect((await runCommand(hub, { kind: "capture", text: "milk" }))?.()).toBe(en.captureQueued);
   });
 
   it.each(["not_found", "conflict"] as const)(
     "a focus refused with %s opens the focus view",
     async (code) => {
       hub.nowAction.mockRejectedValueOnce(new RpcError(code));
-      expect(await runCommand(hub, { kind: "focus", minutes: 10 })).toBe(en.cmdFocusChoose);
+      expect((await runCommand(hub, { kind: "focus", minutes: 10 }))?.()).toBe(en.cmdFocusChoose);
       expect(hub.openMain).toHaveBeenCalledWith({ view: "focus" });
     },
   );

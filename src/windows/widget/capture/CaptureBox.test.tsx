@@ -54,14 +54,17 @@ describe("sending", () => {
     expect(screen.getByRole("status").textContent || null).toBe(status);
   });
 
-  it("an unreachable hub keeps the text and says it failed", async () => {
+  it.each([
+    ["an unreachable hub", new RpcError("network"), "Not saved: there’s no connection to the server"],
+    ["a capture the hub could not take", new RpcError("error"), "That didn’t work"],
+  ])("%s keeps the text and says why, when that is known", async (_, err, status) => {
     const { field } = setup(
       false,
-      vi.fn(async () => Promise.reject(new RpcError("network"))),
+      vi.fn(async () => Promise.reject(err)),
     );
     await userEvent.type(field, "milk{Enter}");
     expect(field.value).toBe("milk");
-    expect(screen.getByRole("status").textContent).toBe("That didn’t work");
+    expect(screen.getByRole("status").textContent).toBe(status);
   });
 
   it("one capture at a time: Enter or a press while it is under way sends nothing more", async () => {

@@ -1,5 +1,5 @@
 import { type KeyboardEvent, useState } from "react";
-import type { CaptureOutcome } from "../../../shared/hub-rpc";
+import { type CaptureOutcome, notSavedText } from "../../../shared/hub-rpc";
 import type { DraftPlace } from "../../../shared/platform/drafts";
 import type { KvStore } from "../../../shared/platform/kv-store";
 import { strings } from "../../../shared/strings";
@@ -45,9 +45,9 @@ export function CaptureBox({ multiline, placeholder, capture, keep }: CaptureBox
         const outcome = await capture(trimmed);
         sent(typed);
         setStatus(captureStatus(outcome));
-      } catch {
-        // The hub did not answer: the text stays for another try.
-        setStatus(strings.actionFailed);
+      } catch (err) {
+        // The hub did not answer, or could not take it: the text stays for another try.
+        setStatus(notSavedText(err));
       }
     });
   };

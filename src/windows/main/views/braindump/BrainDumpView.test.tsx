@@ -3,7 +3,7 @@ import { act, cleanup, render, screen, waitFor, within } from "@testing-library/
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiError, type ApiClient, NetworkError } from "../../../../shared/api";
-import type { CaptureOutcome } from "../../../../shared/hub-rpc";
+import { type CaptureOutcome, RpcError } from "../../../../shared/hub-rpc";
 import type { CaptureResult } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
 import { ActionProvider, type MainHub } from "../../context";
@@ -132,10 +132,18 @@ describe("sending", () => {
       true,
     ],
     [
+      "taken by nobody, the hub not answering",
+      () => Promise.reject(new NetworkError("down")),
+      () => Promise.reject(new RpcError("network")),
+      "Not saved: there’s no connection to the server",
+      "call mum",
+      true,
+    ],
+    [
       "refused by the server",
       () => Promise.reject(new ApiError(422, "validation", "too long")),
       async () => queued,
-      "That didn’t work",
+      "Not saved: the server refused this change",
       "call mum",
       false,
     ],

@@ -1,4 +1,5 @@
 import { type KeyboardEvent, useEffect, useId, useRef, useState } from "react";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { strings } from "../../../../shared/strings";
 import { storageKeys } from "../../../../shared/platform/kv-store";
 import { Card, useDraft, useLock } from "../../../../shared/ui";
@@ -39,7 +40,7 @@ export function BrainDumpView({ api, hub, kv }: BrainDumpViewProps) {
     void run(async () => {
       const outcome = await sendDump(api, hub, dump, crypto.randomUUID());
       if (outcome.kind === "failed") {
-        showNotice(strings.actionFailed);
+        showNotice(notSavedText(outcome.error));
         return;
       }
       // Only what was sent goes: anything typed while it was being sorted stays.

@@ -31,6 +31,7 @@ function setUp(capture: Step<CaptureResult>, inbox: Step<{ id: string }[]>, hubA
 const queued: CaptureOutcome = { status: "queued" };
 const sent: CaptureOutcome = { status: "sent", reply: "Noted" };
 const sentReply: DumpOutcome = { kind: "sent", reply: "Noted" };
+const hubGone = new Error("hub gone");
 
 describe("sending a dump", () => {
   it("a sorted dump with tasks asks for the inbox and shows the review; the hub is not asked", async () => {
@@ -56,7 +57,7 @@ describe("sending a dump", () => {
     ["the server busy, the hub gets it through", new ApiError(503, "busy", "busy"), [], sent, sentReply],
     ["the inbox listing failed after the capture", madeTasks, new NetworkError("down"), sent, sentReply],
     ["the token refused, the hub queues", new ApiError(401, "auth", "no"), [], queued, { kind: "queued" }],
-    ["neither took it", new NetworkError("down"), [], new Error("hub gone"), { kind: "failed" }],
+    ["neither took it", new NetworkError("down"), [], hubGone, { kind: "failed", error: hubGone }],
   ])("%s: the hub gets the text under the same key", async (_name, capture, inbox, hubAnswer, expected) => {
     const { hub, send } = setUp(capture, inbox, hubAnswer);
     expect(await send()).toEqual(expected);
@@ -66,8 +67,9 @@ describe("sending a dump", () => {
   it.each([400, 413, 422])(
     "a dump the server refuses with %i stays with the user; the hub is not asked",
     async (status) => {
-      const { hub, send } = setUp(new ApiError(status, "validation", "too long"), [], queued);
-      expect(await send()).toEqual({ kind: "failed" });
+      const refusal = new ApiError(status, "validation", "too long");
+      const { hub, send } = setUp(refusal, [], queued);
+      expect(await send()).toEqual({ kind: "failed", error: refusal });
       expect(hub.capture).not.toHaveBeenCalled();
     },
   );

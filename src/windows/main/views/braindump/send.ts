@@ -18,8 +18,8 @@ export type DumpOutcome =
   | { kind: "queued" }
   /** The hub got it to the server, which answered this. */
   | { kind: "sent"; reply: string }
-  /** Nobody took it: the text stays in the field. */
-  | { kind: "failed" };
+  /** Nobody took it: the text stays in the field; `error` says why. */
+  | { kind: "failed"; error: unknown };
 
 export async function sendDump(
   api: ApiClient,
@@ -36,12 +36,12 @@ export async function sendDump(
     return { kind: "review", review: buildReview(result, new Set(inbox.map((task) => task.id))) };
   } catch (err) {
     // Text the server refuses would only be refused again from the queue.
-    if (!captured && refusedForGood(err)) return { kind: "failed" };
+    if (!captured && refusedForGood(err)) return { kind: "failed", error: err };
   }
   try {
     const outcome = await hub.capture(text, key);
     return outcome.status === "queued" ? { kind: "queued" } : { kind: "sent", reply: outcome.reply };
-  } catch {
-    return { kind: "failed" };
+  } catch (err) {
+    return { kind: "failed", error: err };
   }
 }

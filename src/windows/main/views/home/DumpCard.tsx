@@ -1,6 +1,7 @@
 import type { FormEvent } from "react";
 import type { ApiClient } from "../../../../shared/api";
 import type { KvStore } from "../../../../shared/platform/kv-store";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { strings } from "../../../../shared/strings";
 import { Card, useDraft, useLock } from "../../../../shared/ui";
 import { useAction } from "../../context";
@@ -26,9 +27,9 @@ export function DumpCard({ api, kv }: { api: ApiClient | null; kv: KvStore | nul
         const reply = await api.capture(dump, crypto.randomUUID());
         sent(typed);
         showNotice(reply.reply);
-      } catch {
+      } catch (err) {
         // The text stays for another try; nothing is queued from here.
-        showNotice(strings.actionFailed);
+        showNotice(notSavedText(err));
       }
     });
   };

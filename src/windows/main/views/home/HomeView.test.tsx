@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testi
 import { performActionOn } from "../../../../testing/main-actions";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ApiClient } from "../../../../shared/api";
+import { ApiError, type ApiClient, NetworkError } from "../../../../shared/api";
 import type { HubState } from "../../../../shared/hub-rpc";
 import type { NowNext } from "../../../../shared/model";
 import { switchLocale } from "../../../../shared/strings";
@@ -149,6 +149,26 @@ describe("the home view", () => {
       "value",
       "and the shed",
     );
+  });
+
+  it.each([
+    [
+      "no connection",
+      new NetworkError(new TypeError("connection refused")),
+      "Not saved: there’s no connection to the server",
+    ],
+    ["a refusal", new ApiError(422, "VALIDATION", "too long"), "Not saved: the server refused this change"],
+  ])("a dump that failed for %s says why and keeps the text", async (_, err, notice) => {
+    const api = fakeServer();
+    api.capture.mockRejectedValue(err);
+    const { showNotice } = show(api);
+    const dump = within(card("Brain Dump")).getByRole("textbox", {
+      name: "Brain Dump",
+    }) as HTMLTextAreaElement;
+    fireEvent.change(dump, { target: { value: "buy milk" } });
+    fireEvent.click(within(card("Brain Dump")).getByRole("button", { name: "Dump it" }));
+    await waitFor(() => expect(showNotice).toHaveBeenCalledWith(notice));
+    expect(dump.value).toBe("buy milk");
   });
 
   it("the focus card starts only on a task, with its estimate among the lengths and 25 chosen", async () => {
