@@ -148,6 +148,12 @@ describe("undo", () => {
     ["the server undid something", { undone: true, reverted: [] }, "Undone ✓", 2],
     ["the server had nothing to undo", { undone: false, reverted: [] }, "That didn’t work", 1],
     ["the undo failed", new Error("offline"), "That didn’t work", 1],
+    [
+      "the undo found no connection",
+      new NetworkError("down"),
+      "Not saved: there’s no connection to the server",
+      1,
+    ],
   ])("%s", async (_name, reply, text, changes) => {
     const undo = vi.fn(async () => {
       if (reply instanceof Error) throw reply;

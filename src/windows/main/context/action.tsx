@@ -151,8 +151,9 @@ export function ActionProvider({
       let undone = false;
       try {
         undone = (await client.undo()).undone;
-      } catch {
-        undone = false;
+      } catch (err) {
+        showNotice(notSavedText(err));
+        return;
       }
       // "Undone" only when the server reverted something.
       if (!undone) {
