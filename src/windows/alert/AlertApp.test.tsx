@@ -9,6 +9,7 @@ import { deferred } from "../../testing/hub-rpc";
 import type { LiveAlert } from "../../shared/live-state";
 import { type FakeHubClient, fakeHubClient } from "../../testing/command";
 import { en } from "../../shared/strings/en";
+import { he } from "../../shared/strings/he";
 import { switchLocale } from "../../shared/strings";
 import { AlertApp } from "./AlertApp";
 
@@ -116,6 +117,15 @@ describe("AlertApp", () => {
     expect((screen.getByRole("button", { name: "✅ Done" }) as HTMLButtonElement).disabled).toBe(false);
     await act(async () => late.reject(new RpcError("network")));
     expect(screen.getByRole("alert").textContent).toBe("");
+  });
+
+  it("a failure shown follows a change of language", async () => {
+    const user = await start(stateWith(alert("r1", "Pills", ["done"])));
+    hub.ack.mockRejectedValueOnce(new RpcError("network"));
+    await user.click(await screen.findByRole("button", { name: "✅ Done" }));
+    expect(screen.getByRole("alert").textContent).toBe(en.notSaved.offline);
+    broadcast(stateWith(alert("r1", "Pills", ["done"]), { locale: "he" }));
+    expect(screen.getByRole("alert").textContent).toBe(he.notSaved.offline);
   });
 
   it("a cleared alert leaves the area empty", async () => {

@@ -42,7 +42,8 @@ interface AlertCardProps {
 // Keyed by the reminder: a new alert starts with no failure and no answer under way.
 function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
   const [busy, setBusy] = useState(false);
-  const [failure, setFailure] = useState<string | null>(null);
+  // Why the answer failed; said as the page renders, so that it follows a change of language.
+  const [failure, setFailure] = useState<{ err: unknown } | null>(null);
   const mounted = useRef(true);
   useEffect(() => {
     mounted.current = true;
@@ -58,7 +59,7 @@ function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
     try {
       await hub.ack(alert.reminderId, action);
     } catch (err) {
-      if (mounted.current) setFailure(notSavedText(err));
+      if (mounted.current) setFailure({ err });
     } finally {
       if (mounted.current) setBusy(false);
     }
@@ -83,7 +84,7 @@ function AlertCard({ hub, alert, snoozeMinutes }: AlertCardProps) {
         ))}
       </div>
       <LiveText className="alert-failure" role="alert">
-        {failure}
+        {failure ? notSavedText(failure.err) : null}
       </LiveText>
     </section>
   );

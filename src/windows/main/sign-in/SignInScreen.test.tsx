@@ -4,7 +4,9 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { FetchFn, FetchReply } from "../../../shared/api";
 import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
-import { switchLocale } from "../../../shared/strings";
+import { type Dictionary, switchLocale } from "../../../shared/strings";
+import { en } from "../../../shared/strings/en";
+import { he } from "../../../shared/strings/he";
 import { deferred } from "../../../testing/hub-rpc";
 import { SignInScreen } from "./SignInScreen";
 import { liveText } from "../../../testing/live-text";
@@ -49,8 +51,13 @@ function setUp(answer: (url: string, body: unknown) => FetchReply | Promise<Fetc
   const storeToken = vi.fn(async () => undefined);
   const onSignedIn = vi.fn(async () => undefined);
   const hub = { setLocale: vi.fn(async () => undefined) };
-  render(<SignInScreen kv={kv} hub={hub} onSignedIn={onSignedIn} services={{ fetch, storeToken }} />);
-  return { sent, storeToken, onSignedIn, hub, user: userEvent.setup() };
+  const screenOf = () => (
+    <SignInScreen kv={kv} hub={hub} onSignedIn={onSignedIn} services={{ fetch, storeToken }} />
+  );
+  const view = render(screenOf());
+  /** The page renders again, as after a change of language. */
+  const renderAgain = () => view.rerender(screenOf());
+  return { sent, storeToken, onSignedIn, hub, user: userEvent.setup(), renderAgain };
 }
 
 const field = (name: string) => screen.getByLabelText(name) as HTMLInputElement;
@@ -201,5 +208,39 @@ describe("modes", () => {
     const { hub, user } = setUp(() => reply(200, authResult));
     await user.click(screen.getByRole("button", { name: "עברית" }));
     expect(hub.setLocale).toHaveBeenCalledWith("he");
+  });
+});
+
+describe("a change of language on the screen", () => {
+  afterEach(() => switchLocale("en"));
+
+  it.each<[string, "alert" | "status", (d: Dictionary) => string, () => void]>([
+    ["a failed sign-in", "alert", (d) => d.authWrongPassword, () => undefined],
+    [
+      "an address that is not valid",
+      "alert",
+      (d) => d.pairBadUrl,
+      () => fireEvent.change(field("Server address"), { target: { value: "ftp://example.com" } }),
+    ],
+    [
+      "a code sent",
+      "status",
+      (d) => d.authCodeSent,
+      () => fireEvent.click(screen.getByRole("button", { name: "Forgot password" })),
+    ],
+  ])("%s is said again in the new language", async (_, role, text, before) => {
+    const { renderAgain } = setUp((url) =>
+      url.endsWith("/forgot-password")
+        ? reply(204, "")
+        : reply(401, { error: { code: "INVALID_CREDENTIALS", message: "no" } }),
+    );
+    before();
+    fireEvent.change(field("Email"), { target: { value: "dana@example.com" } });
+    if (screen.queryByLabelText("Password")) fireEvent.change(field("Password"), { target: { value: "x" } });
+    submit();
+    expect(await liveText(role)).toBe(text(en));
+    switchLocale("he");
+    renderAgain();
+    expect(screen.getByRole(role).textContent).toBe(text(he));
   });
 });

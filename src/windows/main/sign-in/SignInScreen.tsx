@@ -11,7 +11,7 @@ import { Logo, Wordmark, useLock } from "../../../shared/ui";
 import { AppVersion } from "./AppVersion";
 import type { MainHub } from "../context";
 import { checkAddress, defaultServerUrl } from "./address";
-import { type SignInMode, authErrorText } from "./auth-error";
+import { type AuthErrorKey, type SignInMode, authErrorKey } from "./auth-error";
 import { desktopDeviceName } from "./device-name";
 import "./sign-in.css";
 import { LiveText } from "../../../shared/setup";
@@ -53,8 +53,9 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
   }));
   // A second Enter in the same moment must see the first.
   const { busy, run } = useLock();
-  const [error, setError] = useState<string | null>(null);
-  const [status, setStatus] = useState<string | null>(null);
+  // Kept as keys, said in the language the screen shows: its language links switch it.
+  const [error, setError] = useState<AuthErrorKey | "pairBadUrl" | null>(null);
+  const [status, setStatus] = useState<"authCodeSent" | "authPasswordChanged" | null>(null);
   const id = useId();
 
   const set = (field: keyof Fields) => (e: { target: { value: string } }) =>
@@ -79,7 +80,7 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
     event.preventDefault();
     const address = checkAddress(fields.address);
     if (address.kind !== "origin") {
-      setError(strings.pairBadUrl);
+      setError("pairBadUrl");
       return;
     }
     await run(() => send(address.origin));
@@ -114,17 +115,17 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
           await api.forgotPassword(fields.email);
           setMode("reset");
           setFields((f) => ({ ...f, password: "" }));
-          setStatus(strings.authCodeSent);
+          setStatus("authCodeSent");
           break;
         case "reset":
           await api.resetPassword({ email: fields.email, code: fields.code, password: fields.password });
           setMode("signIn");
           setFields((f) => ({ ...f, password: "" }));
-          setStatus(strings.authPasswordChanged);
+          setStatus("authPasswordChanged");
           break;
       }
     } catch (err) {
-      setError(authErrorText(err, mode));
+      setError(authErrorKey(err, mode));
     }
   };
 
@@ -199,9 +200,9 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
           </>
         )}
 
-        <LiveText className="sign-in-status">{status}</LiveText>
+        <LiveText className="sign-in-status">{status === null ? null : strings[status]}</LiveText>
         <LiveText className="sign-in-error error" role="alert">
-          {error}
+          {error === null ? null : strings[error]}
         </LiveText>
 
         <button type="submit" className="primary sign-in-submit" disabled={busy}>

@@ -3,7 +3,8 @@ import { type Dictionary, strings } from "../../../shared/strings";
 
 export type SignInMode = "signIn" | "signUp" | "forgot" | "reset";
 
-type MessageKey =
+/** The strings entry of a failed submit's text. */
+export type AuthErrorKey =
   | "pairUnreachable"
   | "actionFailed"
   | "authWrongPassword"
@@ -12,14 +13,15 @@ type MessageKey =
   | "authBadCode"
   | "authCheckFields";
 
-const byCode: Readonly<Record<string, MessageKey>> = {
+const byCode: Readonly<Record<string, AuthErrorKey>> = {
   INVALID_CREDENTIALS: "authWrongPassword",
   EMAIL_TAKEN: "authEmailTaken",
   TOO_MANY_ATTEMPTS: "authTooMany",
   INVALID_CODE: "authBadCode",
 };
 
-function messageKey(error: unknown, mode: SignInMode): MessageKey {
+/** Which text a failed submit shows: kept as its key, so that it is said in the language shown. */
+export function authErrorKey(error: unknown, mode: SignInMode): AuthErrorKey {
   if (error instanceof NetworkError) return "pairUnreachable";
   // A proxy's error page: the server behind it did not answer. Any other page
   // that is no JSON is a web server that is not this service.
@@ -34,6 +36,5 @@ function messageKey(error: unknown, mode: SignInMode): MessageKey {
 
 /** The text the sign-in form shows for a failed submit. */
 export function authErrorText(error: unknown, mode: SignInMode): string {
-  const key = messageKey(error, mode);
-  return (strings as Dictionary)[key];
+  return (strings as Dictionary)[authErrorKey(error, mode)];
 }
