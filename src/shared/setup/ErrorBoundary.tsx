@@ -7,6 +7,8 @@ import { strings } from "../strings";
 export interface ErrorBoundaryProps {
   /** What failed, for the console: "the today view", "the main page". */
   name: string;
+  /** Added to the message's class, to fit where the failed part stood (`inline` in a row). */
+  className?: string;
   children: ReactNode;
 }
 
@@ -35,7 +37,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
     if (this.state.failed) {
       // Read while rendering, in the page's current language.
       return (
-        <div className="render-failed" role="alert">
+        <div className={["render-failed", this.props.className].filter(Boolean).join(" ")} role="alert">
           <p>{strings.renderFailed}</p>
           <button type="button" className="primary" onClick={this.reload}>
             {strings.reloadView}

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef } from "react";
 import { CommandBox } from "../../../shared/command";
+import { ErrorBoundary } from "../../../shared/setup";
 import { strings } from "../../../shared/strings";
 import type { MainHub } from "../context";
 import { useModalFocus } from "../focus";
@@ -40,16 +41,19 @@ export function CommandPalette({ hub, onClose }: CommandPaletteProps) {
         aria-label={strings.commandOpen}
         data-focus-scope=""
       >
-        <CommandBox
-          hub={hub}
-          inputRef={input}
-          // A capture's reply stays readable in the line; any other command is done here.
-          onDone={(command) => {
-            if (command.kind !== "capture") onClose();
-          }}
-          onEscape={onClose}
-          className="palette-command"
-        />
+        {/* The command line fails alone: the dialog stays, and Escape or a press outside closes it. */}
+        <ErrorBoundary name="the command palette">
+          <CommandBox
+            hub={hub}
+            inputRef={input}
+            // A capture's reply stays readable in the line; any other command is done here.
+            onDone={(command) => {
+              if (command.kind !== "capture") onClose();
+            }}
+            onEscape={onClose}
+            className="palette-command"
+          />
+        </ErrorBoundary>
       </div>
     </div>
   );

@@ -33,6 +33,47 @@ vi.mock("../views/today", () => ({
   },
 }));
 
+// Parts of the window that throw while rendering when their flag is set.
+const fails = { bell: false, sidebar: false, palette: false, bar: false };
+vi.mock("./bell-slot", async (importOriginal) => {
+  const real = await importOriginal<typeof import("./bell-slot")>();
+  return {
+    BellSlot: (props: Parameters<typeof real.BellSlot>[0]) => {
+      if (fails.bell) throw new Error("the bell broke");
+      return <real.BellSlot {...props} />;
+    },
+  };
+});
+vi.mock("./Sidebar", async (importOriginal) => {
+  const real = await importOriginal<typeof import("./Sidebar")>();
+  return {
+    Sidebar: (props: Parameters<typeof real.Sidebar>[0]) => {
+      if (fails.sidebar) throw new Error("the sidebar broke");
+      return <real.Sidebar {...props} />;
+    },
+  };
+});
+vi.mock("../../../shared/command", async (importOriginal) => {
+  const real = await importOriginal<typeof import("../../../shared/command")>();
+  return {
+    ...real,
+    CommandBox: (props: Parameters<typeof real.CommandBox>[0]) => {
+      if (fails.palette) throw new Error("the command line broke");
+      return <real.CommandBox {...props} />;
+    },
+  };
+});
+vi.mock("../context", async (importOriginal) => {
+  const real = await importOriginal<typeof import("../context")>();
+  return {
+    ...real,
+    ActionBar: () => {
+      if (fails.bar) throw new Error("the undo bar broke");
+      return <real.ActionBar />;
+    },
+  };
+});
+
 // The break-down panel has its own tests; here only its place matters.
 vi.mock("./BreakdownPanel", () => ({
   BreakdownPanel: ({ onClose }: { onClose(): void }) => (
@@ -50,6 +91,7 @@ beforeEach(() => {
   coachMessages.length = 0;
   planSeqs.length = 0;
   todayFails = null;
+  for (const part of Object.keys(fails) as (keyof typeof fails)[]) fails[part] = false;
 });
 afterEach(cleanup);
 
@@ -301,6 +343,43 @@ describe("a view that fails to render", () => {
       expect(screen.getByRole("alert").textContent).toContain("משהו השתבש כאן.");
     } finally {
       switchLocale("en");
+      logged.mockRestore();
+    }
+  });
+});
+
+describe("a part of the window that fails to render", () => {
+  it.each<[string, keyof typeof fails]>([
+    ["the notification bell", "bell"],
+    ["the sidebar", "sidebar"],
+    ["the undo bar", "bar"],
+    ["the command palette", "palette"],
+  ])("%s fails alone: the view stays and the window keeps working", (name, part) => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    fails[part] = true;
+    kv.set("mainTab", "coach");
+    try {
+      render(<Page state={stateWith()} />);
+      if (part === "palette") fireEvent.keyDown(window, { key: "k", code: "KeyK", ctrlKey: true });
+      const failed = screen
+        .getAllByRole("alert")
+        .filter((a) => a.textContent?.includes(strings.renderFailed));
+      expect(failed).toHaveLength(1);
+      expect(logged).toHaveBeenCalledWith(
+        `korvane: ${name} failed while rendering`,
+        expect.any(Error),
+        expect.anything(),
+      );
+      expect(screen.getByText("coach view")).toBeTruthy();
+      fireEvent.keyDown(window, { key: "2", code: "Digit2", ctrlKey: true });
+      expect(screen.getByText("today view 0")).toBeTruthy();
+      // Once the fault is gone, its reload shows the part again.
+      fails[part] = false;
+      fireEvent.click(within(failed[0] as HTMLElement).getByRole("button", { name: strings.reloadView }));
+      expect(screen.queryAllByRole("alert").some((a) => a.textContent?.includes(strings.renderFailed))).toBe(
+        false,
+      );
+    } finally {
       logged.mockRestore();
     }
   });

@@ -163,11 +163,18 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
         <div className="main-shell">
           {/* While the palette is open, it alone takes the keyboard and the pointer. */}
           <SkipLink view={viewArea} inert={paletteOpen} />
-          <Sidebar current={view} onGo={navigation.go} inert={paletteOpen} />
+          {/* Each part of the frame fails alone, as a view does: the rest of the window keeps working. */}
+          <ErrorBoundary name="the sidebar" className="sidebar">
+            <Sidebar current={view} onGo={navigation.go} inert={paletteOpen} />
+          </ErrorBoundary>
           <div className="main-column" inert={paletteOpen}>
             <TopBar
               onOpenPalette={() => setPaletteOpen(true)}
-              bell={<BellSlot api={api} now={now} reloadKey={reloadKey} />}
+              bell={
+                <ErrorBoundary name="the notification bell" className="inline">
+                  <BellSlot api={api} now={now} reloadKey={reloadKey} />
+                </ErrorBoundary>
+              }
               live={state.live}
             />
             <main ref={viewArea} id="view" className={fill ? "view view-fill" : "view"} data-focus-region="">
@@ -181,7 +188,9 @@ export function MainShell({ hub, state, api, kv, requests }: MainShellProps) {
                 <View {...inputs} />
               </ErrorBoundary>
             </main>
-            <ActionBar />
+            <ErrorBoundary name="the undo bar" className="inline">
+              <ActionBar />
+            </ErrorBoundary>
           </div>
           {paletteOpen ? <CommandPalette hub={hub} onClose={closePalette} /> : null}
         </div>
