@@ -15,6 +15,7 @@ export { Segmented, type SegmentedOption, type SegmentedProps } from "./Segmente
 export { shellApiSources, useApi, type ApiSources } from "./use-api";
 export { useDebounced } from "./use-debounced";
 export { useDraft, useDraftSlot, type Draft, type DraftSlot } from "./use-draft";
+export { useLatest } from "./use-latest";
 export { useLock, type Lock } from "./use-lock";
 export { useQuery, type QueryState } from "./use-query";
 export { useReconnections } from "./use-reconnections";

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
@@ -124,6 +124,21 @@ describe("ReminderBell and ReminderPanel", () => {
     await user.click(screen.getByRole("button", { name: "Save" }));
     await vi.waitFor(() => expect(api.updateReminder).toHaveBeenCalled());
     expect((screen.getByLabelText("When") as HTMLInputElement).value).toBe("2026-12-18T08:00");
+  });
+
+  it("a time typed while the save runs keeps the form, to be saved too", async () => {
+    const api = fakeApi();
+    const running = deferred<Reminder>();
+    api.updateReminder.mockReturnValueOnce(running.promise);
+    renderWithActions(<ReminderPanel reminder={reminder({ fireAt })} now={now} />, api);
+    const user = userEvent.setup();
+    await user.click(screen.getByRole("button", { name: "🕒 Change time" }));
+    const field = screen.getByLabelText("When") as HTMLInputElement;
+    fireEvent.change(field, { target: { value: "2026-12-18T08:00" } });
+    await user.click(screen.getByRole("button", { name: "Save" }));
+    fireEvent.change(field, { target: { value: "2026-12-18T09:30" } });
+    await act(async () => running.resolve(reminder()));
+    expect((screen.getByLabelText("When") as HTMLInputElement).value).toBe("2026-12-18T09:30");
   });
 
   it("offers a waiting reminder no level or call choice, but cancelling it", async () => {

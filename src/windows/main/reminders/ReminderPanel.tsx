@@ -4,7 +4,7 @@ import { strings } from "../../../shared/strings";
 import { type Change, useAction, useKeptState } from "../context";
 import { isWaitingReminder, relativeWhen, toLocalInput } from "../../../shared/lists";
 import { fromLocalInput } from "./local-time";
-import { useLock } from "../../../shared/ui";
+import { useLatest, useLock } from "../../../shared/ui";
 
 export interface ReminderPanelProps {
   reminder: Reminder;
@@ -80,11 +80,15 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
     if (!(await change((api) => api.updateReminder(reminder.id, { call })))) setChosenCall(null);
   };
   const fireAt = fromLocalInput(timeText);
+  // The time as typed last: one typed while a save runs is not what it saved.
+  const typed = useLatest(timeText);
   const saveTime = async (event: FormEvent) => {
     event.preventDefault();
     if (fireAt === null || busy) return;
-    // A failure keeps the form and the typed time.
-    if (await change((api) => api.updateReminder(reminder.id, { fireAt }))) setEditing(false);
+    const sent = timeText;
+    // A failure keeps the form and the typed time; so does a time typed while it was saved.
+    if ((await change((api) => api.updateReminder(reminder.id, { fireAt }))) && typed.current === sent)
+      setEditing(false);
   };
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key === "Escape" && onClose) {

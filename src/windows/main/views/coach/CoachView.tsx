@@ -4,7 +4,7 @@ import type { ChatReply } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { storageKeys } from "../../../../shared/platform/kv-store";
 import { notSavedText } from "../../../../shared/hub-rpc";
-import { useDraft, useLock, useQuery, useReconnections } from "../../../../shared/ui";
+import { useDraft, useLatest, useLock, useQuery, useReconnections } from "../../../../shared/ui";
 import { LoadState, type ViewProps } from "../../context";
 import { ViewIntro } from "../braindump/ViewIntro";
 import { ChatMessages } from "./ChatMessages";
@@ -90,8 +90,7 @@ export function CoachView({ api, state, onChanged, coachMessage, onCoachMessageS
     if (typed) unsent(text);
     else if (inputNow.current.trim() === "") setInput(text);
   };
-  const inputNow = useRef(input);
-  inputNow.current = input;
+  const inputNow = useLatest(input);
 
   // A question handed over goes out once the coach is free; it leaves the queue only when it went.
   // biome-ignore lint/correctness/useExhaustiveDependencies: a question goes out when it is handed over or the coach is free

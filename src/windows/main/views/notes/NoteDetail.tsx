@@ -1,11 +1,11 @@
-import { useEffect, useId, useRef, useState } from "react";
+import { useEffect, useId, useState } from "react";
 import { noteTitle } from "../../../../shared/lists";
 import type { Note } from "../../../../shared/model";
 import { draftBook } from "../../../../shared/platform/drafts";
 import type { KvStore } from "../../../../shared/platform/kv-store";
 import { strings } from "../../../../shared/strings";
 import { useAction } from "../../context";
-import { useLock } from "../../../../shared/ui";
+import { useLatest, useLock } from "../../../../shared/ui";
 import { freshDraft, keepNoteDraft, type NoteDraft, notePatch, readNoteDraft } from "./note-edit";
 
 export interface NoteDetailProps {
@@ -34,8 +34,7 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
 
   const update = (fields: Partial<NoteDraft>) => setDraft((d) => ({ ...d, ...fields }));
   // The texts as typed last: what is typed while a save runs is not what it saved.
-  const latest = useRef(draft);
-  latest.current = draft;
+  const latest = useLatest(draft);
 
   const save = () => {
     const saving = draft;

@@ -4,7 +4,7 @@ import type { Task } from "../../../../shared/model";
 import { strings } from "../../../../shared/strings";
 import { useAction, useKeptState } from "../../context";
 import { fromLocalInput } from "../../reminders";
-import { useLock } from "../../../../shared/ui";
+import { useLatest, useLock } from "../../../../shared/ui";
 
 export interface TaskRowEditorProps {
   task: Task;
@@ -30,14 +30,20 @@ export function TaskRowEditor({ task, onClose }: TaskRowEditorProps) {
   const scheduledAt = time === "" ? null : fromLocalInput(time);
   const valid = title.trim() !== "" && (time === "" || scheduledAt !== null);
 
+  // What is typed last: typing on while a save runs is not what it saved.
+  const latest = useLatest({ title, time });
+
   const save = (event: FormEvent) => {
     event.preventDefault();
     if (!valid) return;
+    const saving = { title, time };
     void run(async () => {
       const saved = await performAction((api) =>
-        api.updateTask(task.id, { title: title.trim(), scheduledAt }),
+        api.updateTask(task.id, { title: saving.title.trim(), scheduledAt }),
       );
-      if (saved) onClose();
+      // Saved: the row comes back, unless the user typed on meanwhile; that stays to be saved.
+      const now = latest.current;
+      if (saved && now.title === saving.title && now.time === saving.time) onClose();
     });
   };
 

@@ -256,6 +256,30 @@ describe("a row", () => {
     expect(screen.queryByRole("textbox", { name: "Title" })).toBeNull();
   });
 
+  it("what is typed in the inline editor while its save runs stays in it, to be saved too", async () => {
+    const api = fakeServer([task(1, { title: "Pay rent", scheduledAt: null })]);
+    let release: () => void = () => undefined;
+    api.updateTask.mockImplementationOnce(async () => {
+      await new Promise<void>((done) => (release = done));
+      return {};
+    });
+    show(api);
+    await screen.findByRole("button", { name: "Pay rent" });
+    await userEvent.click(within(rowOf("Pay rent")).getByRole("button", { name: "Edit" }));
+    const title = screen.getByRole("textbox", { name: "Title" }) as HTMLInputElement;
+    await userEvent.type(title, " today");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    await userEvent.type(title, " by noon");
+    await act(async () => release());
+    expect(screen.getByRole("textbox", { name: "Title" })).toHaveProperty("value", "Pay rent today by noon");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    expect(api.updateTask).toHaveBeenLastCalledWith(ulid(1), {
+      title: "Pay rent today by noon",
+      scheduledAt: null,
+    });
+    await waitFor(() => expect(screen.queryByRole("textbox", { name: "Title" })).toBeNull());
+  });
+
   it("the editor and an open reminder panel stay open with what is typed when the row moves to another group", async () => {
     const halfPast = (hours: number) => new Date(2026, 11, 16, hours, 30).toISOString();
     const api = fakeServer(
