@@ -80,7 +80,7 @@ async function texts(app: Korvane): Promise<Dictionary> {
   return dictionaries[(await app.hubState()).locale as Locale];
 }
 
-async function openView(app: Korvane, view: "tasks" | "notes" | "today") {
+async function openView(app: Korvane, view: "tasks" | "notes" | "today" | "home") {
   await app.hubCall("openMain", { view });
   await app.waitShown("main");
   await app.switchTo("main");
@@ -297,6 +297,23 @@ describe("the server away and back", () => {
                 async () =>
                   (await page.has(app, ".notif-panel .load-state", t.loadFailed)) &&
                   (await page.has(app, ".fit-in-card .load-state", t.loadFailed)) &&
+                  (await page.text(app, ".offline-notice")) === t.offlineNotice,
+              );
+            },
+          },
+          {
+            // The home view: no card claims a clear day, and the focus card offers no start.
+            name: "home-not-loaded",
+            prepare: async (locale) => {
+              const t = dictionaries[locale];
+              await app.execute("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));");
+              await openView(app, "home");
+              await page.reload(app, ".home-view");
+              await eventually(
+                "the home view's failures",
+                async () =>
+                  (await page.text(app, ".focus-card-failed")) === t.loadFailed &&
+                  (await page.has(app, ".home-view .load-state", t.loadFailed)) &&
                   (await page.text(app, ".offline-notice")) === t.offlineNotice,
               );
             },
