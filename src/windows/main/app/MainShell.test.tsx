@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { type MutableRefObject, useRef } from "react";
+import { type MutableRefObject, type ReactNode, useRef } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { HubState, MainRequest } from "../../../shared/hub-rpc";
 import { createKvStore, type KvStore } from "../../../shared/platform/kv-store";
@@ -33,45 +33,30 @@ vi.mock("../views/today", () => ({
   },
 }));
 
-// Parts of the window that throw while rendering when their flag is set.
-const fails = { bell: false, sidebar: false, palette: false, bar: false };
-vi.mock("./bell-slot", async (importOriginal) => {
-  const real = await importOriginal<typeof import("./bell-slot")>();
-  return {
-    BellSlot: (props: Parameters<typeof real.BellSlot>[0]) => {
-      if (fails.bell) throw new Error("the bell broke");
-      return <real.BellSlot {...props} />;
-    },
-  };
+// Parts of the window that throw while rendering when their flag is set; otherwise the real part.
+const { fails, breakable } = vi.hoisted(() => {
+  const fails = { bell: false, sidebar: false, palette: false, bar: false };
+  const breakable =
+    <P,>(part: keyof typeof fails, real: (props: P) => ReactNode) =>
+    (props: P) => {
+      if (fails[part]) throw new Error(`the ${part} broke`);
+      return real(props);
+    };
+  return { fails, breakable };
 });
-vi.mock("./Sidebar", async (importOriginal) => {
-  const real = await importOriginal<typeof import("./Sidebar")>();
-  return {
-    Sidebar: (props: Parameters<typeof real.Sidebar>[0]) => {
-      if (fails.sidebar) throw new Error("the sidebar broke");
-      return <real.Sidebar {...props} />;
-    },
-  };
-});
+vi.mock("./bell-slot", async (importOriginal) => ({
+  BellSlot: breakable("bell", (await importOriginal<typeof import("./bell-slot")>()).BellSlot),
+}));
+vi.mock("./Sidebar", async (importOriginal) => ({
+  Sidebar: breakable("sidebar", (await importOriginal<typeof import("./Sidebar")>()).Sidebar),
+}));
 vi.mock("../../../shared/command", async (importOriginal) => {
   const real = await importOriginal<typeof import("../../../shared/command")>();
-  return {
-    ...real,
-    CommandBox: (props: Parameters<typeof real.CommandBox>[0]) => {
-      if (fails.palette) throw new Error("the command line broke");
-      return <real.CommandBox {...props} />;
-    },
-  };
+  return { ...real, CommandBox: breakable("palette", real.CommandBox) };
 });
 vi.mock("../context", async (importOriginal) => {
   const real = await importOriginal<typeof import("../context")>();
-  return {
-    ...real,
-    ActionBar: () => {
-      if (fails.bar) throw new Error("the undo bar broke");
-      return <real.ActionBar />;
-    },
-  };
+  return { ...real, ActionBar: breakable("bar", real.ActionBar) };
 });
 
 // The break-down panel has its own tests; here only its place matters.

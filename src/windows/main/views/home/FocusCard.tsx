@@ -99,7 +99,9 @@ export function FocusCard({ current, nowNext }: FocusCardProps) {
           </div>
         </>
       )}
-      <LiveText className="muted load-state focus-card-failed">{unknown ? strings.loadFailed : null}</LiveText>
+      <LiveText className="muted load-state focus-card-failed">
+        {unknown ? strings.loadFailed : null}
+      </LiveText>
     </Card>
   );
 }

@@ -61,6 +61,20 @@ function show(api: ReturnType<typeof fakeServer>, nowNext: NowNext | null = null
 }
 
 const card = (name: string) => screen.getByRole("region", { name });
+/** A summary whose now item is the task "Write the report" with this estimate. */
+const reportNow = (estimateMin: number | null) =>
+  ({
+    now: {
+      kind: "task",
+      id: task(3).id,
+      title: "Write the report",
+      startsAt: null,
+      leaveAt: null,
+      estimateMin,
+    },
+    next: null,
+    focus: null,
+  }) as NowNext;
 
 describe("the home view", () => {
   it("greets by name and shows each card's empty text when the lists are empty", async () => {
@@ -172,20 +186,8 @@ describe("the home view", () => {
   });
 
   it("the focus card starts only on a task, with its estimate among the lengths and 25 chosen", async () => {
-    const nowTask = {
-      now: {
-        kind: "task",
-        id: task(3).id,
-        title: "Write the report",
-        startsAt: null,
-        leaveAt: null,
-        estimateMin: 30,
-      },
-      next: null,
-      focus: null,
-    } as NowNext;
     const api = fakeServer();
-    const { navigation } = show(api, nowTask);
+    const { navigation } = show(api, reportNow(30));
     const focus = card("Focus Session");
     const lengths = within(focus).getAllByRole("radio");
     expect(lengths.map((r) => r.textContent)).toEqual(["30 min (estimate)", "15 min", "25 min", "45 min"]);
@@ -228,19 +230,7 @@ describe("the home view", () => {
   });
 
   it("the focus card whose session could not be loaded says so instead of offering a start", async () => {
-    const nowTask = {
-      now: {
-        kind: "task",
-        id: task(3).id,
-        title: "Write the report",
-        startsAt: null,
-        leaveAt: null,
-        estimateMin: null,
-      },
-      next: null,
-      focus: null,
-    } as NowNext;
-    show(fakeServer({ focusCurrent: vi.fn(failing) }), nowTask);
+    show(fakeServer({ focusCurrent: vi.fn(failing) }), reportNow(null));
     const focus = card("Focus Session");
     expect(await within(focus).findByText("Couldn’t load.")).toBeTruthy();
     expect(within(focus).queryByRole("button", { name: /Start/ })).toBeNull();
