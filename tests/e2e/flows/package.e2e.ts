@@ -32,7 +32,9 @@ function desktopEntry(file: string): Map<string, string> {
 describe("the Debian package", () => {
   let scratch = "";
   let deb = "";
-  // What lintian reports (errors and warnings: one tag a line), started once the package is built.
+  // What lintian reports, one tag a line: every level, down to the informational, pedantic and
+  // experimental tags (unhardened or unstripped programs are among them). Started once the
+  // package is built.
   let lintian: Promise<string> = Promise.resolve("");
   const root = () => path.join(scratch, "root");
   const installed = (file: string) => path.join(root(), file);
@@ -48,7 +50,7 @@ describe("the Debian package", () => {
     const debs = fs.readdirSync(scratch).filter((name) => name.endsWith(".deb"));
     expect(debs).toHaveLength(1);
     deb = path.join(scratch, debs[0]!);
-    lintian = run("lintian", ["--fail-on", "none", deb], { timeout: 180_000 });
+    lintian = run("lintian", ["-EIL", "+pedantic", "--fail-on", "none", deb], { timeout: 180_000 });
     lintian.catch(() => undefined); // awaited by its test
     await unpack();
   }, 180_000);
