@@ -132,6 +132,26 @@ describe("the Debian package", () => {
     expect(changelog).toBe(`korvane (${version}) stable; urgency=medium`);
   });
 
+  test("the manual page's ENVIRONMENT names every variable the program reads, and it asks for no X11 display", async () => {
+    const page = await run("zcat", [installed("usr/share/man/man1/korvane.1.gz")]);
+    const environment = /^\.SH ENVIRONMENT\n([\s\S]*?)^\.SH /m.exec(page)![1]!;
+    const sources = (folder: string): string[] =>
+      fs
+        .readdirSync(folder, { withFileTypes: true, recursive: true })
+        .filter((entry) => entry.isFile() && /\.(cpp|hpp)$/.test(entry.name))
+        .map((entry) => fs.readFileSync(path.join(entry.parentPath, entry.name), "utf8"));
+    const read = new Set(
+      sources(path.join(repoRoot, "native/src")).flatMap((text) =>
+        [...text.matchAll(/\b(?:getenv|variable)\("([A-Z_]+)"\)/g)].map((match) => match[1]!),
+      ),
+    );
+    expect([...read]).toEqual(
+      expect.arrayContaining(["DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "GDK_BACKEND"]),
+    );
+    for (const name of read) expect(environment, name).toMatch(new RegExp(`\\b${name}\\b`));
+    expect(page).not.toMatch(/needs an X11 display/);
+  });
+
   test("the menu entry and the description pass the desktop's validators and carry the branding", async () => {
     const entryFile = installed(`usr/share/applications/${appId}.desktop`);
     const metainfoFile = installed(`usr/share/metainfo/${appId}.metainfo.xml`);
