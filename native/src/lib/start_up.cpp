@@ -127,7 +127,7 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
   auto context = build_context_on_thread(generated::build_context);
   auto application = std::move(*builder).build(std::move(context));
   if (!application) fail("error while running the desktop app: " + application.error().message);
-  if (linux_desktop::running_on_wayland_display()) std::cerr << linux_desktop::kWaylandDisplayNotice << "\n";
+  if (linux_desktop::running_on_wayland_display()) std::cerr << linux_desktop::wayland_display_notice(session) << "\n";
   (*application)->run();
   __builtin_unreachable();  // run() ends the process itself
 }

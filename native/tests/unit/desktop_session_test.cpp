@@ -28,5 +28,36 @@ TEST(DesktopSession, AWaylandSessionWithAnXDisplayRunsTheWindowsOnX11UnlessTheUs
   }
 }
 
+TEST(DesktopSession, TheNoticeOnWaylandSaysWhyTheWindowsAreThere) {
+  struct Case {
+    const char* what;
+    SessionEnvironment session;
+    const char* why;
+  };
+  for (const auto& c : {
+           Case{"no Xwayland",
+                {"wayland", "wayland-0", "", ""},
+                "Korvane runs on Wayland without an X display (Xwayland), so the desktop places its windows: "},
+           Case{"no Xwayland and the user chose Wayland",
+                {"wayland", "wayland-0", "", "wayland"},
+                "Korvane runs on Wayland without an X display (Xwayland), so the desktop places its windows: "},
+           Case{"the user chose Wayland",
+                {"wayland", "wayland-0", ":0", "wayland"},
+                "Korvane runs on Wayland itself, not on the X display :0, as GDK_BACKEND=wayland asks, so the desktop "
+                "places its windows: "},
+           Case{"the user chose Wayland first",
+                {"", "wayland-1", ":1", "wayland,x11"},
+                "Korvane runs on Wayland itself, not on the X display :1, as GDK_BACKEND=wayland,x11 asks, so the "
+                "desktop places its windows: "},
+           Case{"the X display did not open",
+                {"wayland", "wayland-0", ":9", ""},
+                "Korvane runs on Wayland itself: the X display :9 did not open, so the desktop places its windows: "},
+       }) {
+    auto notice = wayland_display_notice(c.session);
+    EXPECT_TRUE(notice.starts_with(c.why)) << c.what << ": " << notice;
+    EXPECT_TRUE(notice.find("window positions are not remembered") != std::string::npos) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::platform::linux_desktop

@@ -119,7 +119,7 @@ describe("a first start, signed out", () => {
       expect((await app.x11Windows()).map((w) => w.label)).toEqual(
         expect.arrayContaining(["main", "widget"]),
       );
-      expect(app.stderr()).not.toContain("Korvane runs on Wayland without an X display");
+      expect(app.stderr()).not.toContain("Korvane runs on Wayland");
       // Weston offers no global shortcuts: the X11 hot key holds the capture shortcut, and the user hears why once.
       const notice = "Shift+Super+Space brings up quick capture only while a Korvane window has the focus: ";
       await eventually("the word on the capture shortcut", () => app.stderr().includes(notice));
@@ -143,8 +143,8 @@ describe("a first start, signed out", () => {
       });
       const stderr = () => fs.readFileSync(log, "utf8");
       try {
-        const notice =
-          "Korvane runs on Wayland without an X display (Xwayland), so the desktop places its windows";
+        // The X display is there: what keeps the windows off it is the user's own choice.
+        const notice = `Korvane runs on Wayland itself, not on the X display ${process.env.DISPLAY}, as GDK_BACKEND=wayland asks, so the desktop places its windows`;
         await eventually("the word on Wayland", () => stderr().includes(notice));
         // Neither the desktop nor X11 takes the shortcut here: both reasons, in the usual line.
         await eventually("the word on the capture shortcut", () =>

@@ -16,6 +16,11 @@ std::string variable(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// The first backend a GDK_BACKEND list names ("wayland" of "wayland,x11").
+std::string_view first_backend(std::string_view backends) {
+  return backends.substr(0, backends.find(','));
+}
+
 }  // namespace
 
 SessionEnvironment current_session_environment() {
@@ -44,6 +49,25 @@ bool running_on_wayland_display() {
 #else
   return false;
 #endif
+}
+
+std::string wayland_display_notice(const SessionEnvironment& session) {
+  std::string why;
+  std::string remedy;
+  if (session.x_display.empty()) {
+    why = "without an X display (Xwayland)";
+    remedy = "in a session with Xwayland";
+  } else if (first_backend(session.gdk_backend) == "wayland") {
+    why = "itself, not on the X display " + session.x_display + ", as GDK_BACKEND=" + session.gdk_backend + " asks";
+    remedy = "without GDK_BACKEND";
+  } else {
+    why = "itself: the X display " + session.x_display + " did not open";
+    remedy = "where its X display opens";
+  }
+  return "Korvane runs on Wayland " + why +
+         ", so the desktop places its windows: widgets open where the desktop puts them, cannot stay above or below "
+         "other windows, and window positions are not remembered. Start Korvane " +
+         remedy + " for all of these.";
 }
 
 }  // namespace korvane::platform::linux_desktop

@@ -32,10 +32,8 @@ void choose_display_backend(const SessionEnvironment& session);
 // True once GTK runs on a Wayland display (no Xwayland, or the user chose it).
 bool running_on_wayland_display();
 
-// Said once when the windows run on Wayland itself.
-inline constexpr std::string_view kWaylandDisplayNotice =
-    "Korvane runs on Wayland without an X display (Xwayland), so the desktop places its windows: widgets "
-    "open where the desktop puts them, cannot stay above or below other windows, and window positions are "
-    "not remembered. Start Korvane in a session with Xwayland for all of these.";
+// Said once when the windows run on Wayland itself: why (no X display, the user's
+// GDK_BACKEND, or an X display that did not open) and what the desktop then does.
+std::string wayland_display_notice(const SessionEnvironment& session);
 
 }  // namespace korvane::platform::linux_desktop
