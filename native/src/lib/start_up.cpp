@@ -57,13 +57,16 @@ std::unique_ptr<LoginItem> make_autostart_entry(const shell::AppContext& context
 
 // On a Wayland session the desktop's shortcut portal, else (or where it fails) the
 // X11 hot key, which under Xwayland hears the keys only while one of our windows
-// has the focus.
+// has the focus. The portal knows the program by its identifier, the name of its
+// desktop entry.
 std::unique_ptr<HotKeyBackend> make_hot_keys(const linux_desktop::SessionEnvironment& session) {
   auto x11 = std::make_unique<linux_desktop::X11HotKeys>();
   if (!linux_desktop::is_wayland_session(session)) return x11;
-  auto portal = std::make_unique<linux_desktop::PortalGlobalShortcuts>([](const Shortcut&) {
-    return linux_desktop::PortalShortcut{"quick-capture", "Quick capture"};
-  });
+  auto portal = std::make_unique<linux_desktop::PortalGlobalShortcuts>(
+      [](const Shortcut&) {
+        return linux_desktop::PortalShortcut{"quick-capture", "Quick capture"};
+      },
+      KORVANE_APP_IDENTIFIER);
   return std::make_unique<FallbackHotKeys>(std::move(portal), std::move(x11), [](const Shortcut&, const Error& why) {
     std::cerr << capture_shortcut_fallback_notice(why) << "\n";
   });

@@ -214,7 +214,8 @@ TEST_F(KorvanePages, TheShortcutShowsCaptureCentredAndTellsItsPage) {
 }
 
 // A Wayland session (its X display is the test session's Xvfb) whose desktop portal
-// is a stand-in: it binds the capture shortcut, or declines as a user may.
+// is a stand-in, as current portals are: it binds the capture shortcut for a program
+// that registered its app id, or declines as a user may.
 class KorvaneOnWayland : public Korvane {
  protected:
   void start_with_portal(unsigned bind_response) {
@@ -236,6 +237,8 @@ TEST_F(KorvaneOnWayland, TheShortcutIsBoundThroughThePortalAndAHeldPressBringsCa
   ASSERT_EQ(bound.size(), 1u);
   EXPECT_EQ(bound[0].preferred_trigger, "SHIFT+LOGO+space");
   EXPECT_EQ(bound[0].description, "Quick capture");
+  // Named as its desktop entry, which the current portal asks of a program outside a sandbox.
+  EXPECT_EQ(portal->registered(), std::vector<std::string>{"com.zelto.korvane"});
 
   ASSERT_TRUE(driver->switch_to_label("capture"));
   driver->execute(

@@ -20,12 +20,15 @@ using testing::unique_test_name;
 constexpr Shortcut kCapture = shell::services::make_shortcut(
     shell::services::modifiers::kShift | shell::services::modifiers::kSuper, shell::services::keys::kSpace);
 
-PortalShortcut describe(const Shortcut&) {
-  return {"quick-capture", "Quick capture"};
+constexpr const char* kAppId = "org.korvane.test.App";
+
+PortalShortcut describe(const Shortcut& shortcut) {
+  if (shortcut == kCapture) return {"quick-capture", "Quick capture"};
+  return {"shortcut-" + std::to_string(shortcut.id), "Another"};
 }
 
 struct Client {
-  explicit Client(const std::string& portal) : shortcuts(describe, portal) {
+  explicit Client(const std::string& portal) : shortcuts(describe, kAppId, portal) {
     shortcuts.set_listener([this](const Shortcut& shortcut, ShortcutState state) {
       EXPECT_EQ(shortcut, kCapture);
       heard.push_back(state);
@@ -105,6 +108,75 @@ TEST(PortalGlobalShortcuts, ActivationsFromAnotherProgramAreNotHeard) {
                            g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)));
   spin_until([] { return false; }, 200);
   EXPECT_TRUE(client.heard.empty());
+}
+
+TEST(PortalGlobalShortcuts, NamesItselfThroughTheRegistryBeforeItsFirstPortalCallWhereThereIsOne) {
+  using Registry = FakeGlobalShortcutsPortal::Registry;
+  struct Case {
+    const char* what;
+    Registry registry;
+    bool portal_read_first;  // on GIO's shared connection, as GTK reads the desktop's settings
+    std::vector<std::string> registered;
+    const char* refusal;  // none when granted
+  };
+  for (const auto& c : {
+           Case{"a current portal", Registry::Required, false, {kAppId}, nullptr},
+           Case{"the program's shared connection spoke to the portal first",
+                Registry::Required,
+                true,
+                {kAppId},
+                nullptr},
+           Case{"an older portal, without the registry", Registry::Missing, false, {}, nullptr},
+           Case{"a portal that will not register the program",
+                Registry::Refuses,
+                false,
+                {},
+                "the desktop's shortcut service failed: An app id is required (registering as org.korvane.test.App: "
+                "Could not register app ID: not a host app)"},
+       }) {
+    auto name = unique_test_name("Portal");
+    FakeGlobalShortcutsPortal portal(name, 0, c.registry);
+    ASSERT_TRUE(portal.owns_name()) << c.what;
+    // Kept while the client runs: the last reference gone, GIO would make a new shared connection.
+    GObjectPtr<GDBusConnection> shared;
+    if (c.portal_read_first) {
+      GErrorSlot error;
+      shared = adopt(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+      ASSERT_TRUE(shared) << error.message();
+      GVariantPtr version(g_dbus_connection_call_sync(
+          shared.get(), name.c_str(), "/org/freedesktop/portal/desktop", "org.freedesktop.DBus.Properties", "Get",
+          g_variant_new("(ss)", "org.freedesktop.portal.GlobalShortcuts", "version"), nullptr, G_DBUS_CALL_FLAGS_NONE,
+          -1, nullptr, error.out()));
+      ASSERT_TRUE(version) << error.message();
+    }
+    Client client(name);
+    auto granted = client.grab();
+    ASSERT_TRUE(granted.has_value()) << c.what;
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(granted->ok()) << c.what << ": " << (granted->ok() ? "" : granted->error().message);
+      EXPECT_EQ(portal.bound().size(), 1u) << c.what;
+    } else {
+      ASSERT_FALSE(granted->ok()) << c.what;
+      EXPECT_EQ(granted->error().message, c.refusal) << c.what;
+    }
+    EXPECT_EQ(portal.registered(), c.registered) << c.what;
+  }
+}
+
+TEST(PortalGlobalShortcuts, ShortcutsAskedForTogetherWaitForOneRegistration) {
+  auto name = unique_test_name("Portal");
+  FakeGlobalShortcutsPortal portal(name);
+  Client client(name);
+  constexpr Shortcut kOther =
+      shell::services::make_shortcut(shell::services::modifiers::kControl, shell::services::keys::kSpace);
+  std::vector<Result<void>> outcomes;
+  for (const auto& shortcut : {kCapture, kOther}) {
+    client.shortcuts.grab(shortcut, [&](Result<void> result) { outcomes.push_back(std::move(result)); });
+  }
+  ASSERT_TRUE(spin_until([&] { return outcomes.size() == 2; }));
+  for (const auto& outcome : outcomes) EXPECT_TRUE(outcome.ok()) << (outcome.ok() ? "" : outcome.error().message);
+  EXPECT_EQ(portal.bound().size(), 2u);
+  EXPECT_EQ(portal.registered(), std::vector<std::string>{kAppId});
 }
 
 TEST(PortalGlobalShortcuts, FailsWithAReasonWhereThePortalIsMissingOrDeclines) {

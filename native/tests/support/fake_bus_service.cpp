@@ -137,10 +137,10 @@ void FakeBusService::on_method(GDBusConnection*, const char* sender, const char*
   }
 }
 
-GVariant* FakeBusService::on_property(GDBusConnection*, const char*, const char*, const char* interface,
+GVariant* FakeBusService::on_property(GDBusConnection*, const char* sender, const char*, const char* interface,
                                       const char* name, GError** error, gpointer data) {
   auto& self = *static_cast<FakeBusService*>(data);
-  GVariant* value = self.property_ ? self.property_(interface, name) : nullptr;
+  GVariant* value = self.property_ ? self.property_(sender, interface, name) : nullptr;
   if (value == nullptr) g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "no property %s", name);
   return value;
 }

@@ -32,8 +32,9 @@ class FakeBusService {
  public:
   // The reply's parameters (a floating or owned tuple, or nullptr for none), or an error.
   using Answer = std::function<std::variant<GVariant*, BusError>(FakeBusService& service, const BusCall& call)>;
-  // A property's value (floating or owned), or nullptr for none.
-  using Property = std::function<GVariant*(const std::string& interface, const std::string& name)>;
+  // A property's value (floating or owned), or nullptr for none; `sender` is the reader's unique name.
+  using Property =
+      std::function<GVariant*(const std::string& sender, const std::string& interface, const std::string& name)>;
 
   FakeBusService(std::string bus_name, std::string object_path, std::string introspection, Answer answer,
                  Property property = nullptr);
@@ -57,8 +58,8 @@ class FakeBusService {
   void serve();
   static void on_method(GDBusConnection*, const char* sender, const char* path, const char* interface,
                         const char* method, GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
-  static GVariant* on_property(GDBusConnection*, const char*, const char*, const char* interface, const char* name,
-                               GError** error, gpointer self);
+  static GVariant* on_property(GDBusConnection*, const char* sender, const char*, const char* interface,
+                               const char* name, GError** error, gpointer self);
 
   std::string bus_name_, object_path_, introspection_;
   Answer answer_;

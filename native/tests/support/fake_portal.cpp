@@ -9,8 +9,18 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kInterface = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 
-constexpr const char* kIntrospection = R"xml(
-<node>
+constexpr const char* kRegistryInterface = "org.freedesktop.host.portal.Registry";
+
+constexpr const char* kRegistryIntrospection = R"xml(
+  <interface name="org.freedesktop.host.portal.Registry">
+    <method name="Register">
+      <arg type="s" name="app_id" direction="in"/>
+      <arg type="a{sv}" name="options" direction="in"/>
+    </method>
+    <property name="version" type="u" access="read"/>
+  </interface>)xml";
+
+constexpr const char* kShortcutsIntrospection = R"xml(
   <interface name="org.freedesktop.portal.GlobalShortcuts">
     <method name="CreateSession">
       <arg type="a{sv}" name="options" direction="in"/>
@@ -32,8 +42,12 @@ constexpr const char* kIntrospection = R"xml(
       <arg type="t" name="timestamp"/><arg type="a{sv}" name="options"/>
     </signal>
     <property name="version" type="u" access="read"/>
-  </interface>
-</node>)xml";
+  </interface>)xml";
+
+std::string introspection(FakeGlobalShortcutsPortal::Registry registry) {
+  bool has_registry = registry != FakeGlobalShortcutsPortal::Registry::Missing;
+  return std::string("<node>") + kShortcutsIntrospection + (has_registry ? kRegistryIntrospection : "") + "</node>";
+}
 
 std::string option(GVariant* options, const char* key) {
   const char* value = nullptr;
@@ -52,21 +66,53 @@ GVariant* response(unsigned code, GVariant* results) {
 
 }  // namespace
 
-FakeGlobalShortcutsPortal::FakeGlobalShortcutsPortal(std::string bus_name, unsigned bind_response)
+FakeGlobalShortcutsPortal::FakeGlobalShortcutsPortal(std::string bus_name, unsigned bind_response, Registry registry)
     : bind_response_(bind_response),
+      registry_(registry),
       service_(
-          std::move(bus_name), kPortalPath, kIntrospection,
+          std::move(bus_name), kPortalPath, introspection(registry),
           [this](FakeBusService& service, const BusCall& call) { return answer(service, call); },
-          [](const std::string&, const std::string& name) -> GVariant* {
+          [this](const std::string& sender, const std::string& interface, const std::string& name) -> GVariant* {
+            if (interface == kInterface) touched_by(sender);
             return name == "version" ? g_variant_new_uint32(1) : nullptr;
           }) {}
+
+void FakeGlobalShortcutsPortal::touched_by(const std::string& sender) {
+  std::lock_guard lock(mutex_);
+  known_.insert(sender);
+}
+
+std::variant<GVariant*, BusError> FakeGlobalShortcutsPortal::register_app(const BusCall& call) {
+  const char* app_id = nullptr;
+  g_variant_get(call.parameters, "(&sa{sv})", &app_id, nullptr);
+  std::lock_guard lock(mutex_);
+  // The words of xdg-desktop-portal.
+  if (registry_ == Registry::Refuses) {
+    return BusError{"org.freedesktop.portal.Error.Failed", "Could not register app ID: not a host app"};
+  }
+  if (!known_.insert(call.sender).second) {
+    return BusError{"org.freedesktop.portal.Error.Failed",
+                    "Could not register app ID: Connection already associated with an application ID"};
+  }
+  app_ids_[call.sender] = app_id;
+  registered_.emplace_back(app_id);
+  return nullptr;
+}
 
 std::string FakeGlobalShortcutsPortal::request_path(const std::string& sender, GVariant* options) const {
   return std::string(kPortalPath) + "/request/" + sender_element(sender) + "/" + option(options, "handle_token");
 }
 
 std::variant<GVariant*, BusError> FakeGlobalShortcutsPortal::answer(FakeBusService& service, const BusCall& call) {
+  if (call.interface == kRegistryInterface) return register_app(call);
+  touched_by(call.sender);
   if (call.method == "CreateSession") {
+    if (registry_ != Registry::Missing) {
+      std::lock_guard lock(mutex_);
+      if (!app_ids_.contains(call.sender)) {
+        return BusError{"org.freedesktop.portal.Error.NotAllowed", "An app id is required"};
+      }
+    }
     GVariant* options = nullptr;
     g_variant_get(call.parameters, "(@a{sv})", &options);
     GVariantPtr owned(options);
@@ -122,6 +168,11 @@ std::variant<GVariant*, BusError> FakeGlobalShortcutsPortal::answer(FakeBusServi
 std::vector<FakeGlobalShortcutsPortal::Bound> FakeGlobalShortcutsPortal::bound() const {
   std::lock_guard lock(mutex_);
   return bound_;
+}
+
+std::vector<std::string> FakeGlobalShortcutsPortal::registered() const {
+  std::lock_guard lock(mutex_);
+  return registered_;
 }
 
 void FakeGlobalShortcutsPortal::signal(const Bound& shortcut, const char* name, guint64 delay) {

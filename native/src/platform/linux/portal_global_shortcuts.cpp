@@ -13,6 +13,7 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kShortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 constexpr const char* kSessionInterface = "org.freedesktop.portal.Session";
+constexpr const char* kRegistryInterface = "org.freedesktop.host.portal.Registry";
 // Repeats of a held key come far closer together than this (the portal's times are in ms).
 constexpr guint64 kRepeatsWithinMs = 1000;
 
@@ -97,15 +98,17 @@ struct PortalGlobalShortcuts::Binding {
   PortalShortcut shown;
   Granted done;
   GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-  enum class Step { Asking, Bound, Failed } step = Step::Asking;
+  // Waiting: for the registration, before anything is asked of the portal.
+  enum class Step { Waiting, Asking, Bound, Failed } step = Step::Waiting;
   std::string request;  // the request whose response is awaited
   std::string session;  // once the portal made it
 };
 
-PortalGlobalShortcuts::PortalGlobalShortcuts(Describe describe, std::string portal)
-    : describe_(std::move(describe)), portal_(std::move(portal)) {}
+PortalGlobalShortcuts::PortalGlobalShortcuts(Describe describe, std::string app_id, std::string portal)
+    : describe_(std::move(describe)), app_id_(std::move(app_id)), portal_(std::move(portal)) {}
 
 PortalGlobalShortcuts::~PortalGlobalShortcuts() {
+  g_cancellable_cancel(cancellable_.get());
   for (auto& binding : bindings_) close_session(*binding);
 }
 
@@ -113,11 +116,50 @@ void PortalGlobalShortcuts::grab(const Shortcut& shortcut, Granted done) {
   auto& binding =
       *bindings_.emplace_back(std::make_unique<Binding>(*this, shortcut, describe_(shortcut), std::move(done)));
   if (!bus_) {
-    auto bus = session_bus();
+    // GTK reads the desktop's settings through the portal on GIO's shared connection, which
+    // then could no longer register.
+    auto bus = own_session_bus();
     if (!bus) return fail(binding, bus.error());
     bus_ = std::move(*bus);
   }
-  // Whether the portal is there and offers global shortcuts; the bus starts it where it can.
+  switch (registration_) {
+    case Registration::NotAsked:
+      return register_app();
+    case Registration::Asking:
+      return;  // asked on when the registration has its answer
+    case Registration::Done:
+      return ask_version(binding);
+  }
+}
+
+void PortalGlobalShortcuts::register_app() {
+  registration_ = Registration::Asking;
+  // The bus starts the portal where it can.
+  g_dbus_connection_call(bus_.get(), portal_.c_str(), kPortalPath, kRegistryInterface, "Register",
+                         g_variant_new("(sa{sv})", app_id_.c_str(), nullptr), G_VARIANT_TYPE("()"),
+                         G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_registered, this);
+}
+
+void PortalGlobalShortcuts::on_registered(GObject* source, GAsyncResult* result, gpointer data) {
+  GErrorSlot error;
+  GVariantPtr reply;
+  if (!finish(source, result, reply, error)) return;
+  auto& self = *static_cast<PortalGlobalShortcuts*>(data);
+  self.registration_ = Registration::Done;
+  // A portal without the registry needs no app id; one that refused us (a sandbox names the
+  // program itself) may still make sessions: either way the portal's own answer tells.
+  if (!reply && !is_missing_service(error.get())) {
+    self.registration_error_ = "registering as " + self.app_id_ + ": " + bus_error_text(error.get());
+  }
+  // Each asks on in turn; a failure may end a binding, never remove one.
+  for (auto& binding : self.bindings_) {
+    if (binding->step == Binding::Step::Waiting) self.ask_version(*binding);
+  }
+}
+
+void PortalGlobalShortcuts::ask_version(Binding& binding) {
+  binding.step = Binding::Step::Asking;
+  // Whether the portal is there and offers global shortcuts.
   g_dbus_connection_call(bus_.get(), portal_.c_str(), kPortalPath, "org.freedesktop.DBus.Properties", "Get",
                          g_variant_new("(ss)", kShortcutsInterface, "version"), G_VARIANT_TYPE("(v)"),
                          G_DBUS_CALL_FLAGS_NONE, -1, binding.cancellable.get(), on_version, &binding);
@@ -214,7 +256,10 @@ void PortalGlobalShortcuts::on_request_sent(GObject* source, GAsyncResult* resul
   if (!finish(source, result, reply, error)) return;
   auto& binding = *static_cast<Binding*>(data);
   if (!reply) {
-    return binding.client.fail(binding, Error{"the desktop's shortcut service failed: " + bus_error_text(error.get())});
+    auto& self = binding.client;
+    std::string why = "the desktop's shortcut service failed: " + bus_error_text(error.get());
+    if (!self.registration_error_.empty()) why += " (" + self.registration_error_ + ")";
+    return self.fail(binding, Error{why});
   }
   const char* request = nullptr;
   g_variant_get(reply.get(), "(&o)", &request);

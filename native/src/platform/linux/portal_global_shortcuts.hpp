@@ -5,6 +5,12 @@
 // the user may choose another); its presses come as the portal's Activated and
 // Deactivated signals, heard only from the portal's own connection. A held key
 // acts once, as with the X11 hot key.
+//
+// Current portals make sessions only for a program with an app id; one outside a
+// sandbox names itself through the host registry (org.freedesktop.host.portal.Registry)
+// before its first portal call on that connection. So the client speaks to the portal
+// on a bus connection of its own, registers first, and goes on without where the
+// portal has no registry.
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,8 +40,9 @@ class PortalGlobalShortcuts final : public shell::services::HotKeyBackend {
  public:
   using Describe = std::function<PortalShortcut(const shell::services::Shortcut&)>;
 
+  // `app_id`: the name of the installed desktop entry, without ".desktop".
   // `portal`: the bus name of the portal (another only for tests).
-  explicit PortalGlobalShortcuts(Describe describe, std::string portal = std::string(kDesktopPortal));
+  PortalGlobalShortcuts(Describe describe, std::string app_id, std::string portal = std::string(kDesktopPortal));
   ~PortalGlobalShortcuts() override;
   PortalGlobalShortcuts(const PortalGlobalShortcuts&) = delete;
   PortalGlobalShortcuts& operator=(const PortalGlobalShortcuts&) = delete;
@@ -49,6 +56,7 @@ class PortalGlobalShortcuts final : public shell::services::HotKeyBackend {
  private:
   struct Binding;
 
+  static void on_registered(GObject* source, GAsyncResult* result, gpointer self);
   static void on_version(GObject* source, GAsyncResult* result, gpointer binding);
   static void on_owner(GObject* source, GAsyncResult* result, gpointer binding);
   static void on_request_sent(GObject* source, GAsyncResult* result, gpointer binding);
@@ -57,6 +65,8 @@ class PortalGlobalShortcuts final : public shell::services::HotKeyBackend {
   static void on_key(GDBusConnection* bus, const char* sender, const char* path, const char* interface,
                      const char* signal, GVariant* parameters, gpointer self);
 
+  void register_app();
+  void ask_version(Binding& binding);
   void listen_to(const std::string& owner);
   void create_session(Binding& binding);
   void bind(Binding& binding);
@@ -66,8 +76,12 @@ class PortalGlobalShortcuts final : public shell::services::HotKeyBackend {
   void close_session(Binding& binding);
 
   Describe describe_;
+  std::string app_id_;
   std::string portal_;
-  GObjectPtr<GDBusConnection> bus_;
+  GObjectPtr<GDBusConnection> bus_;  // ours alone: nothing else has called a portal on it
+  enum class Registration { NotAsked, Asking, Done } registration_ = Registration::NotAsked;
+  std::string registration_error_;  // why the registry refused, told if the portal then refuses too
+  GObjectPtr<GCancellable> cancellable_{g_cancellable_new()};  // the registration, ended with the client
   std::string owner_;  // the portal's unique name: requests go there, signals are heard only from it
   SignalSubscription responses_, activations_, deactivations_;
   std::vector<std::unique_ptr<Binding>> bindings_;

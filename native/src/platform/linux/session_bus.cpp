@@ -9,6 +9,19 @@ Result<GObjectPtr<GDBusConnection>> session_bus() {
   return adopt(bus);
 }
 
+Result<GObjectPtr<GDBusConnection>> own_session_bus() {
+  GErrorSlot error;
+  GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  if (!address) return Error{"no session bus: " + error.message()};
+  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+      address.get(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, error.out());
+  if (bus == nullptr) return Error{"no session bus: " + error.message()};
+  return adopt(bus);
+}
+
 std::string bus_error_text(const GError* error) {
   if (error == nullptr) return {};
   GErrorPtr copy(g_error_copy(error));

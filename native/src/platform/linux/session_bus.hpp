@@ -14,6 +14,10 @@ namespace korvane::platform::linux_desktop {
 // The session bus (GIO's shared connection), or why there is none.
 Result<GObjectPtr<GDBusConnection>> session_bus();
 
+// A connection to the session bus of the caller's own, with a unique name of its own, for
+// a service that tells its clients apart by their connection.
+Result<GObjectPtr<GDBusConnection>> own_session_bus();
+
 // The text of a failed bus call, as people read it ("The name ... was not provided
 // by any .service files").
 std::string bus_error_text(const GError* error);
