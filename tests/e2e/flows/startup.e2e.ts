@@ -11,6 +11,7 @@ import {
   eventually,
   pressKeys,
   runSession,
+  sleep,
   testDesktop,
   useKorvane,
   windowsOf,
@@ -154,6 +155,14 @@ describe("a first start, signed out", () => {
         );
         expect(stderr().split(notice)).toHaveLength(2);
         expect(await windowsOf(program.pid!)).toEqual([]);
+        // Headless Weston has no seat. GTK asks for the pointer only where the program has it
+        // centre a window, and draws a tray icon only where the program makes one: neither here.
+        // (Its own keymap lookups still complain of the missing seat.) The hub builds its widgets
+        // and status-bar icon within the first seconds; nothing tells a program without a driver when.
+        await sleep(3000);
+        expect(stderr()).not.toMatch(
+          /gdk_seat_get_pointer|gdk_device_get_position|gtk_widget_get_scale_factor/,
+        );
       } finally {
         await stopProcess(program.pid!);
       }

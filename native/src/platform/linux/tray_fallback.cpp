@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/linux/desktop_session.hpp"
+
 // GtkStatusIcon is deprecated, and is still what the older system tray takes.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
@@ -67,6 +69,9 @@ void on_popup_menu(GtkStatusIcon*, guint, guint, gpointer indicator) {
 }
 
 GtkStatusIcon* fallback(AppIndicator* indicator) {
+  // The older tray is an X11 one: on a Wayland display GTK's icon has nothing to draw into
+  // (and says so on every change); the indicator then waits for a StatusNotifier host.
+  if (running_on_wayland_display()) return nullptr;
   // Shown by GTK at once, unnamed: a name given now would rebuild its window.
   GtkStatusIcon* icon = gtk_status_icon_new();
   show_title(indicator, icon);

@@ -54,7 +54,12 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
   if (config.visible_on_all_workspaces) gtk_window_stick(window_);
   if (config.maximized) gtk_window_maximize(window_);
   if (config.fullscreen) gtk_window_fullscreen(window_);
-  if (config.center) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  // GTK centres on the monitor under the pointer, which it asks of the display's seat without
+  // looking: a desktop with no input at all (a headless Wayland one) has none, and places
+  // the window itself anyway.
+  if (config.center && gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window_))) != nullptr) {
+    gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+  }
   if (config.x && config.y) gtk_window_move(window_, logical(*config.x), logical(*config.y));
   if (config.transparent) {
     GdkScreen* screen = gtk_window_get_screen(window_);
