@@ -132,7 +132,7 @@ TEST(PortalGlobalShortcuts, NamesItselfThroughTheRegistryBeforeItsFirstPortalCal
                 false,
                 {},
                 "the desktop's shortcut service failed: An app id is required (registering as org.korvane.test.App: "
-                "Could not register app ID: not a host app)"},
+                "Could not register app ID: Can't manually register a Flatpak application)"},
        }) {
     auto name = unique_test_name("Portal");
     FakeGlobalShortcutsPortal portal(name, 0, c.registry);

@@ -88,7 +88,8 @@ std::variant<GVariant*, BusError> FakeGlobalShortcutsPortal::register_app(const 
   std::lock_guard lock(mutex_);
   // The words of xdg-desktop-portal.
   if (registry_ == Registry::Refuses) {
-    return BusError{"org.freedesktop.portal.Error.Failed", "Could not register app ID: not a host app"};
+    return BusError{"org.freedesktop.portal.Error.Failed",
+                    "Could not register app ID: Can't manually register a Flatpak application"};
   }
   if (!known_.insert(call.sender).second) {
     return BusError{"org.freedesktop.portal.Error.Failed",
