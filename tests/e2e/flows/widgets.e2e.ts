@@ -112,6 +112,11 @@ async function followCompositor(app: Korvane, composited: boolean) {
   }
 }
 
+// The open reminder's message is the strip's title in the gallery: an English one, then a Hebrew
+// one, each two lines long in the expanded strip.
+const englishAlert = "Water the plants on the balcony before the trip to Lisbon";
+const hebrewAlert = "להשקות את העציצים במרפסת ולהעביר את הבזיליקום לצל לפני הנסיעה לליסבון";
+
 // Weston composites every window itself; on the X server a compositing manager comes and goes.
 const alwaysComposited = testDesktop === "weston";
 const haveCompositor = !alwaysComposited && fs.existsSync(compositorProgram);
@@ -122,15 +127,18 @@ describe("widgets", () => {
 
   beforeAll(async () => {
     const { user, standIn } = korvane;
-    await standIn.createTask(user, "Call the bank about the card", {
+    await standIn.createTask(user, "Call the bank about the card before the trip to Lisbon", {
       scheduledAt: inToday(0.5),
       estimateMin: 20,
     });
     await standIn.createTask(user, "Pick up the dry cleaning", { scheduledAt: inToday(2) });
     await standIn.createTask(user, "Send the invoice", { scheduledAt: inToday(3) });
-    // No time of its own: the task for now, which the focus widget offers to start.
-    await standIn.createTask(user, "Reply to Dana's email", { estimateMin: 20 });
-    await standIn.fireReminder(user, { message: "Water the plants", level: "normal" });
+    // No time of its own: the task for now, which the focus widget offers to start. Its title, like
+    // the reminders' messages, takes two lines in the expanded strip, whose letters stay whole at both edges.
+    await standIn.createTask(user, "Reply to Dana's email about the weekend and the trip to Lisbon", {
+      estimateMin: 20,
+    });
+    await standIn.fireReminder(user, { message: englishAlert, level: "normal" });
     // A coloured desktop (a compositing manager paints its own grey one).
     await run("xsetroot", ["-solid", "#4a7fb0"]);
     fs.mkdirSync(galleryRoot, { recursive: true });
@@ -211,6 +219,39 @@ describe("widgets", () => {
       }
       if (startsCompositor) await stopCompositor();
     }
+
+    // A Hebrew title in every size, in both languages, on each desktop; in the last theme, which
+    // the moments below take too.
+    const theme = galleryThemes.at(-1)!;
+    const hebrew = await korvane.standIn.fireReminder(korvane.user, {
+      message: hebrewAlert,
+      level: "normal",
+    });
+    const stripTitle = async () => {
+      await app.switchTo(widgetLabel("nownext"));
+      return app.execute<string>("return document.querySelector('.strip-title')?.textContent ?? '';");
+    };
+    await eventually("the Hebrew title in the strip", async () => (await stripTitle()).includes(hebrewAlert));
+    for (const { startsCompositor, prefix } of desktops) {
+      if (startsCompositor) await startCompositor();
+      for (const locale of galleryLocales) {
+        await app.switchTo("main");
+        await app.hubCall("setLocale", locale);
+        await app.hubCall("setAppearance", { theme });
+        for (const size of widgetSizes) {
+          await app.switchTo("main");
+          await app.hubCall("setWidgets", allWidgets(size));
+          for (const kind of widgetKinds) await shows(app, kind, size, locale, theme);
+          await picture(`${prefix}-${size}-hebrew-title-${locale}-${theme}`);
+        }
+      }
+      if (startsCompositor) await stopCompositor();
+    }
+    await app.switchTo("main");
+    await app.hubCall("ack", hebrew.id, "done");
+    await eventually("the English title back in the strip", async () =>
+      (await stripTitle()).includes(englishAlert),
+    );
 
     // Two more moments of the strip and the focus widget: the reminder answered (the
     // task's buttons), then a focus running on the task.
