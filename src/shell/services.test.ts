@@ -9,7 +9,7 @@ import * as notification from "./notification";
 import { type FakeShell, installFakeShell } from "../testing/fake-shell";
 import * as websocket from "./websocket";
 import * as windows from "./window";
-import { saveWindowPositions } from "./window-state";
+import { arrangePlacedWindows, saveWindowPositions } from "./window-state";
 
 let shell: FakeShell | null = null;
 afterEach(() => {
@@ -99,6 +99,14 @@ const rows: [string, () => Promise<unknown>, string, Record<string, unknown>, un
     undefined,
   ],
   ["saveWindowPositions", () => saveWindowPositions(), "window_state.save", { flags: 2 }, null, undefined],
+  [
+    "arrangePlacedWindows",
+    () => arrangePlacedWindows("rtl"),
+    "window_state.arrange",
+    { direction: "rtl" },
+    null,
+    undefined,
+  ],
   ["autostart isEnabled", () => autostart.isEnabled(), "autostart.is_enabled", {}, false, false],
   ["autostart enable", () => autostart.enable(), "autostart.enable", {}, null, undefined],
   ["autostart disable", () => autostart.disable(), "autostart.disable", {}, null, undefined],

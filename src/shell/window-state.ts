@@ -9,3 +9,11 @@ const positionOnly = 2;
 export async function saveWindowPositions(): Promise<void> {
   await invoke("window_state.save", { flags: positionOnly });
 }
+
+/**
+ * Places again the windows the shell placed itself and that stand where it put them: stacked
+ * along the end edge of `direction`, around the windows placed elsewhere, off the main window.
+ */
+export async function arrangePlacedWindows(direction: "ltr" | "rtl"): Promise<void> {
+  await invoke("window_state.arrange", { direction });
+}

@@ -106,10 +106,12 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
           std::make_unique<SingleInstanceService>(std::make_unique<linux_desktop::UnixInstanceLock>(*runtime_root),
                                                   Handover{args, linux_desktop::current_directory()},
                                                   on_second_instance, [](int status) { std::exit(status); }))
-      .service(std::make_unique<WindowStateService>(
-          WindowStateSettings{
-              {"capture", "alert", "hub"}, state_flags::kPosition, std::string(kDefaultWindowStateFile), place_widget},
-          linux_desktop::config_root()))
+      .service(std::make_unique<WindowStateService>(WindowStateSettings{{"capture", "alert", "hub"},
+                                                                        state_flags::kPosition,
+                                                                        std::string(kDefaultWindowStateFile),
+                                                                        place_widget,
+                                                                        arrange_widgets},
+                                                    linux_desktop::config_root()))
       .service(std::make_unique<AutostartService>(make_autostart_entry))
       .service(std::make_unique<HttpService>(linux_desktop::data_root()))
       .service(std::make_unique<WebSocketService>())

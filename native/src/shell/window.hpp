@@ -52,11 +52,15 @@ class WindowEvent {
  public:
   enum class Kind { Created, CloseRequested, Moved, Destroyed };
 
-  explicit WindowEvent(Kind kind, PhysicalPosition position = {}) : kind_(kind), position_(position) {}
+  explicit WindowEvent(Kind kind, PhysicalPosition position = {}, bool with_new_size = false)
+      : kind_(kind), position_(position), with_new_size_(with_new_size) {}
 
   Kind kind() const { return kind_; }
   // The window's new outer position, for Moved.
   PhysicalPosition position() const { return position_; }
+  // For Moved: the move came with a size the shell asked for (the window system keeping
+  // the grown window on screen), not from someone moving the window.
+  bool with_new_size() const { return with_new_size_; }
 
   void prevent_close() { close_prevented_ = true; }
   bool close_prevented() const { return close_prevented_; }
@@ -64,6 +68,7 @@ class WindowEvent {
  private:
   Kind kind_;
   PhysicalPosition position_;
+  bool with_new_size_ = false;
   bool close_prevented_ = false;
 };
 

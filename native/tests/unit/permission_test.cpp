@@ -179,11 +179,13 @@ TEST(PermissionSet, TheConfiguredOperationsAreTheTableOfOperationsServiceByServi
   // the window's moved events and the screen's compositing, which the table's shell
   // carries as a message and events; and the opacity of a see-through window, which its
   // page set on itself there and which the shell applies to the whole window here; and the
-  // language of the engine's own texts and formats, which follows the pages' language here.
+  // language of the engine's own texts and formats, which follows the pages' language here;
+  // and the stacking again of the widgets the shell placed itself, after their sizes or the
+  // language changed.
   const std::vector<std::string> additions = {
       "websocket.close",          "window.listen_moved",        "window.unlisten_moved",
       "window.listen_composited", "window.unlisten_composited", "window.set_opacity",
-      "webview.set_language"};
+      "webview.set_language",     "window_state.arrange"};
 
   std::vector<std::string> expected = additions;
   for (const auto& [service, operations] : table) {

@@ -1,5 +1,6 @@
-// Where widgets go the first time they appear: the pure arithmetic, then the
-// program's choice of area, neighbours and main window.
+// Where widgets go the first time they appear, and again when the ones the shell placed
+// are stacked anew: the pure arithmetic, then the program's choice of area, neighbours
+// and main window.
 #include "lib/widget_placement.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@ namespace {
 using shell::services::NewWindowPlace;
 using shell::services::place_new_window;
 using shell::services::ScreenRect;
+using shell::services::stack_windows;
+using shell::services::WindowStack;
 using testing::FakeApp;
 using testing::FakeWindow;
 
@@ -44,6 +47,54 @@ TEST(NewWindowPlace, GoesAlongTheEndEdgeBesideWhatIsThereAndOffTheWindowToKeepCl
   for (const auto& c : cases) {
     NewWindowPlace request{screen, c.size, c.rtl, c.taken, c.keep_off, 16};
     EXPECT_EQ(place_new_window(request), c.placed) << c.what;
+  }
+}
+
+TEST(WindowStack, EachGoesWhereANewWindowWouldBesideTheOnesBeforeIt) {
+  const ScreenRect screen{0, 30, 1280, 770};  // a 30 pixel panel on top
+  struct Case {
+    const char* what;
+    std::vector<PhysicalSize> sizes;
+    bool rtl;
+    std::vector<ScreenRect> taken;
+    std::optional<ScreenRect> keep_off;
+    std::vector<PhysicalPosition> placed;
+  };
+  const Case cases[] = {
+      {"a grown strip: the widget below it moves down",
+       {{380, 150}, {300, 230}},
+       false,
+       {},
+       {},
+       {{884, 46}, {964, 212}}},
+      {"the strip back to its size: the widget moves up again",
+       {{340, 110}, {300, 230}},
+       false,
+       {},
+       {},
+       {{924, 46}, {964, 172}}},
+      {"right to left: the same stack along the left edge",
+       {{380, 150}, {300, 230}},
+       true,
+       {},
+       {},
+       {{16, 46}, {16, 212}}},
+      {"a widget someone put in the way: around it",
+       {{340, 110}, {300, 230}},
+       false,
+       {{924, 46, 340, 110}},
+       {},
+       {{924, 172}, {964, 298}}},
+      {"a full column: the next one inwards, inside the area",
+       {{340, 400}, {340, 400}},
+       false,
+       {},
+       {},
+       {{924, 46}, {568, 46}}},
+      {"the main window in the corner: below it", {{340, 110}}, false, {}, ScreenRect{800, 30, 480, 400}, {{924, 446}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(stack_windows(WindowStack{screen, c.sizes, c.rtl, c.taken, c.keep_off, 16}), c.placed) << c.what;
   }
 }
 
@@ -109,6 +160,28 @@ TEST_F(PlaceWidget, WidgetsStackApartOnTheMainWindowsMonitorAtTheEndOfTheReading
   };
   auto& focus = widget("widget-focus", {300, 250}, true);
   EXPECT_EQ(place(focus), (PhysicalPosition{-1904, 16}));
+}
+
+TEST_F(PlaceWidget, TheWidgetsTheShellPlacedStackAgainAroundTheOnesPlacedElsewhere) {
+  // The main window is not shown and has no saved place: it comes up centred, clear of both edges.
+  auto& strip = widget("widget", {380, 150});
+  auto& today = widget("widget-today", {300, 230});
+  auto& focus = widget("widget-focus", {300, 250});
+  std::vector<shell::Window*> placed{&strip, &today};
+  using Places = std::vector<std::optional<PhysicalPosition>>;
+  EXPECT_EQ(arrange_widgets(app, placed, false, saved),
+            (Places{PhysicalPosition{1524, 46}, PhysicalPosition{1604, 212}}));
+  EXPECT_EQ(arrange_widgets(app, placed, true, saved), (Places{PhysicalPosition{16, 46}, PhysicalPosition{16, 212}}));
+
+  // Someone put the focus widget where the today widget stood: the today widget goes below it.
+  focus.visible = true;
+  focus.position = {1604, 212};
+  EXPECT_EQ(arrange_widgets(app, placed, false, saved),
+            (Places{PhysicalPosition{1524, 46}, PhysicalPosition{1604, 478}}));
+
+  placed.push_back(main);
+  EXPECT_EQ(arrange_widgets(app, placed, false, saved).back(), std::nullopt) << "only widgets are placed";
+  EXPECT_EQ(arrange_widgets(app, {}, false, saved), Places{});
 }
 
 }  // namespace

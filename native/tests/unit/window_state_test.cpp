@@ -115,6 +115,87 @@ TEST_F(WindowStateServiceTest, RestoresRememberedPositionsWhenWindowsAreCreated)
   EXPECT_FALSE(saved->contains("capture"));
 }
 
+// The shell's own places, told from others' by the moves it asked for: arranged again
+// while the windows stand there, never saved; a move by anyone else is a choice, kept.
+TEST_F(WindowStateServiceTest, WhereTheShellPutAWindowItMayPutItAgainUntilSomeoneElseMovesIt) {
+  std::vector<std::vector<std::string>> arranged;  // the labels each arrangement was given
+  WindowStateSettings settings{{"capture", "alert", "hub"}, state_flags::kPosition};
+  settings.place_new = [](App&, Window& window, SavedPosition) -> std::optional<PhysicalPosition> {
+    if (window.label() == "main") return std::nullopt;
+    return PhysicalPosition{1000, window.label() == "widget" ? 10 : 200};
+  };
+  // A stack along the left or right edge, 300 pixels apart.
+  settings.arrange = [&](App&, const std::vector<Window*>& placed, bool rtl, SavedPosition) {
+    arranged.emplace_back();
+    std::vector<std::optional<PhysicalPosition>> places;
+    for (auto* window : placed) {
+      arranged.back().push_back(window->label());
+      places.push_back(PhysicalPosition{rtl ? 0 : 1000, 10 + 300 * static_cast<int32_t>(places.size())});
+    }
+    return places;
+  };
+  WindowStateService placing(settings, folder.path());
+  ASSERT_TRUE(placing.setup(app).ok());
+  auto open = [&](const char* label) -> korvane::testing::FakeWindow& {
+    auto& window = static_cast<korvane::testing::FakeWindow&>(**app.create_window(labelled(label)));
+    window.visible = true;
+    app.send(window, WindowEvent(WindowEvent::Kind::Moved, window.position));  // shown where it was put
+    return window;
+  };
+  auto& strip = open("widget");
+  auto& today = open("widget-today");
+  auto& main = open("main");
+  EXPECT_EQ(strip.position, (PhysicalPosition{1000, 10}));
+  EXPECT_EQ(today.position, (PhysicalPosition{1000, 200}));
+
+  placing.arrange(true);
+  EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget", "widget-today"}));
+  EXPECT_EQ(today.position, (PhysicalPosition{0, 310}));
+  // Arranged again before the first move was seen: its event arrives late, then the second's.
+  placing.arrange(false);
+  app.send(today, WindowEvent(WindowEvent::Kind::Moved, {0, 310}));
+  app.send(today, WindowEvent(WindowEvent::Kind::Moved, {1000, 310}));
+  placing.arrange(false);
+  EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget", "widget-today"})) << "still the shell's";
+  // The window manager moves a widget that grew to keep it on screen: still the shell's to place.
+  today.position = {960, 290};
+  app.send(today, WindowEvent(WindowEvent::Kind::Moved, today.position, /*with_new_size=*/true));
+  placing.arrange(false);
+  EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget", "widget-today"}));
+  EXPECT_EQ(today.position, (PhysicalPosition{1000, 310})) << "put back in the stack";
+  app.send(today, WindowEvent(WindowEvent::Kind::Moved, {1000, 310}));
+
+  // The user drags the today widget away: it stays there, and is the one saved.
+  app.send(today, WindowEvent(WindowEvent::Kind::Moved, {640, 480}));
+  today.position = {640, 480};
+  placing.arrange(true);
+  EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget"}));
+  EXPECT_EQ(today.position, (PhysicalPosition{640, 480}));
+  main.position = {50, 60};
+  placing.on_exit(app);
+  auto saved = parse_window_states(read_text_file(file()));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_FALSE(saved->contains("widget")) << "placed anew at the next start";
+  EXPECT_EQ(saved->at("widget-today").x, 640);
+  EXPECT_EQ(saved->at("main").x, 50);
+
+  // The strip moved away to stay on screen and back: the shell's again.
+  app.send(strip, WindowEvent(WindowEvent::Kind::Moved, {900, 0}));
+  placing.arrange(true);
+  EXPECT_EQ(arranged.back(), std::vector<std::string>{});
+  app.send(strip, WindowEvent(WindowEvent::Kind::Moved, {0, 10}));
+  placing.arrange(true);
+  EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget"}));
+
+  // A widget that goes is no longer arranged; made again, the shell places it anew.
+  app.send(strip, WindowEvent(WindowEvent::Kind::Destroyed));
+  placing.arrange(true);
+  EXPECT_EQ(arranged.back(), std::vector<std::string>{});
+  EXPECT_EQ(open("widget").position, (PhysicalPosition{1000, 10}));
+  placing.arrange(true);
+  EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget"}));
+}
+
 TEST_F(WindowStateServiceTest, AnUnreadableFileIsReplacedAtExit) {
   fs::create_directories(file().parent_path());
   std::ofstream(file()) << "{ not json";

@@ -3,6 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChannelMessage } from "../../shell/core";
 import { type FakeShell, installFakeShell } from "../../testing/fake-shell";
+import { switchLocale } from "../strings";
 import {
   type WidgetsConfig,
   applyWidgets,
@@ -24,6 +25,7 @@ function describeCall({ cmd, args }: ChannelMessage): string {
   const details = Object.entries(rest)
     .filter(
       ([key]) =>
+        cmd !== "window.create" ||
         ![
           "url",
           "title",
@@ -40,7 +42,8 @@ function describeCall({ cmd, args }: ChannelMessage): string {
     )
     .map(([key, value]) => `${key}=${String(value)}`)
     .join(" ");
-  return `${cmd.replace(/^window\./, "")} ${String(label)}${details ? ` ${details}` : ""}`;
+  const what = label === undefined ? cmd : `${cmd.replace(/^window\./, "")} ${String(label)}`;
+  return `${what}${details ? ` ${details}` : ""}`;
 }
 
 beforeEach(() => {
@@ -85,6 +88,7 @@ describe("applyWidgets", () => {
     expect(log).toEqual([
       "create widget width=340 height=110 always_on_top=true always_on_bottom=false",
       "create widget-today width=300 height=230 always_on_top=false always_on_bottom=true",
+      "window_state.arrange direction=rtl",
     ]);
     const create = shell!.calls.find((c) => c.cmd === "window.create" && c.args.label === "widget-today")!;
     expect(create.args).toEqual({
@@ -109,7 +113,7 @@ describe("applyWidgets", () => {
     });
   });
 
-  it("moves an existing window from top to desktop: size, bottom, top, show, in that order", async () => {
+  it("moves an existing window from top to desktop: size, bottom, top, show, in that order; then the widgets the shell placed stack again", async () => {
     windows.add("widget-reminder");
     await applyWidgets(
       config({
@@ -122,7 +126,19 @@ describe("applyWidgets", () => {
       "set_always_on_bottom widget-reminder on=true",
       "set_always_on_top widget-reminder on=false",
       "show widget-reminder",
+      // Along the end edge of the page's reading direction: a widget that grew covers none below it.
+      "window_state.arrange direction=rtl",
     ]);
+  });
+
+  it("stacks along the end edge of the page's language", async () => {
+    switchLocale("en");
+    try {
+      await applyWidgets(config({ nownext: { enabled: false } }));
+    } finally {
+      switchLocale("he");
+    }
+    expect(log).toEqual(["window_state.arrange direction=ltr"]);
   });
 
   it("destroys the window of a disabled kind, and a later enable creates a new one at the size configured then", async () => {
@@ -131,7 +147,9 @@ describe("applyWidgets", () => {
     await syncWidgets(config({ nownext: { enabled: true, size: "compact" } }));
     expect(log).toEqual([
       "destroy widget",
+      "window_state.arrange direction=rtl",
       "create widget width=300 height=84 always_on_top=true always_on_bottom=false",
+      "window_state.arrange direction=rtl",
     ]);
   });
 
@@ -192,12 +210,14 @@ describe("syncWidgets", () => {
     expect(log).toEqual([
       "create widget width=340 height=110 always_on_top=true always_on_bottom=false",
       "create widget-today width=300 height=230 always_on_top=false always_on_bottom=true",
+      "window_state.arrange direction=rtl",
       "destroy widget",
       "set_size widget-today width=300 height=230",
       "set_always_on_bottom widget-today on=true",
       "set_always_on_top widget-today on=false",
       "show widget-today",
       "create widget-focus width=250 height=120 always_on_top=false always_on_bottom=true",
+      "window_state.arrange direction=rtl",
     ]);
     expect(windows).toEqual(new Set(["widget-today", "widget-focus"]));
   });
@@ -220,9 +240,10 @@ describe("a shell that does not answer a creation", () => {
       expect.objectContaining({ message: expect.stringContaining("window widget not created") }),
     );
     await next;
-    expect(log.at(-1)).toBe(
+    expect(log.slice(-2)).toEqual([
       "create widget-today width=300 height=230 always_on_top=false always_on_bottom=true",
-    );
+      "window_state.arrange direction=rtl",
+    ]);
   });
 });
 

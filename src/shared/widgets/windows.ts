@@ -2,6 +2,7 @@
 // runs these.
 
 import { createWindow, getWindow } from "../../shell/window";
+import { arrangePlacedWindows } from "../../shell/window-state";
 import { strings } from "../strings";
 import { designTokens } from "../theme";
 import { type WidgetKind, type WidgetsConfig, widgetKinds, widgetLabel, widgetPixelSize } from "./kinds";
@@ -68,7 +69,10 @@ export async function createWidgetWindow(
 /**
  * One pass over the kinds in order, every step awaited: a disabled kind's
  * window is destroyed; an enabled kind's window is created, or else sized,
- * layered and shown. The first failing window operation ends the pass.
+ * layered and shown. Then the widgets still where the shell placed them are
+ * stacked again along the end edge of the page's reading direction: a widget
+ * that grew covers none below it, and none leaves the work area. The first
+ * failing window operation ends the pass.
  */
 export async function applyWidgets(config: WidgetsConfig): Promise<void> {
   // Only passes create and destroy widget windows, and passes never overlap: which windows
@@ -93,6 +97,7 @@ export async function applyWidgets(config: WidgetsConfig): Promise<void> {
     await window.setAlwaysOnTop(onTop);
     await window.show();
   }
+  await arrangePlacedWindows(strings.dir);
 }
 
 // Passes never overlap: each starts once the one before has ended, however it ended.

@@ -353,12 +353,16 @@ describe("event effects", () => {
     expect(hub.store.snapshot().live.changes - counted).toBe(changes);
   });
 
-  it("the server's locale is adopted and stored", async () => {
+  it("the server's locale is adopted and stored, and the widgets follow its direction", async () => {
     const hub = hubHarness({ kv: { locale: "he" } });
     hub.route((r) => (r.path === "/me" && r.method === "GET" ? { body: user("en") } : undefined));
     await hub.connect();
     expect(hub.store.snapshot().locale).toBe("en");
     expect(hub.kv.get("locale")).toBe("en");
+    expect(hub.ports.syncWidgets).toHaveBeenCalledTimes(1);
+    // The same locale again changes nothing.
+    hub.store.adoptLocale("en");
+    expect(hub.ports.syncWidgets).toHaveBeenCalledTimes(1);
   });
 });
 
@@ -692,6 +696,8 @@ describe("operations", () => {
     expect(hub.server.requests.filter((r) => r.method === "PATCH").map((r) => r.body)).toEqual(
       signedIn ? [{ locale: "en" }] : [],
     );
+    // A new locale makes a widget pass: the stack goes to the other edge.
+    expect(hub.ports.syncWidgets).toHaveBeenCalledTimes(locale === "he" ? 0 : 1);
   });
 
   it.each([

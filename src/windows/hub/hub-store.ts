@@ -370,7 +370,10 @@ export class HubStore {
 
   adoptLocale(locale: Locale): void {
     this.p.kv.set(storageKeys.locale, locale);
-    if (locale !== this.state.locale) this.set({ locale });
+    if (locale === this.state.locale) return;
+    this.set({ locale });
+    // The widgets the shell placed itself go to the end edge of the new reading direction.
+    void this.p.syncWidgets(this.state.widgets);
   }
 
   /** Folds the action in, then opens the alert window for a new alert or hides it when the alert went. */

@@ -27,6 +27,7 @@ import {
   desktopAllows,
   differingPixels,
   eventually,
+  overlap,
   type AccessibilityFinding,
   accessibilityFindings,
   describeFindings,
@@ -496,5 +497,111 @@ describe("widgets", () => {
       }
     },
     300_000,
+  );
+  // Under Weston the desktop places the windows itself.
+  test.skipIf(!desktopAllows.placement)(
+    "the widgets the shell placed stay apart and inside the work area when one grows and when the language changes; one moved elsewhere stays there",
+    async () => {
+      const stateFile = path.join(
+        korvane.home.env.XDG_CONFIG_HOME!,
+        "com.zelto.korvane",
+        ".window-state.json",
+      );
+      // No saved places: the shell places every widget itself.
+      const app = await korvane.restart(() => fs.rmSync(stateFile, { force: true }));
+      const stacked = ["nownext", "today", "focus"] as const;
+      const labels = stacked.map(widgetLabel);
+      const show = async (nownext: WidgetSize) => {
+        await app.switchTo("main");
+        await app.hubCall(
+          "setWidgets",
+          Object.fromEntries(
+            widgetKinds.map((kind) => [
+              kind,
+              {
+                enabled: (stacked as readonly string[]).includes(kind),
+                size: kind === "nownext" ? nownext : "medium",
+                layer: "top",
+              },
+            ]),
+          ),
+        );
+        for (const label of labels) await app.waitShown(label);
+      };
+      const areas = async () => {
+        const found = new Map<string, ScreenArea>();
+        for (const label of labels) found.set(label, await windowArea(app, label));
+        return found;
+      };
+      // Once the windows are still: no two overlap, each inside the work area, and `holds` holds.
+      const settled = (what: string, holds: (at: Map<string, ScreenArea>, area: ScreenArea) => boolean) =>
+        eventually(what, async () => {
+          const before = await areas();
+          await sleep(300);
+          const at = await areas();
+          if (JSON.stringify([...before]) !== JSON.stringify([...at])) return false;
+          const area = await workAreaOf(app, labels[0]!);
+          const all = [...at.values()];
+          const apart = all.every((a, i) => all.every((b, j) => i === j || !overlap(a, b)));
+          return apart && all.every((a) => within(a, area)) && holds(at, area) && at;
+        });
+      const strip = (at: Map<string, ScreenArea>) => at.get(widgetLabel("nownext"))!;
+      const today = (at: Map<string, ScreenArea>) => at.get(widgetLabel("today"))!;
+      const focus = (at: Map<string, ScreenArea>) => at.get(widgetLabel("focus"))!;
+      const atEnd = (a: ScreenArea, area: ScreenArea, rtl: boolean) =>
+        rtl
+          ? a.x - area.x < area.x + area.width - (a.x + a.width)
+          : a.x - area.x > area.x + area.width - (a.x + a.width);
+
+      await app.switchTo("main");
+      await app.hubCall("setLocale", "en");
+      await show("medium");
+      const first = await settled("the stack along the right edge", (at, area) =>
+        [...at.values()].every((a) => atEnd(a, area, false)),
+      );
+
+      // The strip grows by 40 pixels: what lies below it moves down, nothing covers anything.
+      await show("expanded");
+      const grown = await settled(
+        "the widgets below the grown strip moved down",
+        (at) => strip(at).height > strip(first).height && today(at).y > today(first).y,
+      );
+
+      // Moved elsewhere (as a drag or the window manager would): that place is kept from now on.
+      const chosen = { x: strip(grown).x - 400, y: 400 };
+      await app.invoke("window.set_position", { label: widgetLabel("focus"), ...chosen });
+      await show("medium");
+      await settled(
+        "the today widget back up beside a focus widget left where it was put",
+        (at) => today(at).y === today(first).y && focus(at).x === chosen.x && focus(at).y === chosen.y,
+      );
+
+      // Hebrew: the stack goes to the left edge; the focus widget stays.
+      await app.switchTo("main");
+      await app.hubCall("setLocale", "he");
+      await settled(
+        "the stack along the left edge",
+        (at, area) =>
+          atEnd(strip(at), area, true) &&
+          atEnd(today(at), area, true) &&
+          focus(at).x === chosen.x &&
+          focus(at).y === chosen.y,
+      );
+
+      // The chosen place is saved and comes back; the shell's own are placed anew.
+      const again = await korvane.restart();
+      for (const label of labels) await again.waitShown(label, 60_000);
+      const saved = JSON.parse(fs.readFileSync(stateFile, "utf8")) as Record<string, unknown>;
+      expect(Object.keys(saved)).toContain(widgetLabel("focus"));
+      expect(Object.keys(saved)).not.toContain(widgetLabel("nownext"));
+      expect(Object.keys(saved)).not.toContain(widgetLabel("today"));
+      expect(
+        await eventually("the focus widget where it was put", async () => {
+          const at = await outerPosition(again, widgetLabel("focus"));
+          return at.x === chosen.x && at.y === chosen.y && at;
+        }),
+      ).toEqual(chosen);
+    },
+    180_000,
   );
 });

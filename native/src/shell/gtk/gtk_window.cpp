@@ -231,6 +231,11 @@ void GtkAppWindow::set_size(double width, double height, std::function<void(Resu
   gtk_window_resize(window_, w, h);
   // A window off screen takes the size when it is shown; its queries report it already.
   if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return done(success());
+  // One that has the size already hears of no change: nothing to wait for.
+  int now_width = 0;
+  int now_height = 0;
+  gtk_window_get_size(window_, &now_width, &now_height);
+  if (size_requests_.empty() && now_width == w && now_height == h) return done(success());
   size_requests_.push_back(SizeRequest{w, h, std::move(done)});
   if (size_timer_ == 0) {
     size_timer_ = g_timeout_add(
@@ -366,12 +371,14 @@ gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
   if (!gtk_widget_get_mapped(GTK_WIDGET(self->window_))) return FALSE;
+  // The window system may move a window it resizes, to keep it on screen.
+  bool resizing = !self->size_requests_.empty();
   self->settle_sizes(false);
   self->remember_position();
   // Every move counts, the shell's own (set_position) included.
   if (self->last_position_ && self->last_position_ != self->reported_position_) {
     self->reported_position_ = self->last_position_;
-    WindowEvent event(WindowEvent::Kind::Moved, *self->last_position_);
+    WindowEvent event(WindowEvent::Kind::Moved, *self->last_position_, resizing);
     self->host_.on_window_event(*self, event);
   }
   return FALSE;

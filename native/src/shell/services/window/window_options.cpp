@@ -79,13 +79,19 @@ Result<WindowConfig> parse_window_options(const Json& args, std::string_view ope
   for (auto [key, field] : flags) {
     if (auto read = read_flag(args, operation, key, *field); !read) return read.error();
   }
+  auto right_to_left = right_to_left_argument(args, operation);
+  if (!right_to_left) return right_to_left.error();
+  config.right_to_left = *right_to_left;
+  return config;
+}
+
+Result<bool> right_to_left_argument(const Json& args, std::string_view operation) {
   auto direction = channel::optional_string_argument(args, operation, "direction");
   if (!direction) return direction.error();
   if (*direction && **direction != "ltr" && **direction != "rtl") {
     return channel::invalid_arguments_error(operation, "direction", "\"ltr\" or \"rtl\"");
   }
-  config.right_to_left = direction->value_or("ltr") == "rtl";
-  return config;
+  return direction->value_or("ltr") == "rtl";
 }
 
 }  // namespace korvane::shell::services

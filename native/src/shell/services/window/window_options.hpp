@@ -13,6 +13,10 @@ namespace korvane::shell::services {
 // of the embedded pages (a page path with its query: "widget.html?kind=today").
 Result<WindowConfig> parse_window_options(const Json& args, std::string_view operation, const AppContext& context);
 
+// The reading direction of a call's `direction`: "ltr" (also when absent) or "rtl"; true for
+// right to left.
+Result<bool> right_to_left_argument(const Json& args, std::string_view operation);
+
 // True when `url` names an embedded page (".html") exactly, whatever its query.
 bool is_embedded_page(const assets::AssetTable& table, std::string_view url);
 

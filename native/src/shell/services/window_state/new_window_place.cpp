@@ -54,4 +54,16 @@ PhysicalPosition place_new_window(const NewWindowPlace& request) {
   return {static_cast<int32_t>(std::max(area.x, edge_x)), static_cast<int32_t>(area.y + gap)};
 }
 
+std::vector<PhysicalPosition> stack_windows(const WindowStack& stack) {
+  NewWindowPlace request{stack.area, {}, stack.right_to_left, stack.taken, stack.keep_off, stack.gap};
+  std::vector<PhysicalPosition> placed;
+  for (const auto& size : stack.sizes) {
+    request.size = size;
+    auto at = place_new_window(request);
+    placed.push_back(at);
+    request.taken.push_back({at.x, at.y, size.width, size.height});
+  }
+  return placed;
+}
+
 }  // namespace korvane::shell::services

@@ -32,4 +32,17 @@ struct NewWindowPlace {
 // area has no free place at all.
 PhysicalPosition place_new_window(const NewWindowPlace& request);
 
+// Windows of these sizes placed one after the other, each as a new window beside `taken`
+// and the ones placed before it: the stack a fresh start would make of them.
+struct WindowStack {
+  ScreenRect area;
+  std::vector<PhysicalSize> sizes;  // in the order they are placed
+  bool right_to_left = false;
+  std::vector<ScreenRect> taken;
+  std::optional<ScreenRect> keep_off;
+  int64_t gap = 0;
+};
+
+std::vector<PhysicalPosition> stack_windows(const WindowStack& stack);
+
 }  // namespace korvane::shell::services

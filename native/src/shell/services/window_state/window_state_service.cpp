@@ -12,6 +12,7 @@
 #include "shell/app.hpp"
 #include "shell/channel/arguments.hpp"
 #include "shell/context.hpp"
+#include "shell/services/window/window_options.hpp"
 #include "shell/services/window_state/fit_on_screen.hpp"
 
 namespace korvane::shell::services {
@@ -22,6 +23,9 @@ uint32_t flags_argument(const Json& args, uint32_t fallback) {
   return it != args.end() && it->is_number_unsigned() ? it->get<uint32_t>() & state_flags::kAll : fallback;
 }
 
+// Moves asked for whose events may still come: beyond these, the oldest are forgotten.
+constexpr std::size_t kAskedKept = 8;
+
 }  // namespace
 
 WindowStateService::WindowStateService(WindowStateSettings settings, std::filesystem::path config_root)
@@ -30,6 +34,12 @@ WindowStateService::WindowStateService(WindowStateSettings settings, std::filesy
   operations_["save"] = [this](channel::OperationCall& call) {
     auto saved = save(call.app, flags_argument(call.args, settings_.flags));
     if (!saved) return call.reply.reject(saved.error().message);
+    call.reply.resolve(nullptr);
+  };
+  operations_["arrange"] = [this](channel::OperationCall& call) {
+    auto right_to_left = right_to_left_argument(call.args, call.operation);
+    if (!right_to_left) return call.reply.reject(right_to_left.error().message);
+    arrange(*right_to_left);
     call.reply.resolve(nullptr);
   };
   operations_["restore"] = [this](channel::OperationCall& call) {
@@ -89,22 +99,84 @@ void WindowStateService::on_window_event(Window& window, WindowEvent& event) {
       if (settings_.flags & state_flags::kPosition) {
         states_[label].x = event.position().x;
         states_[label].y = event.position().y;
-        placed_.insert(label);
+        if (moved_by_others(label, event)) {
+          placed_.insert(label);
+        } else {
+          placed_.erase(label);
+        }
       }
+      break;
+    case WindowEvent::Kind::Destroyed:
+      std::erase_if(shell_placed_, [&](const ShellPlace& place) { return place.label == label; });
       break;
     default:
       break;
   }
 }
 
-void WindowStateService::place_new(Window& window) {
-  if (!settings_.place_new || app_ == nullptr || !(settings_.flags & state_flags::kPosition)) return;
-  auto saved = [this](std::string_view label) -> std::optional<PhysicalPosition> {
+SavedPosition WindowStateService::saved_positions() {
+  return [this](std::string_view label) -> std::optional<PhysicalPosition> {
     auto it = states_.find(std::string(label));
     if (it == states_.end() || !placed_.contains(it->first)) return std::nullopt;
     return PhysicalPosition{it->second.x, it->second.y};
   };
-  if (auto place = settings_.place_new(*app_, window, saved)) (void)window.set_position(*place);
+}
+
+void WindowStateService::place_new(Window& window) {
+  if (!settings_.place_new || app_ == nullptr || !(settings_.flags & state_flags::kPosition)) return;
+  auto place = settings_.place_new(*app_, window, saved_positions());
+  if (!place) return;
+  std::erase_if(shell_placed_, [&](const ShellPlace& known) { return known.label == window.label(); });
+  shell_placed_.push_back({window.label(), *place, {}, false});
+  put(window, *place);
+}
+
+void WindowStateService::put(Window& window, PhysicalPosition at) {
+  ShellPlace* place = shell_place(window.label());
+  if (place == nullptr || !window.set_position(at)) return;
+  place->at = at;
+  place->asked.push_back(at);
+  if (place->asked.size() > kAskedKept) place->asked.erase(place->asked.begin());
+}
+
+WindowStateService::ShellPlace* WindowStateService::shell_place(const std::string& label) {
+  auto it = std::find_if(shell_placed_.begin(), shell_placed_.end(),
+                         [&](const ShellPlace& place) { return place.label == label; });
+  return it == shell_placed_.end() || it->moved_away ? nullptr : &*it;
+}
+
+bool WindowStateService::moved_by_others(const std::string& label, const WindowEvent& moved) {
+  auto it = std::find_if(shell_placed_.begin(), shell_placed_.end(),
+                         [&](const ShellPlace& place) { return place.label == label; });
+  if (it == shell_placed_.end()) return true;
+  const PhysicalPosition to = moved.position();
+  // One of the shell's own moves arriving, perhaps after a later one was asked for.
+  if (auto seen = std::find(it->asked.begin(), it->asked.end(), to); seen != it->asked.end()) {
+    it->asked.erase(it->asked.begin(), std::next(seen));
+    return false;
+  }
+  // The window system keeping a grown window on screen: still the shell's to place.
+  if (moved.with_new_size()) return it->moved_away;
+  // Back where the shell put it (a zoomed window returning): the shell's again.
+  it->moved_away = to != it->at;
+  it->asked.clear();
+  return it->moved_away;
+}
+
+void WindowStateService::arrange(bool right_to_left) {
+  if (!settings_.arrange || app_ == nullptr || !(settings_.flags & state_flags::kPosition)) return;
+  std::vector<Window*> windows;
+  for (const auto& place : shell_placed_) {
+    if (place.moved_away) continue;
+    if (Window* window = app_->find_window_by_label(place.label)) windows.push_back(window);
+  }
+  auto places = settings_.arrange(*app_, windows, right_to_left, saved_positions());
+  for (std::size_t i = 0; i < windows.size() && i < places.size(); ++i) {
+    if (!places[i]) continue;
+    // Compared with where it is: the window system may have moved it to fit a new size.
+    auto now = windows[i]->outer_position();
+    if (!now || *now != *places[i]) put(*windows[i], *places[i]);
+  }
 }
 
 void WindowStateService::restore(Window& window, uint32_t flags) {
@@ -138,6 +210,8 @@ PhysicalPosition WindowStateService::visible_position(Window& window, PhysicalPo
 
 void WindowStateService::capture(Window& window, uint32_t flags) {
   if (!(flags & settings_.flags & state_flags::kPosition) || !window.is_visible()) return;
+  // Where the shell put it: placed anew at the next start.
+  if (shell_place(window.label()) != nullptr) return;
   auto position = window.outer_position();
   if (!position) return;
   auto& record = states_[window.label()];
