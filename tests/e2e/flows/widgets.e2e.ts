@@ -68,8 +68,12 @@ const galleryArea = {
   height: y,
 };
 
-const allWidgets = (size: WidgetSize) =>
-  Object.fromEntries(widgetKinds.map((kind) => [kind, { enabled: true, size, layer: "top" }]));
+/** The widgets of `kinds` on top, each in the size `sizeOf` gives it; the others off. */
+const onlyWidgets = (kinds: readonly WidgetKind[], sizeOf: (kind: WidgetKind) => WidgetSize) =>
+  Object.fromEntries(
+    widgetKinds.map((kind) => [kind, { enabled: kinds.includes(kind), size: sizeOf(kind), layer: "top" }]),
+  );
+const allWidgets = (size: WidgetSize) => onlyWidgets(widgetKinds, () => size);
 
 const inToday = (hours: number) => {
   const at = new Date(Date.now() + hours * 3_600_000);
@@ -117,6 +121,10 @@ async function followCompositor(app: Korvane, composited: boolean) {
 // one, each two lines long in the expanded strip.
 const englishAlert = "Water the plants on the balcony before the trip to Lisbon";
 const hebrewAlert = "להשקות את העציצים במרפסת ולהעביר את הבזיליקום לצל לפני הנסיעה לליסבון";
+
+/** The saved window positions of the program's home. */
+const stateFileOf = (korvane: { home: { env: NodeJS.ProcessEnv } }) =>
+  path.join(korvane.home.env.XDG_CONFIG_HOME!, "com.zelto.korvane", ".window-state.json");
 
 // Weston composites every window itself; on the X server a compositing manager comes and goes.
 const alwaysComposited = testDesktop === "weston";
@@ -189,41 +197,52 @@ describe("widgets", () => {
       if (testDesktop === "weston") return;
       findings.set(`${place} ${kind}`, await accessibilityFindings(app));
     };
-    for (const { startsCompositor, prefix } of desktops) {
-      if (startsCompositor) await startCompositor();
-      for (const locale of galleryLocales) {
-        for (const theme of galleryThemes) {
-          await app.switchTo("main");
-          await app.hubCall("setLocale", locale);
-          await app.hubCall("setAppearance", { theme });
-          for (const size of widgetSizes) {
+    // On each desktop, in each language, theme and size: every kind shown and looked at, then pictured.
+    const pictureAll = async (
+      themes: typeof galleryThemes,
+      scene: string,
+      look: (
+        kind: WidgetKind,
+        size: WidgetSize,
+        locale: string,
+        theme: string,
+        prefix: string,
+      ) => Promise<void>,
+    ) => {
+      for (const { startsCompositor, prefix } of desktops) {
+        if (startsCompositor) await startCompositor();
+        for (const locale of galleryLocales) {
+          for (const theme of themes) {
             await app.switchTo("main");
-            await app.hubCall("setWidgets", allWidgets(size));
-            for (const kind of widgetKinds) {
-              // The window's size does not depend on the language, theme or desktop: checked once
-              // (not under Weston, whose invisible frame borders the outer size counts).
-              if (
-                locale === "he" &&
-                theme === "light" &&
-                prefix === desktops[0]!.prefix &&
-                desktopAllows.placement
-              ) {
-                const label = widgetLabel(kind);
-                expect(await app.invoke("window.outer_size", { label })).toEqual(widgetPixelSize(kind, size));
+            await app.hubCall("setLocale", locale);
+            await app.hubCall("setAppearance", { theme });
+            for (const size of widgetSizes) {
+              await app.switchTo("main");
+              await app.hubCall("setWidgets", allWidgets(size));
+              for (const kind of widgetKinds) {
+                await shows(app, kind, size, locale, theme);
+                await look(kind, size, locale, theme, prefix);
               }
-              await shows(app, kind, size, locale, theme);
-              if (prefix === desktops[0]!.prefix) await check(kind, `${prefix}-${size}-${locale}-${theme}`);
+              await picture(`${prefix}-${size}-${scene}${locale}-${theme}`);
             }
-            await picture(`${prefix}-${size}-${locale}-${theme}`);
           }
         }
+        if (startsCompositor) await stopCompositor();
       }
-      if (startsCompositor) await stopCompositor();
-    }
+    };
+    await pictureAll(galleryThemes, "", async (kind, size, locale, theme, prefix) => {
+      if (prefix !== desktops[0]!.prefix) return;
+      // The window's size does not depend on the language, theme or desktop: checked once
+      // (not under Weston, whose invisible frame borders the outer size counts).
+      if (locale === "he" && theme === "light" && desktopAllows.placement) {
+        const label = widgetLabel(kind);
+        expect(await app.invoke("window.outer_size", { label })).toEqual(widgetPixelSize(kind, size));
+      }
+      await check(kind, `${prefix}-${size}-${locale}-${theme}`);
+    });
 
     // A Hebrew title in every size, in both languages, on each desktop; in the last theme, which
     // the moments below take too.
-    const theme = galleryThemes.at(-1)!;
     const hebrew = await korvane.standIn.fireReminder(korvane.user, {
       message: hebrewAlert,
       level: "normal",
@@ -233,21 +252,7 @@ describe("widgets", () => {
       return app.execute<string>("return document.querySelector('.strip-title')?.textContent ?? '';");
     };
     await eventually("the Hebrew title in the strip", async () => (await stripTitle()).includes(hebrewAlert));
-    for (const { startsCompositor, prefix } of desktops) {
-      if (startsCompositor) await startCompositor();
-      for (const locale of galleryLocales) {
-        await app.switchTo("main");
-        await app.hubCall("setLocale", locale);
-        await app.hubCall("setAppearance", { theme });
-        for (const size of widgetSizes) {
-          await app.switchTo("main");
-          await app.hubCall("setWidgets", allWidgets(size));
-          for (const kind of widgetKinds) await shows(app, kind, size, locale, theme);
-          await picture(`${prefix}-${size}-hebrew-title-${locale}-${theme}`);
-        }
-      }
-      if (startsCompositor) await stopCompositor();
-    }
+    await pictureAll(galleryThemes.slice(-1), "hebrew-title-", async () => undefined);
     await app.switchTo("main");
     await app.hubCall("ack", hebrew.id, "done");
     await eventually("the English title back in the strip", async () =>
@@ -306,11 +311,7 @@ describe("widgets", () => {
       });
       expect(end.x).toBeGreaterThanOrEqual(moved.x);
 
-      const stateFile = path.join(
-        korvane.home.env.XDG_CONFIG_HOME!,
-        "com.zelto.korvane",
-        ".window-state.json",
-      );
+      const stateFile = stateFileOf(korvane);
       await eventually("the new place saved", () => {
         const saved = JSON.parse(fs.readFileSync(stateFile, "utf8")) as Record<
           string,
@@ -409,12 +410,7 @@ describe("widgets", () => {
         await app.switchTo("main");
         await app.hubCall(
           "setWidgets",
-          Object.fromEntries(
-            widgetKinds.map((kind) => [
-              kind,
-              { enabled: (looked as readonly string[]).includes(kind), size: "expanded", layer: "top" },
-            ]),
-          ),
+          onlyWidgets(looked, () => "expanded"),
         );
         for (const [label, { x, y }] of areas) {
           await app.waitShown(label);
@@ -474,11 +470,7 @@ describe("widgets", () => {
 
       // A fresh start as the last account on each desktop, with no saved positions: the
       // shell places the widgets, and each shows the same picture.
-      const stateFile = path.join(
-        korvane.home.env.XDG_CONFIG_HOME!,
-        "com.zelto.korvane",
-        ".window-state.json",
-      );
+      const stateFile = stateFileOf(korvane);
       for (const composited of [...changed.keys()].reverse()) {
         if (!composited) {
           await compositor?.stop();
@@ -502,11 +494,7 @@ describe("widgets", () => {
   test.skipIf(!desktopAllows.placement)(
     "the widgets the shell placed stay apart and inside the work area when one grows and when the language changes; one moved elsewhere stays there",
     async () => {
-      const stateFile = path.join(
-        korvane.home.env.XDG_CONFIG_HOME!,
-        "com.zelto.korvane",
-        ".window-state.json",
-      );
+      const stateFile = stateFileOf(korvane);
       // No saved places: the shell places every widget itself.
       const app = await korvane.restart(() => fs.rmSync(stateFile, { force: true }));
       const stacked = ["nownext", "today", "focus"] as const;
@@ -515,16 +503,7 @@ describe("widgets", () => {
         await app.switchTo("main");
         await app.hubCall(
           "setWidgets",
-          Object.fromEntries(
-            widgetKinds.map((kind) => [
-              kind,
-              {
-                enabled: (stacked as readonly string[]).includes(kind),
-                size: kind === "nownext" ? nownext : "medium",
-                layer: "top",
-              },
-            ]),
-          ),
+          onlyWidgets(stacked, (kind) => (kind === "nownext" ? nownext : "medium")),
         );
         for (const label of labels) await app.waitShown(label);
       };
