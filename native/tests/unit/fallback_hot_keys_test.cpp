@@ -74,11 +74,12 @@ TEST(FallbackHotKeys, WhenThePreferredWayRefusesTheFallbackHoldsItAndTheUserIsTo
 TEST(FallbackHotKeys, FailsWithBothReasonsWhenBothWaysFail) {
   Keys k;
   k.portal->refuse = "this desktop does not let programs set global shortcuts";
-  k.x11->refuse = "global shortcuts need an X11 display";
+  k.x11->refuse = "global shortcuts need the windows on an X11 display";
   auto granted = k.grab(kCapture);
   ASSERT_TRUE(granted && !granted->ok());
   EXPECT_EQ(granted->error().message,
-            "this desktop does not let programs set global shortcuts, and global shortcuts need an X11 display");
+            "this desktop does not let programs set global shortcuts, and global shortcuts need the windows on an X11 "
+            "display");
   EXPECT_TRUE(k.notices.empty());
   k.keys->ungrab(kCapture);  // nothing holds it: nothing to let go
   EXPECT_TRUE(k.portal->ungrabbed.empty());

@@ -150,7 +150,7 @@ describe("a first start, signed out", () => {
         // Neither the desktop nor X11 takes the shortcut here: both reasons, in the usual line.
         await eventually("the word on the capture shortcut", () =>
           stderr().includes(
-            "capture hotkey not registered: this desktop does not let programs set global shortcuts, and global shortcuts need an X11 display",
+            "capture hotkey not registered: this desktop does not let programs set global shortcuts, and global shortcuts need the windows on an X11 display",
           ),
         );
         expect(stderr().split(notice)).toHaveLength(2);

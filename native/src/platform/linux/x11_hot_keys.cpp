@@ -59,7 +59,8 @@ void X11HotKeys::grab(const shell::services::Shortcut& shortcut, Granted done) {
 
 Result<void> X11HotKeys::grab_now(const shell::services::Shortcut& shortcut) {
   GdkDisplay* display = gdk_display_get_default();
-  if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return Error{"global shortcuts need an X11 display"};
+  if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
+    return Error{"global shortcuts need the windows on an X11 display"};
   KeySym sym = keysym_for(shortcut.key);
   if (sym == NoSymbol) return Error{"key code " + std::to_string(shortcut.key) + " has no X11 key"};
   KeyCode keycode = XKeysymToKeycode(x_display(display), sym);
