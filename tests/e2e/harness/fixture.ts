@@ -7,9 +7,9 @@ import { afterAll, beforeAll, beforeEach, expect } from "vitest";
 import { type Home, makeHome } from "../../support/home";
 import { WebDriverServer } from "../../support/webdriver";
 import { saveFailure, slug } from "./artifacts";
-import { nudgePointer } from "./desktop";
 import { resultsRoot, runSession } from "./environment";
 import { Korvane } from "./korvane";
+import { parkPointer } from "./stacking";
 import { clearDeviceToken } from "../../support/secret-service";
 import { type SignedUpUser, StandIn } from "./stand-in";
 import { type TcpRelay, tcpRelay } from "../../../src/testing/hub/node-ports";
@@ -78,7 +78,10 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
   const start = async (): Promise<Korvane> => {
     starts += 1;
     // Someone is at the machine: the idle time is short, so the hub's heartbeat goes out.
-    await nudgePointer();
+    // The pointer rests in a corner: where the display put it at first (its middle), or
+    // where a flow left it, the new windows come up under it, show it hovering over them,
+    // and open a tooltip that stays on the desktop over what the flows picture.
+    await parkPointer();
     const dir = path.join(home!.dir, `start-${starts}`);
     app = await Korvane.start(driver!, home!, dir, results, options.program?.());
     await app.waitForHub();

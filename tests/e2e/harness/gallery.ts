@@ -5,8 +5,9 @@ import type { AppearancePrefs } from "../../../src/shared/theme";
 import { widgetKinds } from "../../../src/shared/widgets/kinds";
 import { eventually } from "../../support/wait";
 import { type AccessibilityFinding, accessibilityFindings, describeFindings } from "./accessibility";
-import { galleryRoot, testDesktop } from "./environment";
+import { desktopAllows, galleryRoot, testDesktop } from "./environment";
 import type { Korvane } from "./korvane";
+import { areaOf, parkPointer, windowsOver } from "./stacking";
 
 export { galleryRoot };
 
@@ -61,6 +62,32 @@ if (root.lang !== locale || (theme !== null && root.dataset.theme !== theme)) { 
 document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
 `;
 
+// True once nothing in the page is hovered and no transition runs (a hover's colour fading out).
+const unhoveredScript = `
+return document.querySelector(":hover") === null &&
+  !document.getAnimations().some((a) => a instanceof CSSTransition);
+`;
+
+/**
+ * Readies window `id` (of `label`) for its picture: the pointer off it (no hover
+ * outline, no tooltip), and no other window over it. Fails naming what still covers it.
+ */
+async function clearView(app: Korvane, label: string, id: string): Promise<void> {
+  if (desktopAllows.pointer) {
+    await parkPointer(await areaOf(id));
+    await eventually(`${label} without a hovered element`, () => app.execute<boolean>(unhoveredScript));
+  }
+  await eventually(
+    `nothing over ${label}`,
+    async () => {
+      const over = await windowsOver(id);
+      if (over.length === 0) return true;
+      throw new Error(`windows over ${label}:\n${over.map((w) => w.what).join("\n")}`);
+    },
+    { timeout: 10_000 },
+  );
+}
+
 /**
  * Saves the window `label` (on screen already) in each locale and theme; gives
  * the files. The hub's locale and appearance are put back afterwards. Each picture's
@@ -103,8 +130,18 @@ export async function galleryShots(
         for (const scene of scenes ?? [null]) {
           await scene?.prepare(locale, theme);
           const shot = scene ? `${name}-${scene.name}` : name;
+          const window = await app.shownWindow(label);
+          if (!window) throw new Error(`${label} is not on screen for the gallery`);
+          await clearView(app, label, window.id);
           const file = await app.screenshotInto(galleryRoot, label, `${shot}-${locale}-${theme}`);
           if (!file) throw new Error(`${label} is not on screen for the gallery`);
+          // What came up while the picture was taken is in it.
+          const over = await windowsOver(window.id);
+          if (over.length > 0) {
+            throw new Error(
+              `${file} shows other windows over ${label}:\n${over.map((w) => w.what).join("\n")}`,
+            );
+          }
           files.push(file);
           findings.set(`${shot}-${locale}-${theme}`, await accessibilityFindings(app));
         }

@@ -157,8 +157,13 @@ export class Korvane extends DrivenProgram {
     return this.screenshotInto(this.results, label, name);
   }
 
+  /** The window of `label` when it is on screen. */
+  async shownWindow(label: string): Promise<X11Window | null> {
+    return (await this.x11Windows()).find((w) => w.label === label && w.viewable) ?? null;
+  }
+
   async screenshotInto(dir: string, label: string, name = label): Promise<string | null> {
-    const window = (await this.x11Windows()).find((w) => w.label === label && w.viewable);
+    const window = await this.shownWindow(label);
     if (!window) return null;
     fs.mkdirSync(dir, { recursive: true });
     const file = path.join(dir, `${name}.png`);
