@@ -62,10 +62,16 @@ if (root.lang !== locale || (theme !== null && root.dataset.theme !== theme)) { 
 document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
 `;
 
-// True once nothing in the page is hovered and no transition runs (a hover's colour fading out).
+// Null once nothing in the page is hovered and no transition runs where it is drawn (a
+// hover's colour fading out); else what is hovered or moving. (Content skipped until it is
+// scrolled to never runs its transitions to their end.)
 const unhoveredScript = `
-return document.querySelector(":hover") === null &&
-  !document.getAnimations().some((a) => a instanceof CSSTransition);
+const name = (el) => el ? el.tagName.toLowerCase() + (el.className && typeof el.className === "string" ? "." + el.className.trim().replace(/\\s+/g, ".") : "") : "?";
+const hovered = [...document.querySelectorAll(":hover")].map(name);
+const moving = document.getAnimations()
+  .filter((a) => a instanceof CSSTransition && a.effect?.target?.checkVisibility({ contentVisibilityAuto: true }))
+  .map((a) => name(a.effect.target) + " " + a.transitionProperty);
+return hovered.length + moving.length === 0 ? null : "hovered: " + hovered.join(" > ") + "; moving: " + moving.join(", ");
 `;
 
 /**
@@ -75,7 +81,11 @@ return document.querySelector(":hover") === null &&
 async function clearView(app: Korvane, label: string, id: string): Promise<void> {
   if (desktopAllows.pointer) {
     await parkPointer(await areaOf(id));
-    await eventually(`${label} without a hovered element`, () => app.execute<boolean>(unhoveredScript));
+    await eventually(`${label} without a hovered element`, async () => {
+      const left = await app.execute<string | null>(unhoveredScript);
+      if (left === null) return true;
+      throw new Error(left);
+    });
   }
   await eventually(
     `nothing over ${label}`,
