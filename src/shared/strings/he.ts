@@ -225,8 +225,8 @@ export const he: Dictionary = {
   },
   navGroups: { main: "ראשי", organize: "סידור", assistant: "עוזר" },
   notifTitle: "תזכורות",
-  notifOpen: (count) =>
-    count === 0 ? "תזכורות" : count === 1 ? "תזכורת אחת מחכה" : `${count} תזכורות מחכות`,
+  // The number as the bell's badge shows it, one included: voice control finds the bell by it.
+  notifOpen: (count) => (count === 0 ? "תזכורות" : count === 1 ? "1 תזכורת מחכה" : `${count} תזכורות מחכות`),
   notifEmpty: "אין תזכורות שמחכות ✓",
   btnReschedule: "מועד אחר",
   btnStart: "להתחיל",

@@ -265,7 +265,7 @@ describe("the reminder controls against the stand-in server", () => {
     await inSlot("slot.querySelectorAll('button.bell')[1].click();");
   });
 
-  test("gallery: the open bell list", async () => {
+  test("gallery: the bell with one reminder waiting, then its open list of two", async () => {
     const { app, standIn, user } = korvane;
     const s = server(standIn, user);
     const task = await s.addTask("Write the report");
@@ -277,9 +277,17 @@ describe("the reminder controls against the stand-in server", () => {
       level: "important",
     });
     await s.fire(onTask.id);
-    await standIn.fireReminder(user, { message: "Call Dana back about the weekend", level: "normal" });
 
     await openMain(app, "home", ".notif-bell");
+    // The count stands in the bell's name as on its badge (the check of each picture holds it to that).
+    await galleryShots(app, "main", "bell-one", {
+      prepare: async () => {
+        await eventually("the badge of one", async () => (await page.bell(app))?.badge === "1");
+        await app.execute("document.activeElement?.blur();");
+      },
+    });
+
+    await standIn.fireReminder(user, { message: "Call Dana back about the weekend", level: "normal" });
     await galleryShots(app, "main", "bell-open", {
       prepare: async () => {
         await eventually("the list of two", async () => (await page.openList(app))?.length === 2);

@@ -68,6 +68,28 @@ describe("NotificationBell", () => {
     await vi.waitFor(() => expect(screen.getByRole("button", { name }).textContent).toBe(text));
   });
 
+  // What the badge shows is in the name in both languages: voice control finds the bell by it.
+  it.each([
+    ["en", 1],
+    ["he", 1],
+    ["en", 3],
+    ["he", 3],
+  ] as const)(
+    "in %s with %i waiting, the bell's name holds the number its badge shows",
+    async (locale, count) => {
+      switchLocale(locale);
+      try {
+        const waiting = Array.from({ length: count }, (_, n) => reminder({ id: id(n), state: "sent" }));
+        showBell(fakeApi(waiting));
+        const badge = await screen.findByText(String(count));
+        const bell = badge.closest("button")!;
+        expect(bell.getAttribute("aria-label")).toContain(badge.textContent);
+      } finally {
+        switchLocale("en");
+      }
+    },
+  );
+
   it("says so when nothing waits; the focus moves into the list and Escape brings it back to the bell", async () => {
     const { user, list } = await openList(fakeApi([reminder({ state: "pending" })]));
     expect(within(list).getByText("Nothing waiting ✓")).toBeTruthy();
