@@ -18,6 +18,7 @@ import {
   useKorvane,
 } from "../harness";
 import { galleryShots } from "../harness/gallery";
+import { press } from "../harness/keyboard";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser } from "../harness/stand-in";
 
@@ -67,6 +68,13 @@ const openSettings = async (app: Korvane) => {
   await app.hubCall("openMain", { view: "settings" });
   await app.switchTo("main");
   await eventually("the settings view", () => has(app, ".settings-view"));
+};
+
+/** Leaves the settings view and comes back: what the view kept (the sign-out's confirmation) is gone. */
+const reopenSettings = async (app: Korvane) => {
+  await app.hubCall("openMain", { view: "home" });
+  await eventually("the settings view left", async () => !(await has(app, ".settings-view")));
+  await openSettings(app);
 };
 
 describe("first-use setup and settings", () => {
@@ -227,6 +235,34 @@ describe("first-use setup and settings", () => {
     }
   }, 400_000);
 
+  test("gallery: the sign-out's confirmation, and the deletion's after a refused password", async () => {
+    const { app } = korvane;
+    // Each picture starts from a view opened anew: a confirmation it kept would take the click.
+    const confirmation = (section: SettingsSection, open: (t: Dictionary) => Promise<void>) =>
+      galleryShots(app, "main", `settings-${section}-confirm`, {
+        prepare: async (locale) => {
+          await reopenSettings(app);
+          await openSection(app, section);
+          await open(dictionaries[locale]);
+          await app.execute("document.activeElement?.blur();");
+        },
+      });
+    await confirmation("general", async (t) => {
+      await clickButton(app, t.unpair);
+      await eventually("the confirmation", () => has(app, ".settings-confirm[role=alertdialog]"));
+    });
+    await confirmation("data", async (t) => {
+      await clickButton(app, t.deleteAccount);
+      await fillField(app, t.deleteAccountPassword, "not the password");
+      await clickButton(app, t.deleteAccountConfirm);
+      await eventually(
+        "the refusal",
+        async () => (await textOf(app, ".settings-section [role=alert]")) === t.deleteWrongPassword,
+      );
+    });
+    await reopenSettings(app);
+  }, 120_000);
+
   test("widgets switched in the settings come and go on the desktop", async () => {
     const { app } = korvane;
     await openSection(app, "widgets");
@@ -297,6 +333,43 @@ describe("first-use setup and settings", () => {
     const entry = fs.readFileSync(path.join(folder, entries()[0]!), "utf8");
     expect(entry).toMatch(/^Exec=.*korvane/m);
     expect(entry).toMatch(/^X-GNOME-Autostart-enabled=true$/m);
+  });
+
+  test("the account's confirmations take the keyboard's focus; the deletion's gives it back on Escape", async () => {
+    const { app } = korvane;
+    await openSettings(app);
+    const t = await texts(app);
+    const focusOn = (name: string) =>
+      app.execute(
+        "[...document.querySelectorAll('.settings-panel button')].find((b) => b.textContent.trim() === arguments[0])?.focus();",
+        name,
+      );
+    const focused = (what: string, script: string, ...args: unknown[]) =>
+      eventually(what, () => app.execute<boolean>(`const el = document.activeElement; ${script}`, ...args));
+
+    await openSection(app, "data");
+    await focusOn(t.deleteAccount);
+    await press(app, "Return");
+    await focused(
+      "the focus in the password field",
+      "return el?.getAttribute('type') === 'password' && !!el.closest('form.settings-confirm');",
+    );
+    await press(app, "Escape");
+    await focused(
+      "the focus back on the link, the confirmation closed",
+      "return el?.textContent.trim() === arguments[0] && !document.querySelector('form.settings-confirm');",
+      t.deleteAccount,
+    );
+
+    await openSection(app, "general");
+    await focusOn(t.unpair);
+    await press(app, "Return");
+    await focused(
+      "the focus on the confirmation's own button",
+      "return el?.textContent.trim() === arguments[0] && !!el.closest('[role=alertdialog]');",
+      t.unpair,
+    );
+    await reopenSettings(app);
   });
 
   test("sign-out from the settings brings the sign-in screen back; signing in again", async () => {

@@ -16,3 +16,10 @@ export {
 } from "./spots";
 export { useFocusKeeper } from "./use-focus-keeper";
 export { useModalFocus } from "./use-modal-focus";
+export {
+  type Confirmation,
+  type ConfirmationFocus,
+  cancelOnEscape,
+  useConfirmation,
+  useConfirmationFocus,
+} from "./use-confirmation-focus";

@@ -1,9 +1,10 @@
-import { useState } from "react";
+import { useId, useState } from "react";
 import { type ApiClient, ApiError } from "../../../../shared/api";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { strings } from "../../../../shared/strings";
 import { useLock } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
+import { cancelOnEscape, useConfirmation } from "../../focus";
 import { Section } from "./Section";
 import { LiveText } from "../../../../shared/setup";
 
@@ -15,9 +16,10 @@ interface DataSectionProps {
 export function DataSection({ hub, api }: DataSectionProps) {
   const [error, setError] = useState<string | null>(null);
   const [deleted, setDeleted] = useState(false);
-  const [confirming, setConfirming] = useState(false);
   const [password, setPassword] = useState("");
   const { busy, run } = useLock();
+  const confirmation = useConfirmation<HTMLInputElement>();
+  const warningId = useId();
 
   const exportData = async () => {
     setError(null);
@@ -45,7 +47,7 @@ export function DataSection({ hub, api }: DataSectionProps) {
         return;
       }
       setDeleted(true);
-      setConfirming(false);
+      confirmation.end();
       await hub.unpair().catch(() => undefined);
     });
 
@@ -59,19 +61,23 @@ export function DataSection({ hub, api }: DataSectionProps) {
       </div>
       {deleted ? (
         <p role="status">{strings.accountDeleted}</p>
-      ) : confirming ? (
+      ) : confirmation.shown ? (
         <form
           className="settings-confirm"
+          role="alertdialog"
           aria-label={strings.deleteAccountConfirm}
+          aria-describedby={warningId}
           onSubmit={(event) => {
             event.preventDefault();
             if (!busy && password !== "") void deleteAccount();
           }}
+          onKeyDown={cancelOnEscape(confirmation.cancel)}
         >
-          <p>{strings.deleteAccountWarn}</p>
+          <p id={warningId}>{strings.deleteAccountWarn}</p>
           <label className="settings-field">
             <span className="settings-label">{strings.deleteAccountPassword}</span>
             <input
+              ref={confirmation.inside}
               type="password"
               className="ltr"
               dir="ltr"
@@ -84,13 +90,13 @@ export function DataSection({ hub, api }: DataSectionProps) {
             <button type="submit" className="danger" disabled={busy || password === ""}>
               {strings.deleteAccountConfirm}
             </button>
-            <button type="button" className="ghost" onClick={() => setConfirming(false)}>
+            <button type="button" className="ghost" onClick={confirmation.cancel}>
               {strings.cancel}
             </button>
           </div>
         </form>
       ) : (
-        <button type="button" className="ghost" onClick={() => setConfirming(true)}>
+        <button ref={confirmation.opener} type="button" className="ghost" onClick={confirmation.ask}>
           {strings.deleteAccount}
         </button>
       )}

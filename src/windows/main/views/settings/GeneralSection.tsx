@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useId, useState } from "react";
 import {
   disableAutostart,
   enableAutostart,
@@ -7,6 +7,7 @@ import {
 import { strings } from "../../../../shared/strings";
 import { checkboxProps, useLock } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
+import { useConfirmationFocus } from "../../focus";
 import { Section } from "./Section";
 
 interface GeneralSectionProps {
@@ -57,6 +58,9 @@ export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: Gen
   const autostart = useAutostart();
   const { busy, run } = useLock();
   const [unpairFailed, setUnpairFailed] = useState(false);
+  // No cancel: the confirmation stays until the view is left, so the focus only goes in.
+  const focus = useConfirmationFocus<HTMLButtonElement>();
+  const confirmTextId = useId();
   // Signed out, the window shows the sign-in screen by itself; a sign-out the
   // hub could not finish leaves everything signed in, and says so.
   const unpair = () =>
@@ -79,9 +83,20 @@ export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: Gen
       </label>
       <div className="settings-actions">
         {unpairAsked ? (
-          <div className="settings-confirm" role="alertdialog" aria-label={strings.unpair}>
-            <p>{strings.unpairConfirm}</p>
-            <button type="button" className="danger" disabled={busy} onClick={() => void unpair()}>
+          <div
+            className="settings-confirm"
+            role="alertdialog"
+            aria-label={strings.unpair}
+            aria-describedby={confirmTextId}
+          >
+            <p id={confirmTextId}>{strings.unpairConfirm}</p>
+            <button
+              ref={focus.inside}
+              type="button"
+              className="danger"
+              disabled={busy}
+              onClick={() => void unpair()}
+            >
               {strings.unpair}
             </button>
             {unpairFailed ? (
@@ -91,7 +106,14 @@ export function GeneralSection({ hub, serverUrl, unpairAsked, onAskUnpair }: Gen
             ) : null}
           </div>
         ) : (
-          <button type="button" className="ghost" onClick={onAskUnpair}>
+          <button
+            type="button"
+            className="ghost"
+            onClick={() => {
+              focus.opened();
+              onAskUnpair();
+            }}
+          >
             {strings.unpair}
           </button>
         )}

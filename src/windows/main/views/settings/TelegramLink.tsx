@@ -1,12 +1,13 @@
 // Linking the account to the messenger bot: a code to send it, then a poll
 // until the server reports the link or the code runs out.
 
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useId, useState } from "react";
 import type { ApiClient, IssuedLinkCode } from "../../../../shared/api";
 import type { TelegramStatus } from "../../../../shared/model";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { isolate, strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
+import { cancelOnEscape, useConfirmation } from "../../focus";
 import { codeExpiry, minutesLeft } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
@@ -34,8 +35,9 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
   // The code shown, and when it stops working by this computer's clock.
   const [code, setCode] = useState<(IssuedLinkCode & { expiry: number }) | null>(null);
   const [expired, setExpired] = useState(false);
-  const [confirming, setConfirming] = useState(false);
   const [failed, setFailed] = useState(false);
+  const confirmation = useConfirmation<HTMLButtonElement>();
+  const confirmTextId = useId();
 
   const load = useCallback(() => {
     api?.telegramStatus().then(
@@ -81,7 +83,7 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
       (next) => setStatus(next),
       () => setFailed(true),
     );
-    setConfirming(false);
+    confirmation.end();
   };
 
   return (
@@ -91,20 +93,26 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
           <p className="telegram-status ok" role="status">
             {status.chat?.name ? strings.telegramLinkedTo(isolate(status.chat.name)) : strings.telegramLinked}
           </p>
-          {confirming ? (
-            <div className="settings-confirm">
-              <p>{strings.telegramUnlinkConfirm}</p>
+          {confirmation.shown ? (
+            <div
+              className="settings-confirm"
+              role="alertdialog"
+              aria-label={strings.telegramUnlink}
+              aria-describedby={confirmTextId}
+              onKeyDown={cancelOnEscape(confirmation.cancel)}
+            >
+              <p id={confirmTextId}>{strings.telegramUnlinkConfirm}</p>
               <div className="settings-actions">
-                <button type="button" className="danger" onClick={unlink}>
+                <button ref={confirmation.inside} type="button" className="danger" onClick={unlink}>
                   {strings.telegramUnlink}
                 </button>
-                <button type="button" className="ghost" onClick={() => setConfirming(false)}>
+                <button type="button" className="ghost" onClick={confirmation.cancel}>
                   {strings.cancel}
                 </button>
               </div>
             </div>
           ) : (
-            <button type="button" className="ghost" onClick={() => setConfirming(true)}>
+            <button ref={confirmation.opener} type="button" className="ghost" onClick={confirmation.ask}>
               {strings.telegramUnlink}
             </button>
           )}
