@@ -126,6 +126,44 @@ describe("the main window, from a first start", () => {
     await clickButton(app, he.authToSignIn);
   });
 
+  test("gallery: the sign-in form after a failed check, and after a refused password", async () => {
+    const { app, standIn } = korvane;
+    const refusal = async (text: string) => {
+      await submit(app);
+      await eventually(`the error line ${text}`, async () => (await textOf(app, "[role=alert]")) === text);
+      await app.execute("document.activeElement?.blur();");
+    };
+    await galleryShots(app, "main", "sign-in-refused", {
+      prepare: async (locale) => {
+        await clickButtonIfShown(app, dictionaries[locale].authToSignIn);
+      },
+      scenes: [
+        {
+          // Passes the field's own check (a URL), not the page's (no http or https server).
+          name: "address",
+          prepare: async (locale) => {
+            const texts = dictionaries[locale];
+            await fillField(app, texts.pairServerUrl, "ftp://example.com");
+            await fillField(app, texts.authEmail, "dana@example.com");
+            await fillField(app, texts.authPassword, "not the password");
+            await refusal(texts.pairBadUrl);
+          },
+        },
+        {
+          // An address of its own for each picture: the stand-in limits failures per address.
+          name: "password",
+          prepare: async (locale, theme) => {
+            const texts = dictionaries[locale];
+            await fillField(app, texts.pairServerUrl, standIn.url);
+            await fillField(app, texts.authEmail, `dana-${locale}-${theme}@example.com`);
+            await fillField(app, texts.authPassword, "not the password");
+            await refusal(texts.authWrongPassword);
+          },
+        },
+      ],
+    });
+  });
+
   test("a wrong password shows its message", async () => {
     const { app, standIn } = korvane;
     const user = await standIn.signUp();
