@@ -1,6 +1,7 @@
 // The tasks view against the stand-in server: grouping kept across a start,
 // the row's actions, every field of the task panel, undo; and its gallery.
 import { describe, expect, onTestFinished, test } from "vitest";
+import { dictionaries } from "../../../src/shared/strings";
 import { eventually, typeText, useKorvane } from "../harness";
 import { expectFocus, type Focused, f6To, focused, press, tabTo } from "../harness/keyboard";
 import { galleryShots } from "../harness/gallery";
@@ -524,7 +525,7 @@ describe("the tasks view against the stand-in server", () => {
     };
     await seed(0, 3);
     await eventually("three rows", async () => (await page.titles(app)).length === 3);
-    const shots = async (name: string, grouping: string, withPanel: boolean) => {
+    const shots = async (name: string, grouping: string, withPanel: boolean, editing = false) => {
       await galleryShots(app, "main", `tasks-${name}`, {
         prepare: async (locale) => {
           await openTasks(app);
@@ -539,12 +540,30 @@ describe("the tasks view against the stand-in server", () => {
                 return !!document.querySelector('.task-panel');`),
             );
           }
+          if (editing) {
+            // The task without a time, in its editor, the empty time field with the focus:
+            // no date shows in it before one is typed.
+            await app.invoke("window.set_focus", { label: "main" });
+            await eventually("the empty time field with the focus", () =>
+              app.execute<boolean>(
+                `const row = [...document.querySelectorAll('.tasks-view .row')].find((r) => r.textContent.includes('Task number 3'));
+                if (row && !row.matches('.editing'))
+                  [...row.querySelectorAll('button')].find((b) => b.textContent === arguments[0])?.click();
+                const field = document.querySelector('.row.editing input[type=datetime-local][data-empty]');
+                field?.focus();
+                return !!field && document.activeElement === field && document.hasFocus();`,
+                dictionaries[locale].edit,
+              ),
+            );
+          }
         },
       });
     };
     await shots("time-3", "time", false);
     await shots("area-3", "area", false);
     await shots("panel-3", "time", true);
+    await shots("editor-3", "time", false, true);
+    await app.execute("document.querySelector('.row.editing .editor-actions button[type=button]')?.click();");
     await seed(3, 60);
     await eventually("sixty rows", async () => (await page.titles(app)).length === 60, { timeout: 20_000 });
     await shots("time-60", "time", false);
