@@ -161,7 +161,7 @@ export function ReminderPanel({ reminder, now, onClose }: ReminderPanelProps) {
       </button>
       <button
         type="button"
-        className="danger"
+        className="quiet-danger"
         disabled={busy}
         onClick={() => void change((api) => api.ack(reminder.id, { action: "cancel" }))}
       >

@@ -132,7 +132,7 @@ function ReviewRow({ item, onMove, onRemove }: ReviewRowProps) {
         {canRemove(item) ? (
           <button
             type="button"
-            className="danger"
+            className="quiet-danger"
             disabled={busy}
             aria-describedby={titleId}
             onClick={() => void run(onRemove)}

@@ -38,7 +38,7 @@ export const InboxRow = memo(function InboxRow({ task }: { task: Task }) {
         </button>
         <button
           type="button"
-          className="danger"
+          className="quiet-danger"
           disabled={busy}
           onClick={act((api) => api.deleteTask(task.id))}
         >

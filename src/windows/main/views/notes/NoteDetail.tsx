@@ -100,7 +100,7 @@ export function NoteDetail({ note, kv, onClose }: NoteDetailProps) {
         <button type="button" disabled={busy} onClick={() => update({ editing: true })}>
           {strings.edit}
         </button>
-        <button type="button" className="danger" disabled={busy} onClick={remove}>
+        <button type="button" className="quiet-danger" disabled={busy} onClick={remove}>
           {strings.delete}
         </button>
       </span>

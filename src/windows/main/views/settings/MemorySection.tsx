@@ -31,7 +31,7 @@ export function MemorySection({ api, reloadKey }: { api: ApiClient | null; reloa
               <span dir="auto">{fact.fact}</span>
               <button
                 type="button"
-                className="danger"
+                className="quiet-danger"
                 aria-label={`${strings.memoryForget}: ${fact.fact}`}
                 onClick={() => void forget(fact.id)}
               >

@@ -154,7 +154,7 @@ function ShownRow({
           {task && (
             <button
               type="button"
-              className="danger"
+              className="quiet-danger"
               disabled={busy}
               onClick={() => change((api) => api.deleteTask(task.id))}
             >
