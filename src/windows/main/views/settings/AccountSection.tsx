@@ -15,6 +15,18 @@ interface AccountSectionProps {
 
 const loadMe = (client: ApiClient) => client.me();
 
+/** The address whole: a narrow panel wraps it after its "@", else anywhere. */
+function WholeEmail({ email }: { email: string }) {
+  const domain = email.lastIndexOf("@") + 1;
+  return (
+    <span className="email-whole ltr">
+      {email.slice(0, domain)}
+      <wbr />
+      {email.slice(domain)}
+    </span>
+  );
+}
+
 export function AccountSection({ hub, api, locale, connected }: AccountSectionProps) {
   // Once per client and connection: the user changes rarely and the reload key moves often,
   // but a load that failed while the server was away is not the last word.
@@ -34,7 +46,7 @@ export function AccountSection({ hub, api, locale, connected }: AccountSectionPr
   return (
     <Section title={strings.account}>
       <p className="settings-row">
-        <span className="email ltr">{user.email}</span>
+        <WholeEmail email={user.email} />
       </p>
       <div className="settings-field">
         <span className="settings-label">{strings.languageLabel}</span>
