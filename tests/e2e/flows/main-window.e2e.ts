@@ -239,7 +239,19 @@ describe("the main window, from a first start", () => {
     const { app } = korvane;
     await clickButton(app, he.views.home);
     await galleryShots(app, "main", "shell-home", {
-      prepare: () => app.execute("document.activeElement?.blur();").then(() => undefined),
+      prepare: async () => {
+        await app.execute("document.activeElement?.blur();");
+        // The header's date shares its line with the greeting or the suggestion, never alone.
+        expect(
+          await app.execute<boolean>(`
+            const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+            const date = box(".home-date");
+            return [".home-greeting", ".home-suggestion"].some((part) => {
+              const other = box(part);
+              return other.top < date.bottom && date.top < other.bottom;
+            });`),
+        ).toBe(true);
+      },
     });
   });
 

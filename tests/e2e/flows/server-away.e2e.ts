@@ -272,6 +272,12 @@ describe("the server away and back", () => {
             "the offline line",
             async () => (await page.text(app, ".offline-notice")) === t.offlineNotice,
           );
+          // Beside it the command field keeps its whole text.
+          expect(
+            await app.execute<boolean>(
+              "const text = document.querySelector('.command-trigger-text'); return text.scrollWidth <= text.clientWidth;",
+            ),
+          ).toBe(true);
         },
         scenes: [
           {
