@@ -86,3 +86,8 @@ export async function windowDepth(id: string): Promise<number> {
 export async function xdotool(...args: string[]): Promise<void> {
   await run("xdotool", args);
 }
+
+/** Moves the pointer a little, as a user at the machine does (the idle time starts again). */
+export async function nudgePointer(): Promise<void> {
+  await run("xdotool", ["mousemove_relative", "--", "1", "1"]);
+}

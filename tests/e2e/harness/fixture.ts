@@ -7,7 +7,8 @@ import { afterAll, beforeAll, beforeEach, expect } from "vitest";
 import { type Home, makeHome } from "../../support/home";
 import { WebDriverServer } from "../../support/webdriver";
 import { saveFailure, slug } from "./artifacts";
-import { resultsRoot, runSession } from "./environment";
+import { nudgePointer } from "./desktop";
+import { desktopAllows, resultsRoot, runSession } from "./environment";
 import { Korvane } from "./korvane";
 import { parkPointer } from "./stacking";
 import { clearDeviceToken } from "../../support/secret-service";
@@ -80,8 +81,9 @@ export function useKorvane(options: KorvaneOptions = {}): KorvaneFixture {
     // Someone is at the machine: the idle time is short, so the hub's heartbeat goes out.
     // The pointer rests in a corner: where the display put it at first (its middle), or
     // where a flow left it, the new windows come up under it, show it hovering over them,
-    // and open a tooltip that stays on the desktop over what the flows picture.
-    await parkPointer();
+    // and open a tooltip that stays on the desktop over what the flows picture. (Weston's
+    // Xwayland ends on a pointer put in place, and has no pointer to hover with anyway.)
+    await (desktopAllows.pointer ? parkPointer() : nudgePointer());
     const dir = path.join(home!.dir, `start-${starts}`);
     app = await Korvane.start(driver!, home!, dir, results, options.program?.());
     await app.waitForHub();
