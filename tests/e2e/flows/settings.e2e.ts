@@ -70,6 +70,17 @@ const openSettings = async (app: Korvane) => {
   await eventually("the settings view", () => has(app, ".settings-view"));
 };
 
+/** Opens the account's deletion and confirms it with a wrong password; waits for the refusal. */
+async function refuseDeletion(app: Korvane, t: Dictionary): Promise<void> {
+  await clickButton(app, t.deleteAccount);
+  await fillField(app, t.deleteAccountPassword, "not the password");
+  await clickButton(app, t.deleteAccountConfirm);
+  await eventually(
+    "the refusal",
+    async () => (await textOf(app, ".settings-section [role=alert]")) === t.deleteWrongPassword,
+  );
+}
+
 /** Leaves the settings view and comes back: what the view kept (the sign-out's confirmation) is gone. */
 const reopenSettings = async (app: Korvane) => {
   await app.hubCall("openMain", { view: "home" });
@@ -251,15 +262,7 @@ describe("first-use setup and settings", () => {
       await clickButton(app, t.unpair);
       await eventually("the confirmation", () => has(app, ".settings-confirm[role=alertdialog]"));
     });
-    await confirmation("data", async (t) => {
-      await clickButton(app, t.deleteAccount);
-      await fillField(app, t.deleteAccountPassword, "not the password");
-      await clickButton(app, t.deleteAccountConfirm);
-      await eventually(
-        "the refusal",
-        async () => (await textOf(app, ".settings-section [role=alert]")) === t.deleteWrongPassword,
-      );
-    });
+    await confirmation("data", (t) => refuseDeletion(app, t));
     await reopenSettings(app);
   }, 120_000);
 
@@ -394,13 +397,7 @@ describe("first-use setup and settings", () => {
     await openSettings(app);
     await openSection(app, "data");
     const t = await texts(app);
-    await clickButton(app, t.deleteAccount);
-    await fillField(app, t.deleteAccountPassword, "not the password");
-    await clickButton(app, t.deleteAccountConfirm);
-    await eventually(
-      "the refusal",
-      async () => (await textOf(app, ".settings-section [role=alert]")) === t.deleteWrongPassword,
-    );
+    await refuseDeletion(app, t);
     expect(await has(app, ".main-shell")).toBe(true);
     await fillField(app, t.deleteAccountPassword, password);
     await clickButton(app, t.deleteAccountConfirm);

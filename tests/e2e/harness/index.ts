@@ -5,6 +5,7 @@ export { desktopAllows, runSession, testDesktop } from "./environment";
 export { Korvane } from "./korvane";
 export { captureLine } from "./capture";
 export { captureScreen, pressKeys, typeText, windowDepth, windowsOf, xdotool } from "./desktop";
+export { type CoveringWindow, parkPointer, windowsOver } from "./stacking";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
 export {
