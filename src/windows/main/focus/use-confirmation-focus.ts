@@ -24,7 +24,8 @@ export function useConfirmationFocus<Inside extends HTMLElement>(): Confirmation
   // After every render: the one that shows the change moves the focus.
   useEffect(() => {
     const target = next.current === "inside" ? inside : next.current === "opener" ? opener : null;
-    if (!target?.current) return;
+    // A control still locked by a running request takes the focus once it is enabled.
+    if (!target?.current || ("disabled" in target.current && target.current.disabled)) return;
     next.current = null;
     target.current.focus();
   });

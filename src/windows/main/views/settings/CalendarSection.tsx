@@ -6,6 +6,7 @@ import type { ApiClient } from "../../../../shared/api";
 import type { CalendarStatus } from "../../../../shared/model";
 import { formatTime } from "../../../../shared/platform/format";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { strings } from "../../../../shared/strings";
 import { clock } from "../../../../shared/theme";
 import { useLock, useQuery } from "../../../../shared/ui";
@@ -65,7 +66,7 @@ export function CalendarSection({ api, reloadKey, bare = false }: CalendarSectio
       try {
         await step(api);
       } catch (err) {
-        setFailure(err instanceof BadAddress ? strings.calendarBadUrl : strings.actionFailed);
+        setFailure(err instanceof BadAddress ? strings.calendarBadUrl : notSavedText(err));
       }
       return true;
     });

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { ApiError, type ApiClient } from "../../../../shared/api";
+import { ApiError, type ApiClient, NetworkError } from "../../../../shared/api";
 import { RpcError } from "../../../../shared/hub-rpc";
 import { strings, switchLocale } from "../../../../shared/strings";
 import type { MainHub } from "../../context";
@@ -39,7 +39,9 @@ describe("deleting the account", () => {
 
   it.each([
     ["a wrong password", new ApiError(401, "INVALID_CREDENTIALS", "no"), "Wrong password."],
-    ["no answer", new Error("network"), "That didn’t work"],
+    ["no connection", new NetworkError("down"), "Not saved: there’s no connection to the server"],
+    ["a server failure", new ApiError(503, "UNAVAILABLE", "no"), "Not saved: the server had a problem"],
+    ["a failure of this computer", new Error("bug"), "That didn’t work"],
   ])("%s keeps the account, the confirmation and the sign-in", async (_, err, text) => {
     const { hub, confirm } = deleteWith(
       async () => Promise.reject(err),

@@ -1,6 +1,7 @@
 import { useId, useState } from "react";
 import { type ApiClient, ApiError } from "../../../../shared/api";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { strings } from "../../../../shared/strings";
 import { useLock } from "../../../../shared/ui";
 import type { MainHub } from "../../context";
@@ -42,7 +43,7 @@ export function DataSection({ hub, api }: DataSectionProps) {
         await api.deleteAccount(password);
       } catch (err) {
         setError(
-          err instanceof ApiError && err.status === 401 ? strings.deleteWrongPassword : strings.actionFailed,
+          err instanceof ApiError && err.status === 401 ? strings.deleteWrongPassword : notSavedText(err),
         );
         return;
       }

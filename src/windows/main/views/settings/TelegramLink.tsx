@@ -11,7 +11,8 @@ import { cancelOnEscape, useConfirmation } from "../../focus";
 import { codeExpiry, minutesLeft } from "./rules";
 import { Section } from "./Section";
 import { usePoll } from "./use-poll";
-import { useReconnections } from "../../../../shared/ui";
+import { useLock, useReconnections } from "../../../../shared/ui";
+import { notSavedText } from "../../../../shared/hub-rpc";
 import { LiveText } from "../../../../shared/setup";
 
 export const telegramPollMs = 3000;
@@ -35,7 +36,8 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
   // The code shown, and when it stops working by this computer's clock.
   const [code, setCode] = useState<(IssuedLinkCode & { expiry: number }) | null>(null);
   const [expired, setExpired] = useState(false);
-  const [failed, setFailed] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
+  const { busy, run } = useLock();
   const confirmation = useConfirmation<HTMLButtonElement>();
   const confirmTextId = useId();
 
@@ -66,24 +68,25 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
 
   if (!api || !status) return null;
 
-  const newCode = () => {
-    setFailed(false);
-    api.telegramLink().then(
-      (next) => {
-        setCode({ ...next, expiry: codeExpiry(next, clock.now().getTime()) });
-        setExpired(false);
-      },
-      () => setFailed(true),
-    );
-  };
+  // Each press locks both buttons until the server answered, and a failure says why.
+  const send = (request: () => Promise<void>) =>
+    run(async () => {
+      setFailure(null);
+      await request().catch((err: unknown) => setFailure(notSavedText(err)));
+    });
+
+  const newCode = () =>
+    void send(async () => {
+      const next = await api.telegramLink();
+      setCode({ ...next, expiry: codeExpiry(next, clock.now().getTime()) });
+      setExpired(false);
+    });
 
   const unlink = () => {
-    setFailed(false);
-    api.telegramUnlink().then(
-      (next) => setStatus(next),
-      () => setFailed(true),
-    );
     confirmation.end();
+    // Once the server answered, the button in the confirmation's place (Unlink again, or
+    // Link) takes the focus: both stand where the opener stood.
+    void send(async () => setStatus(await api.telegramUnlink())).finally(confirmation.closed);
   };
 
   return (
@@ -103,7 +106,13 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
             >
               <p id={confirmTextId}>{strings.telegramUnlinkConfirm}</p>
               <div className="settings-actions">
-                <button ref={confirmation.inside} type="button" className="danger" onClick={unlink}>
+                <button
+                  ref={confirmation.inside}
+                  type="button"
+                  className="danger"
+                  disabled={busy}
+                  onClick={unlink}
+                >
                   {strings.telegramUnlink}
                 </button>
                 <button type="button" className="ghost" onClick={confirmation.cancel}>
@@ -143,13 +152,19 @@ export function TelegramLink({ api, connected }: TelegramLinkProps) {
               {strings.telegramExpired}
             </p>
           ) : null}
-          <button type="button" className="primary" onClick={newCode}>
+          <button
+            ref={confirmation.opener}
+            type="button"
+            className="primary"
+            disabled={busy}
+            onClick={newCode}
+          >
             {code || expired ? strings.telegramNewCode : strings.telegramLink}
           </button>
         </>
       )}
       <LiveText className="error" role="alert">
-        {failed ? strings.actionFailed : null}
+        {failure}
       </LiveText>
     </div>
   );

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import type { ApiClient, IssuedLinkCode } from "../../../../shared/api";
+import { ApiError, type ApiClient, type IssuedLinkCode, NetworkError } from "../../../../shared/api";
 import { isolate, strings, switchLocale } from "../../../../shared/strings";
 import { CalendarSection, calendarPollMs, calendarWaitMs } from "./CalendarSection";
 import { TelegramLink, telegramPollMs } from "./TelegramLink";
@@ -119,6 +119,55 @@ describe("the messenger link's poll", () => {
   });
 });
 
+describe("the messenger link's changes", () => {
+  it("a code that could not be made says why, and the button is locked while it is asked for", async () => {
+    const api = telegramApi();
+    let fail: (err: unknown) => void = () => undefined;
+    api.telegramLink.mockImplementation(() => new Promise((_, reject) => (fail = reject)));
+    render(<TelegramLink api={api as unknown as ApiClient} connected />);
+    await flush();
+    const link = screen.getByRole("button", { name: strings.telegramLink });
+    fireEvent.click(link);
+    fireEvent.click(link);
+    expect(link.hasAttribute("disabled")).toBe(true);
+    expect(api.telegramLink).toHaveBeenCalledTimes(1);
+    await act(async () => fail(new NetworkError("down")));
+    expect(screen.getByRole("alert").textContent).toBe(strings.notSaved.offline);
+    expect(link.hasAttribute("disabled")).toBe(false);
+  });
+
+  const unlinkAnswers: [
+    string,
+    () => Promise<typeof notLinked>,
+    "telegramLink" | "telegramUnlink",
+    () => string,
+  ][] = [
+    ["took", async () => notLinked, "telegramLink", () => ""],
+    [
+      "refused",
+      async () => Promise.reject(new ApiError(409, "CONFLICT", "no")),
+      "telegramUnlink",
+      () => strings.notSaved.refused,
+    ],
+  ];
+  it.each(unlinkAnswers)(
+    "an unlink the server %s gives the focus to the button in its place",
+    async (_, unlink, focused, failure) => {
+      const api = telegramApi();
+      api.telegramStatus.mockResolvedValue({ linked: true, chat: null });
+      api.telegramUnlink.mockImplementation(unlink);
+      render(<TelegramLink api={api as unknown as ApiClient} connected />);
+      await flush();
+      fireEvent.click(screen.getByRole("button", { name: strings.telegramUnlink }));
+      const inside = screen.getByRole("alertdialog");
+      fireEvent.click(within(inside).getByRole("button", { name: strings.telegramUnlink }));
+      await flush();
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: strings[focused] }));
+      expect(screen.getByRole("alert").textContent).toBe(failure());
+    },
+  );
+});
+
 describe("the calendar's poll", () => {
   const notConnected = { configured: true, connected: false, lastSyncAt: null, lastError: null };
 
@@ -141,6 +190,19 @@ describe("the calendar's poll", () => {
     const after = api.calendarStatus.mock.calls.length;
     await act(async () => vi.advanceTimersByTime(calendarPollMs * 5));
     expect(api.calendarStatus.mock.calls.length).toBe(after);
+  });
+
+  it("a change that failed says why", async () => {
+    const connected = { configured: true, connected: true, lastSyncAt: null, lastError: null };
+    const api = {
+      calendarStatus: vi.fn(async () => connected),
+      calendarSync: vi.fn(async () => Promise.reject(new ApiError(502, "BAD_GATEWAY", "no"))),
+    };
+    render(<CalendarSection api={api as unknown as ApiClient} reloadKey={0} />);
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: strings.calendarSyncNow }));
+    await flush();
+    expect(screen.getByRole("alert").textContent).toBe(strings.notSaved.server);
   });
 
   it("an approval address that is not a web page is not opened", async () => {
