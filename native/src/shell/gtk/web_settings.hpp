@@ -36,12 +36,17 @@ using WebKitMemoryPressureSettingsPtr =
 inline constexpr unsigned kWebProcessMemoryLimitMiB = 160;
 inline constexpr double kReleaseCachesFraction = 0.625;  // 100 MiB
 inline constexpr double kHurryCollectorFraction = 0.75;  // 120 MiB
+static_assert(0 < kReleaseCachesFraction && kReleaseCachesFraction < kHurryCollectorFraction &&
+              kHurryCollectorFraction < 1);
 
 inline WebKitMemoryPressureSettingsPtr korvane_memory_pressure_settings() {
   WebKitMemoryPressureSettingsPtr settings(webkit_memory_pressure_settings_new());
   webkit_memory_pressure_settings_set_memory_limit(settings.get(), kWebProcessMemoryLimitMiB);
-  webkit_memory_pressure_settings_set_conservative_threshold(settings.get(), kReleaseCachesFraction);
+  // WebKit keeps the first mark below the second at every step and refuses (with a
+  // critical warning) a value that would cross it: the second goes up from its default
+  // (0.5) before the first goes past that default.
   webkit_memory_pressure_settings_set_strict_threshold(settings.get(), kHurryCollectorFraction);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings.get(), kReleaseCachesFraction);
   return settings;
 }
 
