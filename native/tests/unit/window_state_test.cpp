@@ -247,11 +247,13 @@ TEST_F(WindowStateServiceTest, WhatIsNoSmallRegularFileIsNotReadAndIsReplacedAtE
 }
 
 // An empty folder in the file's place is replaced; one with something in it is left
-// alone, reported once at the start, and nothing is saved.
+// alone, reported once at the start, and nothing is saved. Either way the program's
+// folder around it becomes the user's alone, as it is when the file is saved.
 TEST_F(WindowStateServiceTest, AFolderInTheFilesPlaceIsReplacedOnlyWhenEmpty) {
   for (bool empty : {true, false}) {
     fs::remove_all(file().parent_path());
     fs::create_directories(file());
+    fs::permissions(file().parent_path(), fs::perms(0755));
     if (!empty) std::ofstream(file() / "kept.txt") << "someone's";
     WindowStateSettings settings;
     settings.flags = state_flags::kPosition;
@@ -273,6 +275,7 @@ TEST_F(WindowStateServiceTest, AFolderInTheFilesPlaceIsReplacedOnlyWhenEmpty) {
       EXPECT_NE(said.find("is a folder"), std::string::npos) << said;
       EXPECT_EQ(read_text_file(file() / "kept.txt"), "someone's");
     }
+    EXPECT_EQ(fs::status(file().parent_path()).permissions(), fs::perms::owner_all) << (empty ? "empty" : "kept");
   }
 }
 

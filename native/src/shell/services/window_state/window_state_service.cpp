@@ -221,6 +221,11 @@ void WindowStateService::capture(Window& window, uint32_t flags) {
 }
 
 Result<void> WindowStateService::save(App& app, uint32_t flags) {
+  // The user's alone, also a folder an earlier version made open to others, and also
+  // while a folder holds the file's place.
+  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0 || g_chmod(folder_.c_str(), 0700) != 0) {
+    return Error{"window state: cannot create " + folder_.string() + ": " + g_strerror(errno)};
+  }
   if (folder_in_the_way_) return Error{"window state: " + file_path().string() + " is a folder"};
   for (Window* window : app.windows()) {
     if (tracked(window->label())) capture(*window, flags);
@@ -229,10 +234,6 @@ Result<void> WindowStateService::save(App& app, uint32_t flags) {
   WindowStates placed;
   for (const auto& [label, record] : states_) {
     if (placed_.contains(label) && tracked(label)) placed.emplace(label, record);
-  }
-  // The user's alone, also a folder an earlier version made open to others.
-  if (g_mkdir_with_parents(folder_.c_str(), 0700) != 0 || g_chmod(folder_.c_str(), 0700) != 0) {
-    return Error{"window state: cannot create " + folder_.string() + ": " + g_strerror(errno)};
   }
   auto text = serialize_window_states(placed);
   GErrorSlot error;
