@@ -9,6 +9,7 @@ import { stopProcess } from "../../support/processes";
 import {
   configuredLabels,
   eventually,
+  libraryComplaints,
   pressKeys,
   runSession,
   sleep,
@@ -178,5 +179,9 @@ describe("a first start, signed out", () => {
       app.execute<boolean>("return document.activeElement?.classList.contains('command-input') ?? false;"),
     );
     expect(await app.screenshot("capture")).not.toBeNull();
+  });
+
+  test("nothing of GLib, GTK or WebKit warns through the start", () => {
+    expect(libraryComplaints(korvane.app.stderr())).toEqual([]);
   });
 });

@@ -2,6 +2,7 @@
 export { useKorvane, type KorvaneFixture, type KorvaneOptions } from "./fixture";
 export { configuredLabels } from "../../support/driven-program";
 export { desktopAllows, runSession, testDesktop } from "./environment";
+export { knownOnThisDesktop, libraryComplaints } from "./library-lines";
 export { Korvane } from "./korvane";
 export { captureLine } from "./capture";
 export { captureScreen, pressKeys, typeText, windowDepth, windowsOf, xdotool } from "./desktop";
