@@ -136,7 +136,7 @@ async function main(): Promise<void> {
   // Last: it signs a user in for its own starts.
   log(`tasks view with ${plan.openTasks} open tasks`);
   const tasksView = await measureTasksView(root, plan.openTasks, plan.tasksViewRepeats);
-  log(`a running focus with the default widgets, ${plan.focusMs / 1000} s`);
+  log(`signed in with the default widgets: idle, then a running focus, ${plan.focusMs / 1000} s each`);
   const focus = await measureFocus(root, plan.focusMs, plan.settleMs);
   const size = measureSize(root);
   const summary = summarise(runs);
