@@ -129,6 +129,50 @@ export function processTree(root: number): number[] {
   return tree;
 }
 
+/** A process's command name (the kernel keeps its first 15 characters), or "" once it is gone. */
+export function commandName(pid: number): string {
+  return procFile(`/proc/${pid}/comm`).trim();
+}
+
+/** The live children of `parent` whose command name starts with `command`. */
+export function childrenNamed(parent: number, command: string): number[] {
+  const found: number[] = [];
+  for (const entry of fs.readdirSync("/proc")) {
+    const pid = Number(entry);
+    if (
+      Number.isInteger(pid) &&
+      parentOf(pid) === parent &&
+      isAlive(pid) &&
+      commandName(pid).startsWith(command)
+    )
+      found.push(pid);
+  }
+  return found;
+}
+
+/**
+ * Kills (SIGKILL) the first child of `parent` named `command` that is not one of `known`,
+ * as soon as it appears: each look through /proc takes a few milliseconds. Resolves with
+ * its pid, or null when none came within `timeout` ms.
+ */
+export async function killAtBirth(
+  parent: number,
+  command: string,
+  known: readonly number[],
+  timeout = 10_000,
+): Promise<number | null> {
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    const born = childrenNamed(parent, command).find((pid) => !known.includes(pid));
+    if (born !== undefined) {
+      process.kill(born, "SIGKILL");
+      return born;
+    }
+    await new Promise((resolve) => setImmediate(resolve));
+  }
+  return null;
+}
+
 /** The file name of the program a process runs, or "" once it is gone. */
 export function executableName(pid: number): string {
   try {

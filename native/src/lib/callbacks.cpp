@@ -36,6 +36,12 @@ Result<void> register_capture_shortcut(shell::App& app) {
   return success();
 }
 
+void bring_back_windows(shell::App& app) {
+  for (const auto& label : app.shown_before_restart()) {
+    if (label == "main" || label == "capture") (void)show_window(app, label);
+  }
+}
+
 std::string capture_shortcut_fallback_notice(const Error& why) {
   return "Shift+Super+Space brings up quick capture only while a Korvane window has the focus: " + why.message +
          ". Quick capture is still in the status-bar menu.";

@@ -1,6 +1,7 @@
 #pragma once
 // The program's hooks into the shell: the second-launch and shortcut callbacks, the
-// set-up hook that registers the capture shortcut, and hide-on-close.
+// set-up hook that registers the capture shortcut (after a restart by the shell it first
+// brings back the windows the user had up), and hide-on-close.
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ void on_capture_shortcut(shell::App& app, const shell::services::Shortcut& short
 // Registers the capture shortcut; when that fails, says so on standard error and
 // lets start-up go on. Always succeeds.
 Result<void> register_capture_shortcut(shell::App& app);
+
+// After the web engine ended the program and it started again: the windows the user had
+// brought up ("main", "capture") come up again. The hub brings back the widgets and the
+// alert itself, from its settings and the server's state.
+void bring_back_windows(shell::App& app);
 
 // What a user is told once when the desktop would not take the capture shortcut
 // and only the X11 hot key holds it, which hears the keys only while one of the

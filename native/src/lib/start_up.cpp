@@ -13,6 +13,7 @@
 #include "lib/native_commands.hpp"
 #include "lib/widget_placement.hpp"
 #include "platform/linux/desktop_session.hpp"
+#include "platform/linux/exec_restarter.hpp"
 #include "platform/linux/gtk_menu.hpp"
 #include "platform/linux/indicator_icon.hpp"
 #include "platform/linux/libnotify_notifier.hpp"
@@ -123,11 +124,15 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
       // The status-bar menus and icons the pages build.
       .service(std::make_unique<MenuService>(linux_desktop::make_gtk_menu))
       .service(std::make_unique<TrayService>(linux_desktop::indicator_icon_factory(*runtime_root)))
-      .setup_hook(register_capture_shortcut)
+      .setup_hook([](shell::App& app) {
+        bring_back_windows(app);
+        return register_capture_shortcut(app);
+      })
       .window_event_hook(hide_on_close)
       .command_handler([&native_platform](shell::channel::CommandCall& call) {
         return handle_native_command(call, native_platform);
-      });
+      })
+      .restarter(std::make_unique<linux_desktop::ExecRestarter>());
 
   auto context = build_context_on_thread(generated::build_context);
   auto application = std::move(*builder).build(std::move(context));

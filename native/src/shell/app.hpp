@@ -60,6 +60,10 @@ class App {
 
   virtual Service* find_service(std::string_view name) = 0;
 
+  // When the web engine ended the run before this one and the program started again
+  // (shell/restart/engine_end.hpp): the labels of the windows that were on screen.
+  virtual std::vector<std::string> shown_before_restart() const { return {}; }
+
   template <class S>
   S* service() {
     return dynamic_cast<S*>(find_service(S::kName));

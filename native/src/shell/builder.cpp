@@ -44,4 +44,9 @@ ShellBuilder& ShellBuilder::crash_back_off(CrashBackOff::Settings settings) {
   return *this;
 }
 
+ShellBuilder& ShellBuilder::restarter(std::unique_ptr<ProgramRestarter> restarter) {
+  restarter_ = std::move(restarter);
+  return *this;
+}
+
 }  // namespace korvane::shell

@@ -12,6 +12,7 @@
 #include "shell/channel/call.hpp"
 #include "shell/context.hpp"
 #include "shell/crash_back_off.hpp"
+#include "shell/restart/program_restarter.hpp"
 #include "shell/service.hpp"
 
 namespace korvane::shell {
@@ -47,6 +48,9 @@ class ShellBuilder {
   ShellBuilder& command_handler(channel::CommandHandler handler);
   // How the shell backs off reloading pages that keep crashing the web process.
   ShellBuilder& crash_back_off(CrashBackOff::Settings settings);
+  // Starts the program again when the web engine ends it over a web process lost at
+  // its start (shell/restart/engine_end.hpp); without one that end stands.
+  ShellBuilder& restarter(std::unique_ptr<ProgramRestarter> restarter);
 
   // Implemented by the window-system backend.
   Result<std::unique_ptr<Application>> build(AppContext context) &&;
@@ -63,6 +67,7 @@ class ShellBuilder {
   std::vector<WindowListener> window_hooks_;
   channel::CommandHandler command_handler_;
   CrashBackOff::Settings crash_back_off_;
+  std::unique_ptr<ProgramRestarter> restarter_;
 };
 
 }  // namespace korvane::shell

@@ -37,6 +37,9 @@ TEST(Notifications, PermissionIsGrantedAndANotificationIsShown) {
   EXPECT_EQ(shown.value, Json(nullptr)) << shown.error.value_or("");
   EXPECT_EQ(calls.wait("notify", {{"title", "Reminder"}}).error,
             "invalid args `body` for command `notification.notify`: a string is required");
+  // The shell's own word just before the program ends: shown before the call returns.
+  auto last_word = service->notify_and_wait("Korvane", "Start Korvane to go on.", std::chrono::seconds(10));
+  EXPECT_TRUE(last_word.ok()) << last_word.error().message;
 }
 
 // A bus of our own on which nobody offers notifications.
@@ -86,6 +89,9 @@ TEST(Notifications, WithoutANotificationServiceShowingIsAnErrorText) {
   EXPECT_TRUE(shown.error->starts_with("notification not shown: ")) << *shown.error;
   EXPECT_NE(shown.error->find("org.freedesktop.Notifications"), std::string::npos)
       << *shown.error << " on " << bus.address();
+  auto last_word = service->notify_and_wait("Korvane", "Start Korvane to go on.", std::chrono::seconds(10));
+  ASSERT_FALSE(last_word.ok());
+  EXPECT_EQ(last_word.error().message, *shown.error);
 }
 
 }  // namespace

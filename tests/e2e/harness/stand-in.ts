@@ -1,5 +1,7 @@
 // The stand-in server that scripts/test-session started for the run: accounts
-// through its REST interface, events through its test controls.
+// through its REST interface, events through its test controls, what it saw from its
+// console.
+import fs from "node:fs";
 
 export interface SignedUpUser {
   email: string;
@@ -37,7 +39,11 @@ export interface Device {
 }
 
 export class StandIn {
-  constructor(readonly url: string) {}
+  constructor(
+    readonly url: string,
+    /** The server's console (scripts/test-session's KORVANE_DEVSERVER_LOG). */
+    private readonly log: string | null = process.env.KORVANE_DEVSERVER_LOG ?? null,
+  ) {}
 
   private async call<T>(method: string, path: string, token: string | null, body?: unknown): Promise<T> {
     const headers: Record<string, string> = {};
@@ -126,6 +132,16 @@ export class StandIn {
   /** The running focus session (or the one waiting for its outcome), else null. */
   async currentFocus(user: SignedUpUser): Promise<FocusSession | null> {
     return (await this.call<{ session: FocusSession | null }>("GET", "/focus/current", user.token)).session;
+  }
+
+  /** How many times the account's device has opened its live socket, from the server's console. */
+  liveSocketsOpened(user: SignedUpUser): number {
+    if (!this.log) throw new Error("the stand-in server's console is not known (KORVANE_DEVSERVER_LOG)");
+    const line = `live socket open: device ${user.deviceId}`;
+    return fs
+      .readFileSync(this.log, "utf8")
+      .split("\n")
+      .filter((l) => l === line).length;
   }
 
   async devices(user: SignedUpUser): Promise<Device[]> {

@@ -2,6 +2,9 @@
 
 #include <libnotify/notify.h>
 
+#include <future>
+#include <memory>
+
 #include "korvane/glib_owners.hpp"
 
 namespace korvane::platform::linux_desktop {
@@ -11,8 +14,10 @@ namespace {
 struct Job {
   std::string title;
   std::string body;
-  shell::services::Notifier::Done done;
+  shell::services::Notifier::Done done;  // on the main loop
   Result<void> outcome;
+  // Or someone waits for the outcome on their own thread.
+  std::shared_ptr<std::promise<Result<void>>> waiting;
 };
 
 }  // namespace
@@ -30,7 +35,16 @@ LibnotifyNotifier::~LibnotifyNotifier() {
 }
 
 void LibnotifyNotifier::show(const std::string& title, const std::string& body, Done done) {
-  g_thread_pool_push(worker_, new Job{title, body, std::move(done), success()}, nullptr);
+  g_thread_pool_push(worker_, new Job{title, body, std::move(done), success(), nullptr}, nullptr);
+}
+
+Result<void> LibnotifyNotifier::show_and_wait(const std::string& title, const std::string& body,
+                                              std::chrono::milliseconds limit) {
+  auto waiting = std::make_shared<std::promise<Result<void>>>();
+  auto outcome = waiting->get_future();
+  g_thread_pool_push(worker_, new Job{title, body, nullptr, success(), waiting}, nullptr);
+  if (outcome.wait_for(limit) != std::future_status::ready) return Error{"notification not shown in time"};
+  return outcome.get();
 }
 
 void LibnotifyNotifier::run(gpointer data, gpointer notifier) {
@@ -41,6 +55,11 @@ void LibnotifyNotifier::run(gpointer data, gpointer notifier) {
   GErrorSlot error;
   if (!notify_notification_show(notification.get(), error.out())) {
     job->outcome = Error{"notification not shown: " + error.message()};
+  }
+  if (job->waiting) {
+    std::unique_ptr<Job> done(job);
+    done->waiting->set_value(std::move(done->outcome));
+    return;
   }
   // The answer goes out on the main loop.
   g_main_context_invoke(

@@ -18,6 +18,8 @@ class LibnotifyNotifier final : public shell::services::Notifier {
   ~LibnotifyNotifier() override;
 
   void show(const std::string& title, const std::string& body, Done done) override;
+  Result<void> show_and_wait(const std::string& title, const std::string& body,
+                             std::chrono::milliseconds limit) override;
 
  private:
   static void run(gpointer job, gpointer self);

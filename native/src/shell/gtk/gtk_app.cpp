@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "engine_language/message_language.hpp"
 #include "handover/executables.hpp"
@@ -55,6 +56,10 @@ GtkApp::GtkApp(ShellParts parts)
       bus_(*this),
       crashes_(parts.crash_back_off),
       dispatcher_(key_, context_.permissions, *this) {
+  if (parts.restarter) {
+    engine_restart_ = std::make_unique<EngineRestart>(
+        EngineRestart::Parts{std::move(parts.restarter), std::move(parts.args), parts.crash_back_off, {}, {}});
+  }
   // The shell's own services come first; the program's follow in registration order.
   services_.push_back(std::make_unique<services::EventService>(bus_));
   services_.push_back(std::make_unique<services::WindowService>());
@@ -74,6 +79,7 @@ Result<void> GtkApp::start() {
     g_set_application_name(context_.identity.product_name.c_str());
   }
   if (context_.assets == nullptr) return Error{"the application context has no embedded pages"};
+  if (engine_restart_) engine_restart_->resume();
 
   // The services first, in their order: a second instance hands over to the running one
   // before the display, the toolkit and the web engine start, which is most of a start's
@@ -95,6 +101,15 @@ Result<void> GtkApp::start() {
   for (const auto& folder : {data_dir, cache_dir}) make_private_folder(folder);
   auto manager = adopt(webkit_website_data_manager_new("base-data-directory", data_dir.c_str(), "base-cache-directory",
                                                        cache_dir.c_str(), nullptr));
+  if (engine_restart_) {
+    engine_errors_ =
+        std::make_unique<EngineErrors>([this, main = std::this_thread::get_id()](std::string_view message) {
+          // An end the user or the session asked for is never undone; what the engine ends
+          // off the main thread is past helping.
+          if (!exiting_ && std::this_thread::get_id() == main)
+            engine_restart_->on_engine_error(message, *this, [this] { end_services(); });
+        });
+  }
   auto memory = korvane_memory_pressure_settings();
   web_context_ = adopt(WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
                                                        "memory-pressure-settings", memory.get(), nullptr)));
@@ -173,8 +188,12 @@ void GtkApp::request_exit(int code) {
 }
 
 [[noreturn]] void GtkApp::finish(int code) {
-  for (auto& service : services_) service->on_exit(*this);
+  end_services();
   std::exit(code);
+}
+
+void GtkApp::end_services() {
+  for (auto& service : services_) service->on_exit(*this);
 }
 
 std::unique_ptr<AppWebView> GtkApp::make_view(const std::string& label, const std::string& home) {
@@ -263,6 +282,10 @@ void GtkApp::on_composited_changed(GdkScreen* screen, gpointer data) {
   auto* self = static_cast<GtkApp*>(data);
   bool composited = gdk_screen_is_composited(screen);
   for (auto& listener : self->composited_listeners_) listener(composited);
+}
+
+std::vector<std::string> GtkApp::shown_before_restart() const {
+  return engine_restart_ ? engine_restart_->shown_before() : std::vector<std::string>{};
 }
 
 Service* GtkApp::find_service(std::string_view name) {
@@ -392,7 +415,9 @@ Result<std::unique_ptr<Application>> ShellBuilder::build(AppContext context) && 
                         std::move(setup_hook_),
                         std::move(window_hooks_),
                         std::move(command_handler_),
-                        crash_back_off_};
+                        crash_back_off_,
+                        args_,
+                        std::move(restarter_)};
   auto app = std::make_unique<gtk::GtkApp>(std::move(parts));
   if (auto started = app->start(); !started) return started.error();
   return std::unique_ptr<Application>(std::move(app));

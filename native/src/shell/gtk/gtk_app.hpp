@@ -11,8 +11,10 @@
 #include "shell/channel/dispatcher.hpp"
 #include "shell/crash_back_off.hpp"
 #include "shell/events/event_bus.hpp"
+#include "shell/gtk/engine_errors.hpp"
 #include "shell/gtk/gtk_window.hpp"
 #include "shell/gtk/web_view.hpp"
+#include "shell/restart/engine_restart.hpp"
 
 namespace korvane::shell::gtk {
 
@@ -25,6 +27,8 @@ struct ShellParts {
   std::vector<WindowListener> window_hooks;
   channel::CommandHandler command_handler;
   CrashBackOff::Settings crash_back_off;
+  std::vector<std::string> args;
+  std::unique_ptr<ProgramRestarter> restarter;  // may be null
 };
 
 class GtkApp final : public App, public Application, public events::PageSink, public ViewHost, public WindowHost {
@@ -50,6 +54,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   void add_composited_listener(std::function<void(bool composited)> listener) override;
   void request_exit(int code) override;
   Service* find_service(std::string_view name) override;
+  std::vector<std::string> shown_before_restart() const override;
 
   // Application
   App& app() override { return *this; }
@@ -85,6 +90,8 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
   // The next try after a crash loop: every page left crashed loads again.
   void retry_crashed_pages();
   [[noreturn]] void finish(int code);
+  // The services' exit handling, in their order.
+  void end_services();
 
   AppContext context_;
   std::string key_;
@@ -97,6 +104,8 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
 
   events::EventBus bus_;
   CrashBackOff crashes_;
+  std::unique_ptr<EngineRestart> engine_restart_;  // null: an end by the engine stands
+  std::unique_ptr<EngineErrors> engine_errors_;
   guint crash_retry_timer_ = 0;
   channel::Dispatcher dispatcher_;
   GObjectPtr<WebKitWebContext> web_context_;

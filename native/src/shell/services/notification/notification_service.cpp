@@ -32,4 +32,10 @@ void NotificationService::notify(const std::string& title, const std::string& bo
   if (notifier_) notifier_->show(title, body, [](Result<void>) {});
 }
 
+Result<void> NotificationService::notify_and_wait(const std::string& title, const std::string& body,
+                                                  std::chrono::milliseconds limit) {
+  if (!notifier_) return Error{"notifications: not set up"};
+  return notifier_->show_and_wait(title, body, limit);
+}
+
 }  // namespace korvane::shell::services

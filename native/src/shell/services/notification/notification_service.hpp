@@ -2,6 +2,7 @@
 // Desktop notifications for the pages. Permission is always granted on this
 // platform; showing one goes through the desktop's notification service, and a
 // desktop without one gives an error text.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@ class Notifier {
   using Done = std::function<void(Result<void>)>;
   virtual ~Notifier() = default;
   virtual void show(const std::string& title, const std::string& body, Done done) = 0;
+  // Shows it and waits, at most `limit`, for the outcome (an error when the limit
+  // passed): for a word to the user just before the program ends, when no later
+  // turn of the main loop would come.
+  virtual Result<void> show_and_wait(const std::string& title, const std::string& body,
+                                     std::chrono::milliseconds limit) = 0;
 };
 
 class NotificationService final : public Service {
@@ -36,6 +42,8 @@ class NotificationService final : public Service {
   const OperationTable& operations() const override { return operations_; }
   // A notification of the shell's own; a failure to show it is dropped.
   void notify(const std::string& title, const std::string& body);
+  // The same just before the program ends: waits (at most `limit`) until it is shown.
+  Result<void> notify_and_wait(const std::string& title, const std::string& body, std::chrono::milliseconds limit);
 
  private:
   NotifierFactory factory_;

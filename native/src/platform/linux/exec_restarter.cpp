@@ -1,0 +1,109 @@
+#include "platform/linux/exec_restarter.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "handover/system_error.hpp"
+#include "shell/restart/restart_note.hpp"
+
+namespace korvane::platform::linux_desktop {
+namespace {
+
+// WebKitNetworkProcess, WebKitWebProcess (the kernel keeps 15 characters of a command).
+constexpr std::string_view kEngineHelpers = "WebKit";
+
+// Every descriptor past the standard streams closes at exec, whoever opened it.
+void close_all_at_exec() {
+  if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  // A kernel before 5.11.
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (dirent* entry = readdir(folder)) {
+      int fd = std::atoi(entry->d_name);
+      if (fd > 2) fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
+    }
+    closedir(folder);
+  }
+}
+
+// Whether the process is gone; one of ours is reaped.
+bool gone(int pid) {
+  int reaped = waitpid(pid, nullptr, WNOHANG);
+  if (reaped == pid) return true;
+  if (reaped == -1 && errno == ECHILD) return kill(pid, 0) == -1 && errno == ESRCH;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> ExecRestarter::take_note() {
+  const char* note = std::getenv(shell::kRestartNoteVariable);
+  if (note == nullptr) return std::nullopt;
+  std::string text(note);
+  // Not for the programs this run starts.
+  unsetenv(shell::kRestartNoteVariable);
+  return text;
+}
+
+std::vector<int> child_processes(std::string_view prefix) {
+  std::vector<int> children;
+  const auto self = std::to_string(getpid());
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (dirent* entry = readdir(proc)) {
+    int pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (command) state parent ...": the command may hold spaces and parentheses.
+    auto open = line.find('(');
+    auto close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state, parent;
+    rest >> state >> parent;
+    if (parent == self && line.compare(open + 1, prefix.size(), prefix) == 0) children.push_back(pid);
+  }
+  closedir(proc);
+  return children;
+}
+
+std::vector<int> ExecRestarter::helpers() {
+  return child_processes(kEngineHelpers);
+}
+
+void ExecRestarter::await_gone(const std::vector<int>& pids, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::vector<int> left = pids;
+  while (true) {
+    std::erase_if(left, gone);
+    if (left.empty() || std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+Error ExecRestarter::restart(const std::vector<std::string>& args, const std::string& note) {
+  if (setenv(shell::kRestartNoteVariable, note.c_str(), 1) != 0) return Error{system_error_text(errno)};
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  close_all_at_exec();
+  // The new run starts with no signal held back, as a fresh start does.
+  sigset_t none;
+  sigemptyset(&none);
+  pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  execv("/proc/self/exe", argv.data());
+  return Error{"cannot run the program again: " + system_error_text(errno)};
+}
+
+}  // namespace korvane::platform::linux_desktop
