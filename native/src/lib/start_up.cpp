@@ -132,7 +132,7 @@ std::unique_ptr<platform::IdleClock> make_idle_clock(const linux_desktop::Sessio
       .command_handler([&native_platform](shell::channel::CommandCall& call) {
         return handle_native_command(call, native_platform);
       })
-      .restarter(std::make_unique<linux_desktop::ExecRestarter>());
+      .restarter(std::make_unique<linux_desktop::ExecRestarter>(users_umask));
 
   auto context = build_context_on_thread(generated::build_context);
   auto application = std::move(*builder).build(std::move(context));

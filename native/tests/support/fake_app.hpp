@@ -175,6 +175,7 @@ class FakeApp final : public shell::App {
     for (auto& listener : composited_listeners) listener(on);
   }
   void request_exit(int code) override { exit_code = code; }
+  std::vector<std::string> shown_before_restart() const override { return shown_before; }
   shell::Service* find_service(std::string_view name) override {
     for (auto* s : services) {
       if (s->name() == name) return s;
@@ -199,6 +200,7 @@ class FakeApp final : public shell::App {
   std::string engine_language;
   std::vector<std::function<void(bool)>> composited_listeners;
   std::optional<int> exit_code;
+  std::vector<std::string> shown_before;
   std::vector<shell::Service*> services;
   shell::AppContext context_;
 

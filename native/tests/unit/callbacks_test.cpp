@@ -57,6 +57,23 @@ TEST(CaptureShortcut, RegisteredThroughTheServiceAndHeardThroughIt) {
   EXPECT_EQ(keys->ungrabbed.size(), 1u);
 }
 
+// After the engine ended the program: main and capture come up again as the user had them;
+// the alert and the widgets are the hub's to bring back.
+TEST(BringBackWindows, ShowsMainAndCaptureOnlyOfTheWindowsShownBefore) {
+  FakeApp app;
+  for (const char* label : {"hub", "main", "capture", "alert", "widget-today"}) app.add_window(label);
+  app.monitor_at = [](double, double) { return Result<std::optional<Monitor>>(testing::monitor(0, 0, 1920, 1080)); };
+  bring_back_windows(app);
+  EXPECT_EQ(app.log, testing::Log{});  // a start of its own
+  app.shown_before = {"main", "alert", "widget-today", "capture"};
+  bring_back_windows(app);
+  for (const char* label : {"main", "capture"}) EXPECT_TRUE(app.find_window_by_label(label)->is_visible()) << label;
+  for (const char* label : {"hub", "alert", "widget-today"})
+    EXPECT_FALSE(app.find_window_by_label(label)->is_visible()) << label;
+  ASSERT_EQ(app.emitted.size(), 1u);  // capture is told it was opened, as always
+  EXPECT_EQ(app.emitted[0].target, std::optional<std::string>("capture"));
+}
+
 TEST(CaptureShortcut, ARefusedRegistrationIsReportedAndStartUpGoesOn) {
   FakeApp app;
   auto backend = std::make_unique<FakeHotKeys>();

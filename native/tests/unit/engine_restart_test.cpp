@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +36,8 @@ TEST(RestartNote, GoesOverWholeAndRefusesWhatItDidNotWrite) {
   for (const auto& note : notes) EXPECT_EQ(decode_restart_note(encode_restart_note(note)), note);
   EXPECT_EQ(encode_restart_note(notes[1]), "ends=1200,5400;shown=main,widget-today;helpers=31,32;wait=1000");
   for (const char* text : {"", "ends=;shown=;helpers=;wait=0", "ends=5;shown=;helpers=", "ends=5;wait=-1",
-                           "ends=5;wait=1s", "ends=5,x;wait=0", "ends=5;shown=Main;wait=0", "ends=5;helpers=99999999999;wait=0",
-                           "ends=5;wait=0;extra=1", "ends=5;wait"}) {
+                           "ends=5;wait=1s", "ends=5,x;wait=0", "ends=5;shown=Main;wait=0",
+                           "ends=5;helpers=99999999999;wait=0", "ends=5;wait=0;extra=1", "ends=5;wait"}) {
     EXPECT_EQ(decode_restart_note(text), std::nullopt) << text;
   }
 }
@@ -218,7 +219,8 @@ void report_next_run(const char* note) {
     // The listing's own descriptor is open while it reads.
     if (fd > 2 && std::filesystem::exists(entry.path())) open += entry.path().filename().string() + " ";
   }
-  std::printf("pid=%d note=%s\nopen=%s\n", getpid(), note, open.c_str());
+  const mode_t mask = umask(0);
+  std::printf("pid=%d note=%s\nopen=%s\numask=%03o\n", getpid(), note, open.c_str(), static_cast<unsigned>(mask));
 }
 
 TEST(ExecRestarter, TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams) {
@@ -233,10 +235,11 @@ TEST(ExecRestarter, TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams)
     close(out[0]);
     close(out[1]);
     open("/dev/null", O_RDONLY);  // kept across exec unless the restart closes it
-    platform::linux_desktop::ExecRestarter restarter;
-    restarter.restart(
-        {"korvane_unit_tests", "--gtest_filter=ExecRestarter.TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams"},
-        "ends=1;shown=main;helpers=;wait=0");
+    umask(077);                   // as the program narrows it at its start
+    platform::linux_desktop::ExecRestarter restarter(022);
+    restarter.restart({"korvane_unit_tests",
+                       "--gtest_filter=ExecRestarter.TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams"},
+                      "ends=1;shown=main;helpers=;wait=0");
     _exit(99);
   }
   close(out[1]);
@@ -254,6 +257,7 @@ TEST(ExecRestarter, TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams)
   auto from = report.find("open=") + 5;
   auto open = report.substr(from, report.find('\n', from) - from);
   EXPECT_EQ(std::count(open.begin(), open.end(), ' '), 1) << report;
+  EXPECT_NE(report.find("umask=022\n"), std::string::npos) << report;
 }
 
 TEST(ExecRestarter, FindsItsChildrenByNameAndReapsThemOnceGone) {
@@ -273,7 +277,7 @@ TEST(ExecRestarter, FindsItsChildrenByNameAndReapsThemOnceGone) {
   };
   EXPECT_TRUE(found());
   EXPECT_EQ(platform::linux_desktop::child_processes("WebKit"), std::vector<int>{});
-  platform::linux_desktop::ExecRestarter restarter;
+  platform::linux_desktop::ExecRestarter restarter(022);
   restarter.await_gone({child}, 5s);
   // Reaped: no longer a child to wait for.
   EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);

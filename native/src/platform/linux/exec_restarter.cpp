@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,12 +99,16 @@ Error ExecRestarter::restart(const std::vector<std::string>& args, const std::st
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   close_all_at_exec();
-  // The new run starts with no signal held back, as a fresh start does.
-  sigset_t none;
+  // The new run starts as a fresh start does: the user's file mask, no signal held back.
+  const mode_t ours = umask(users_umask_);
+  sigset_t none, held;
   sigemptyset(&none);
-  pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  pthread_sigmask(SIG_SETMASK, &none, &held);
   execv("/proc/self/exe", argv.data());
-  return Error{"cannot run the program again: " + system_error_text(errno)};
+  const int error = errno;
+  umask(ours);
+  pthread_sigmask(SIG_SETMASK, &held, nullptr);
+  return Error{"cannot run the program again: " + system_error_text(error)};
 }
 
 }  // namespace korvane::platform::linux_desktop

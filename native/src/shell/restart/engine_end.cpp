@@ -20,7 +20,8 @@ RestartPlan plan_restart(const std::vector<std::chrono::milliseconds>& earlier, 
 }
 
 std::vector<std::chrono::milliseconds> recent_ends(const std::vector<std::chrono::milliseconds>& earlier,
-                                                   std::chrono::milliseconds now, const CrashBackOff::Settings& settings) {
+                                                   std::chrono::milliseconds now,
+                                                   const CrashBackOff::Settings& settings) {
   std::vector<std::chrono::milliseconds> ends;
   std::copy_if(earlier.begin(), earlier.end(), std::back_inserter(ends),
                [&](auto end) { return now - end <= settings.window; });

@@ -32,7 +32,8 @@ RestartPlan plan_restart(const std::vector<std::chrono::milliseconds>& earlier, 
 
 // The ends worth handing on: those within the back-off's window of `now`, and `now`.
 std::vector<std::chrono::milliseconds> recent_ends(const std::vector<std::chrono::milliseconds>& earlier,
-                                                   std::chrono::milliseconds now, const CrashBackOff::Settings& settings);
+                                                   std::chrono::milliseconds now,
+                                                   const CrashBackOff::Settings& settings);
 
 // The line on standard error before the program starts again.
 std::string restart_text(std::string_view engine_message, std::chrono::milliseconds wait);
