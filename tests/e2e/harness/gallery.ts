@@ -98,6 +98,13 @@ async function clearView(app: Korvane, label: string, id: string): Promise<void>
   );
 }
 
+/** The failure of a picture whose window is gone, naming what the X server has of the program. */
+async function notOnScreen(app: Korvane, label: string): Promise<Error> {
+  const windows = await app.x11Windows();
+  const seen = windows.map((w) => `${w.label} ${w.id} ${w.viewable ? "shown" : "hidden"}`).join(", ");
+  return new Error(`${label} is not on screen for the gallery (the program's windows: ${seen || "none"})`);
+}
+
 /**
  * Saves the window `label` (on screen already) in each locale and theme; gives
  * the files. The hub's locale and appearance are put back afterwards. Each picture's
@@ -141,10 +148,10 @@ export async function galleryShots(
           await scene?.prepare(locale, theme);
           const shot = scene ? `${name}-${scene.name}` : name;
           const window = await app.shownWindow(label);
-          if (!window) throw new Error(`${label} is not on screen for the gallery`);
+          if (!window) throw await notOnScreen(app, label);
           await clearView(app, label, window.id);
           const file = await app.screenshotInto(galleryRoot, label, `${shot}-${locale}-${theme}`);
-          if (!file) throw new Error(`${label} is not on screen for the gallery`);
+          if (!file) throw await notOnScreen(app, label);
           // What came up while the picture was taken is in it.
           const over = await windowsOver(window.id);
           if (over.length > 0) {
