@@ -74,19 +74,23 @@ const moving = document.getAnimations()
 return hovered.length + moving.length === 0 ? null : "hovered: " + hovered.join(" > ") + "; moving: " + moving.join(", ");
 `;
 
+/** The pointer off window `id` (of `label`): nothing in it hovered, no tooltip. */
+async function pointerOff(app: Korvane, label: string, id: string): Promise<void> {
+  if (!desktopAllows.pointer) return;
+  await parkPointer(await areaOf(id));
+  await eventually(`${label} without a hovered element`, async () => {
+    const left = await app.execute<string | null>(unhoveredScript);
+    if (left === null) return true;
+    throw new Error(left);
+  });
+}
+
 /**
- * Readies window `id` (of `label`) for its picture: the pointer off it (no hover
- * outline, no tooltip), and no other window over it. Fails naming what still covers it.
+ * Readies window `id` (of `label`) for its picture: the pointer off it, and no
+ * other window over it. Fails naming what still covers it.
  */
 async function clearView(app: Korvane, label: string, id: string): Promise<void> {
-  if (desktopAllows.pointer) {
-    await parkPointer(await areaOf(id));
-    await eventually(`${label} without a hovered element`, async () => {
-      const left = await app.execute<string | null>(unhoveredScript);
-      if (left === null) return true;
-      throw new Error(left);
-    });
-  }
+  await pointerOff(app, label, id);
   await eventually(
     `nothing over ${label}`,
     async () => {
@@ -160,6 +164,9 @@ export async function galleryShots(
             );
           }
           files.push(file);
+          // The page is checked as pictured: a hover that came up after the picture
+          // (once, the command field's) would change the colours the check reads.
+          await pointerOff(app, label, window.id);
           findings.set(`${shot}-${locale}-${theme}`, await accessibilityFindings(app));
         }
         await restore?.(locale, theme);
