@@ -187,18 +187,17 @@ async function main(): Promise<void> {
     await k.stop();
   }
   const hub = scriptsOf("hub.html");
-  process.stdout.write(
-    [
-      "| window | scripts | KiB | DOM elements | USS hidden | USS shown | UI | web | network |",
-      "|---|---|---|---|---|---|---|---|---|",
-      `| hub (not repeated) | ${hub.names.join(", ")} | ${fmt(hub.kib)} |  |  |  |  |  |  |`,
-      ...rows,
-      "",
-      `load average at end: ${loadavg()
-        .map((l) => l.toFixed(2))
-        .join(" ")}`,
-    ].join("\n") + "\n",
-  );
+  const table = [
+    "| window | scripts | KiB | DOM elements | USS hidden | USS shown | UI | web | network |",
+    "|---|---|---|---|---|---|---|---|---|",
+    `| hub (not repeated) | ${hub.names.join(", ")} | ${fmt(hub.kib)} |  |  |  |  |  |  |`,
+    ...rows,
+    "",
+    `load average at end: ${loadavg()
+      .map((l) => l.toFixed(2))
+      .join(" ")}`,
+  ];
+  process.stdout.write(`${table.join("\n")}\n`);
 }
 
 main().then(

@@ -11,7 +11,7 @@ export function arrowStep(
 ): HTMLElement | null {
   const last = items.length - 1;
   if (last < 0) return null;
-  const at = items.findIndex((item) => item === active);
+  const at = active === null ? -1 : (items as readonly Element[]).indexOf(active);
   const forward = direction === "rtl" ? "ArrowLeft" : "ArrowRight";
   const back = direction === "rtl" ? "ArrowRight" : "ArrowLeft";
   if (key === "Home") return items[0] ?? null;

@@ -14,7 +14,7 @@ function redrawDuringClicks(redraw: () => void) {
   return () => window.removeEventListener("click", listener, true);
 }
 
-let stopRedrawing = () => undefined as void;
+let stopRedrawing = (): void => undefined;
 afterEach(() => {
   stopRedrawing();
   cleanup();
