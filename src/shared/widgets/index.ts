@@ -28,4 +28,5 @@ export {
   setWidgetsClickThrough,
   syncWidgets,
   widgetCreateTimeoutMs,
+  widgetPassesEnded,
 } from "./windows";

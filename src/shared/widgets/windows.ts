@@ -115,6 +115,11 @@ export function syncWidgets(config: WidgetsConfig): Promise<void> {
   return pass;
 }
 
+/** Settles once every pass asked for until now has ended; like a pass, it never fails. */
+export function widgetPassesEnded(): Promise<void> {
+  return chain;
+}
+
 /**
  * Makes every widget window that exists now let the mouse through (`on`) or
  * take it again, one after the other; the first failure fails the call.

@@ -13,11 +13,13 @@ let store: HubStore | null = null;
 // Fresh modules for every start, as a page load has: no listener or subscription carries over.
 let bootHub: typeof import("./boot").bootHub;
 let currentLocale: () => string;
+let widgetPassesEnded: () => Promise<void>;
 
 beforeEach(async () => {
   vi.resetModules();
   ({ bootHub } = await import("./boot"));
   ({ currentLocale } = await import("../../shared/strings"));
+  ({ widgetPassesEnded } = await import("../../shared/widgets"));
   localStorage.clear();
   failTray = false;
   trayHeld = null;
@@ -41,9 +43,11 @@ beforeEach(async () => {
   });
 });
 
-afterEach(() => {
+afterEach(async () => {
   store?.stop();
   store = null;
+  // A change of language starts a widget pass that nobody awaits: it ends while the shell is still here.
+  await widgetPassesEnded();
   shell.uninstall();
   vi.restoreAllMocks();
 });
@@ -108,7 +112,7 @@ describe("bootHub", () => {
   });
 
   it("a slow tray holds back neither the widgets, nor the session, nor the main window; it still follows the state", async () => {
-    let release = () => undefined as void;
+    let release = (): void => undefined;
     trayHeld = new Promise<void>((resolve) => {
       release = resolve;
     });
