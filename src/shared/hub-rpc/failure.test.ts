@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { ApiError, NetworkError, UnreadableReply } from "../api/errors";
-import { switchLocale } from "../strings";
+import { type Locale, switchLocale } from "../strings";
 import { RpcError } from "./errors";
 import { notSavedReason, notSavedText } from "./failure";
 
@@ -30,11 +30,26 @@ describe("why a change was not saved", () => {
   });
 
   it("says why, or only that it did not work, and never that it will be tried again", () => {
-    expect(notSavedText(new NetworkError("down"))).toBe("Not saved: there’s no connection to the server");
+    expect(notSavedText(new NetworkError("down"))).toBe("Not saved: there was no connection to the server");
     expect(notSavedText(new ApiError(400, "VALIDATION", "x"))).toBe(
       "Not saved: the server refused this change",
     );
     expect(notSavedText(new ApiError(503, "HTTP", "HTTP 503"))).toBe("Not saved: the server had a problem");
     expect(notSavedText(new Error("?"))).toBe("That didn’t work");
   });
+
+  it.each<[Locale, string]>([
+    ["en", "Not saved: there was no connection to the server"],
+    ["he", "לא נשמר: לא היה חיבור לשרת"],
+  ])(
+    "in %s, a missing connection is told as what happened: a line left standing stays true once it is back",
+    (locale, text) => {
+      switchLocale(locale);
+      try {
+        expect(notSavedText(new RpcError("network"))).toBe(text);
+      } finally {
+        switchLocale("en");
+      }
+    },
+  );
 });

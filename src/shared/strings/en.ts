@@ -59,7 +59,7 @@ const english = {
   snoozeMinutesInvalid: "Whole minutes, from 1 to 10080",
   actionFailed: "That didn’t work",
   notSaved: {
-    offline: "Not saved: there’s no connection to the server",
+    offline: "Not saved: there was no connection to the server",
     refused: "Not saved: the server refused this change",
     server: "Not saved: the server had a problem",
   } satisfies Record<NotSavedReason, string>,

@@ -43,7 +43,7 @@ export const he: Dictionary = {
   snoozeMinutesInvalid: "מספר שלם של דקות, בין 1 ל-10080",
   actionFailed: "לא הצליח",
   notSaved: {
-    offline: "לא נשמר: אין חיבור לשרת",
+    offline: "לא נשמר: לא היה חיבור לשרת",
     refused: "לא נשמר: השרת דחה את השינוי",
     server: "לא נשמר: הייתה תקלה בשרת",
   },

@@ -245,7 +245,7 @@ describe("CheckinCard", () => {
     await user.click(screen.getByRole("radio", { name: "Energy 3 of 5" }));
     await act(async () => saves[0]!.reject(new NetworkError("offline")));
     await act(async () => saves[1]!.resolve(checkin(2, 3)));
-    expect(screen.getByRole("alert").textContent).toBe("Not saved: there’s no connection to the server");
+    expect(screen.getByRole("alert").textContent).toBe("Not saved: there was no connection to the server");
     expect(screen.getByRole("radio", { name: "Low" }).getAttribute("aria-checked")).toBe("true");
   });
 

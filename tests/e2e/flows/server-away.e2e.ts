@@ -2,8 +2,9 @@
 // away every change and every list says truthfully what happened, and nothing
 // reaches the server that the user was told was not saved; once it is back every
 // view and widget shows the server's state within the reconnection time, and a
-// value typed again is saved. Its
-// gallery: the offline line, a change not saved, lists that could not load.
+// value typed again is saved, and no line left standing says there is no
+// connection. Its gallery: the offline line, a change not saved, lists that
+// could not load.
 import { describe, expect, test } from "vitest";
 import type { Locale } from "../../../src/shared/model";
 import { type Dictionary, dictionaries } from "../../../src/shared/strings";
@@ -80,7 +81,10 @@ async function texts(app: Korvane): Promise<Dictionary> {
   return dictionaries[(await app.hubState()).locale as Locale];
 }
 
-async function openView(app: Korvane, view: "tasks" | "notes" | "today" | "home") {
+// What a line would say while claiming, in the present, that there is no connection.
+const saysNoConnectionNow: Record<Locale, string> = { en: "there’s no connection", he: "אין חיבור" };
+
+async function openView(app: Korvane, view: "tasks" | "notes" | "today" | "home" | "coach") {
   await app.hubCall("openMain", { view });
   await app.waitShown("main");
   await app.switchTo("main");
@@ -252,6 +256,36 @@ describe("the server away and back", () => {
     await eventually("the open tasks", () => page.has(app, ".tasks-view .row", "Water the plants"));
     expect(await page.has(app, ".tasks-view .row", "Call the bank")).toBe(false);
     await app.hubCall("setWidgets", { today: { enabled: false } });
+  }, 120_000);
+
+  test("a question to the coach refused with the server away: once it is back, no line says there is no connection", async () => {
+    const { app } = korvane;
+    const t = await texts(app);
+    const question = "What should I do first?";
+    await openView(app, "coach");
+    await korvane.server.down();
+    await live(false);
+    await page.fill(app, ".chat-input input", question);
+    await page.press(app, ".chat-input", null, t.chatSend);
+    // It comes back into the field, saying why.
+    await eventually(
+      "the question's failure",
+      async () => (await page.text(app, ".chat-failed")) === t.notSaved.offline,
+    );
+    expect(await page.value(app, ".chat-input input")).toBe(question);
+
+    await korvane.server.up();
+    await live(true);
+    await eventually(
+      "the conversation loaded again",
+      async () => !(await page.has(app, ".coach-view", t.loadFailed)),
+    );
+    await eventually("the offline line gone", async () => (await page.text(app, ".offline-notice")) === null);
+    const locale = (await app.hubState()).locale as Locale;
+    expect(await page.has(app, "body", saysNoConnectionNow[locale])).toBe(false);
+    // What happened is still told beside the question, which stays to be sent again.
+    expect(await page.text(app, ".chat-failed")).toBe(t.notSaved.offline);
+    expect(await page.value(app, ".chat-input input")).toBe(question);
   }, 120_000);
 
   test("gallery: the offline line, a change not saved, lists that could not load", async () => {

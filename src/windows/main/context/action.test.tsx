@@ -96,7 +96,7 @@ describe("the action slot", () => {
     [
       "no connection",
       new NetworkError(new TypeError("refused")),
-      "Not saved: there’s no connection to the server",
+      "Not saved: there was no connection to the server",
     ],
     ["a refusal", new ApiError(422, "VALIDATION", "bad"), "Not saved: the server refused this change"],
     ["a server failure", new ApiError(500, "INTERNAL", "boom"), "Not saved: the server had a problem"],
@@ -151,7 +151,7 @@ describe("undo", () => {
     [
       "the undo found no connection",
       new NetworkError("down"),
-      "Not saved: there’s no connection to the server",
+      "Not saved: there was no connection to the server",
       1,
     ],
   ])("%s", async (_name, reply, text, changes) => {

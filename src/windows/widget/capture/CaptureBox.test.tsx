@@ -55,7 +55,7 @@ describe("sending", () => {
   });
 
   it.each([
-    ["an unreachable hub", new RpcError("network"), "Not saved: there’s no connection to the server"],
+    ["an unreachable hub", new RpcError("network"), "Not saved: there was no connection to the server"],
     ["a capture the hub could not take", new RpcError("error"), "That didn’t work"],
   ])("%s keeps the text and says why, when that is known", async (_, err, status) => {
     const { field } = setup(

@@ -72,7 +72,7 @@ describe("actions", () => {
   });
 
   it.each([
-    ["no connection", new RpcError("network"), "Not saved: there’s no connection to the server"],
+    ["no connection", new RpcError("network"), "Not saved: there was no connection to the server"],
     ["a refusal", new RpcError("unauthorized"), "Not saved: the server refused this change"],
     ["another failure", new RpcError("error"), failed],
   ])("a failure says why it was not saved (%s)", async (_, err, text) => {

@@ -59,7 +59,7 @@ describe("running an action", () => {
   it.each([
     ["not_found", null],
     ["conflict", null],
-    ["network", "Not saved: there’s no connection to the server"],
+    ["network", "Not saved: there was no connection to the server"],
     ["unauthorized", "Not saved: the server refused this change"],
     ["error", failed],
   ] as const)("a failure with %s shows %s", async (code, text) => {

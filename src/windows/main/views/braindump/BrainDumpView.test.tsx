@@ -135,7 +135,7 @@ describe("sending", () => {
       "taken by nobody, the hub not answering",
       () => Promise.reject(new NetworkError("down")),
       () => Promise.reject(new RpcError("network")),
-      "Not saved: there’s no connection to the server",
+      "Not saved: there was no connection to the server",
       "call mum",
       true,
     ],

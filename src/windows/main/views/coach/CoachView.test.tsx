@@ -130,9 +130,26 @@ describe("the conversation", () => {
     await user.type(field, "and after that");
     act(() => api.release());
     await waitFor(() =>
-      expect(screen.getByText("Not saved: there’s no connection to the server")).toBeTruthy(),
+      expect(screen.getByText("Not saved: there was no connection to the server")).toBeTruthy(),
     );
     expect((field as HTMLInputElement).value).toBe("what next? and after that");
+  });
+
+  it("a question that failed for want of a connection: once the connection is back, no line says there is none", async () => {
+    const user = userEvent.setup();
+    const api = fakeServer([new NetworkError(new TypeError("connection refused"))]);
+    const { field } = show(api);
+    act(() => connect(false));
+    await user.type(field, "what next?{Enter}");
+    await waitFor(() => expect((field as HTMLInputElement).value).toBe("what next?"));
+    act(() => connect(true));
+    await waitFor(() => expect(api.chatMessages).toHaveBeenCalledTimes(3));
+    const view = document.querySelector(".coach-view")?.textContent ?? "";
+    expect(view).not.toContain("there’s no connection");
+    // What happened is still told, beside the question that came back.
+    expect(document.querySelector(".chat-failed")?.textContent).toBe(
+      "Not saved: there was no connection to the server",
+    );
   });
 
   it("the conversation loads again when the connection comes back", async () => {

@@ -388,7 +388,7 @@ describe("a thought jotted down in a session", () => {
     api.capture.mockRejectedValue(new NetworkError(new TypeError("connection refused")));
     await user.click(button("Save and go back"));
     await waitFor(() =>
-      expect(showNotice).toHaveBeenLastCalledWith("Not saved: there’s no connection to the server"),
+      expect(showNotice).toHaveBeenLastCalledWith("Not saved: there was no connection to the server"),
     );
     expect(field.value).toBe("book the dentist");
   });
@@ -428,7 +428,7 @@ describe("what the view does not know", () => {
     );
     await userEvent.setup().click(await screen.findByRole("button", { name }));
     await waitFor(() =>
-      expect(showNotice).toHaveBeenCalledWith("Not saved: there’s no connection to the server"),
+      expect(showNotice).toHaveBeenCalledWith("Not saved: there was no connection to the server"),
     );
   });
 });

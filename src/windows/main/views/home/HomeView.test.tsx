@@ -169,7 +169,7 @@ describe("the home view", () => {
     [
       "no connection",
       new NetworkError(new TypeError("connection refused")),
-      "Not saved: there’s no connection to the server",
+      "Not saved: there was no connection to the server",
     ],
     ["a refusal", new ApiError(422, "VALIDATION", "too long"), "Not saved: the server refused this change"],
   ])("a dump that failed for %s says why and keeps the text", async (_, err, notice) => {

@@ -39,7 +39,7 @@ describe("deleting the account", () => {
 
   it.each([
     ["a wrong password", new ApiError(401, "INVALID_CREDENTIALS", "no"), "Wrong password."],
-    ["no connection", new NetworkError("down"), "Not saved: there’s no connection to the server"],
+    ["no connection", new NetworkError("down"), "Not saved: there was no connection to the server"],
     ["a server failure", new ApiError(503, "UNAVAILABLE", "no"), "Not saved: the server had a problem"],
     ["a failure of this computer", new Error("bug"), "That didn’t work"],
   ])("%s keeps the account, the confirmation and the sign-in", async (_, err, text) => {
