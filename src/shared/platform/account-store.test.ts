@@ -1,41 +1,19 @@
 import { describe, expect, it } from "vitest";
 import { memoryKv } from "../../testing/hub/fakes";
-import { accountKeys, accountStore, forgetAccount } from "./account-store";
+import {
+  type Owned,
+  type SignedIn,
+  accountKeys,
+  belongsTo,
+  forgetAccount,
+  ownedBy,
+  ownerOf,
+} from "./account-store";
 import { storageKeys } from "./kv-store";
 
-const signedIn = (deviceId: string) => memoryKv({ deviceId });
-
-describe("the account's store", () => {
-  it("gives back a value only under the sign-in that wrote it", () => {
-    const kv = signedIn("device-A");
-    accountStore(kv).set("focusPaused", "a's");
-    expect(accountStore(kv).get("focusPaused")).toBe("a's");
-    // Another sign-in on this computer, the value still stored: not offered.
-    kv.set("deviceId", "device-B");
-    expect(accountStore(kv).get("focusPaused")).toBeNull();
-    kv.remove("deviceId");
-    expect(accountStore(kv).get("focusPaused")).toBeNull();
-  });
-
-  it("lets the next sign-in take up what was written signed out", () => {
-    const kv = memoryKv();
-    accountStore(kv).set("captureWidgetDraft", "typed signed out");
-    kv.set("deviceId", "device-A");
-    expect(accountStore(kv).get("captureWidgetDraft")).toBe("typed signed out");
-  });
-
-  it.each([
-    ["an older, unbound form", '{"taskId":null,"title":"Report","minutes":12}'],
-    ["text that is not JSON", "{oops"],
-    ["a record without a text value", '{"owner":"device-A","value":3}'],
-    ["an owner that is not text", '{"owner":7,"value":"x"}'],
-  ])("reads %s as absent", (_, stored) => {
-    const kv = memoryKv({ deviceId: "device-A", focusPaused: stored });
-    expect(accountStore(kv).get("focusPaused")).toBeNull();
-  });
-
-  it("sign-out forgets every key of the account and keeps the computer's", () => {
-    const computer = {
+describe("the account's keys", () => {
+  it("sign-out forgets every key of the account and keeps the computer's and the drafts waiting for their accounts", () => {
+    const kept = {
       serverUrl: "http://127.0.0.1:8787",
       captureQueue: "[]",
       locale: "en",
@@ -47,10 +25,41 @@ describe("the account's store", () => {
       mainTab: "tasks",
       settingsSection: "widgets",
       taskGrouping: "area",
+      drafts: '[{"place":"coach","text":"what now?","account":"A"}]',
+      captureWidgetDraft: '[{"place":"capture","text":"call the clinic","account":"A"}]',
+      braindumpWidgetDraft: '[{"place":"braindump","text":"rent","account":"A"}]',
     };
-    const kv = memoryKv({ ...computer, ...Object.fromEntries(accountKeys.map((key) => [key, "x"])) });
+    const kv = memoryKv({ ...kept, ...Object.fromEntries(accountKeys.map((key) => [key, "x"])) });
     forgetAccount(kv);
-    expect(Object.fromEntries(kv.data)).toEqual(computer);
+    expect(Object.fromEntries(kv.data)).toEqual(kept);
     expect(accountKeys).toContain(storageKeys.focusPaused);
+  });
+});
+
+describe("whose an entry is", () => {
+  const a: SignedIn = { account: "A", device: "device-A" };
+  const unknown: SignedIn = { account: null, device: "device-A" };
+  const nobody: SignedIn = { account: null, device: null };
+
+  it.each<[string, boolean, boolean, Owned, SignedIn]>([
+    ["the account's own", true, true, { account: "A" }, a],
+    ["another account's", false, false, { account: "B" }, a],
+    ["an account's, while signed out", false, false, { account: "A" }, nobody],
+    ["the sign-in's, its account known since", true, true, { device: "device-A" }, a],
+    ["the sign-in's, its account not known yet", true, true, { device: "device-A" }, unknown],
+    ["an earlier sign-in's", false, false, { device: "device-B" }, a],
+    ["nobody's, to an account", true, false, {}, a],
+    ["nobody's, signed out", true, false, {}, nobody],
+  ])("%s: offered %s, deleted with the account %s", (_, offered, deleted, entry, who) => {
+    expect(belongsTo(entry, who)).toBe(offered);
+    expect(ownedBy(entry, who)).toBe(deleted);
+  });
+
+  it.each<[string, SignedIn, Owned]>([
+    ["the account once known", a, { account: "A" }],
+    ["the sign-in until then", unknown, { device: "device-A" }],
+    ["nobody signed out", nobody, {}],
+  ])("an entry made now is marked with %s", (_, who, owner) => {
+    expect(ownerOf(who)).toEqual(owner);
   });
 });

@@ -10,7 +10,7 @@ export const storageKeys = {
   captureQueue: "captureQueue",
   /** Captures the server refused for good, kept for the user instead of dropped. */
   captureRefused: "captureRefused",
-  /** The signed-in user's id: queued captures go to the account they were made under. */
+  /** The signed-in user's id: queued captures and drafts go to the account they were made under. */
   accountId: "accountId",
   opacity: "opacity",
   snoozeShortMin: "snoozeShortMin",

@@ -125,6 +125,7 @@ describe("init", () => {
 });
 
 describe("sign-out and 401 paths", () => {
+  const drafted = (place: string, text: string) => JSON.stringify([{ place, text, account: ulid(7) }]);
   const kept = {
     serverUrl,
     captureQueue: storedQueue,
@@ -135,20 +136,20 @@ describe("sign-out and 401 paths", () => {
     snoozeShortMin: "20",
     mainTab: "focus",
     taskGrouping: "area",
+    // Text typed and not sent waits for its own account to sign in here again.
+    drafts: drafted("coach", "should I tell my manager?"),
+    captureWidgetDraft: drafted("capture", "call the clinic"),
+    braindumpWidgetDraft: drafted("braindump", "worried about rent"),
   };
-  // What the account kept here: none of it reaches the next account on this computer.
-  const owned = (value: string) => JSON.stringify({ owner: ulid(5), value });
+  // What the account kept here for this sign-in: none of it reaches the next account on this computer.
   const stored = {
     ...kept,
     deviceId: ulid(5),
     nowNextCache: JSON.stringify(nowNext()),
     onboarding: "pending",
-    focusPaused: owned('{"taskId":"T1","title":"Quarterly report","minutes":12}'),
-    focusStep: owned('{"sessionId":"S1","stepId":"T2"}'),
-    focusBreakUntil: owned("1767225600000"),
-    drafts: owned('{"coach":"should I tell my manager?"}'),
-    captureWidgetDraft: owned('{"capture":"call the clinic"}'),
-    braindumpWidgetDraft: owned('{"braindump":"worried about rent"}'),
+    focusPaused: '{"taskId":"T1","title":"Quarterly report","minutes":12}',
+    focusStep: '{"sessionId":"S1","stepId":"T2"}',
+    focusBreakUntil: "1767225600000",
   };
 
   it.each<[string, (hub: ReturnType<typeof hubHarness>) => Promise<void>, string[], boolean]>([

@@ -182,8 +182,9 @@ export class HubStore {
   }
 
   /**
-   * Sign-out on this computer: what the account kept here goes. The server URL,
-   * the capture queue and the computer's choices stay. A token the server may
+   * Sign-out on this computer: what the account kept here for this sign-in
+   * goes. The server URL, the capture queue, the text typed and not sent (each
+   * waiting for its own account) and the computer's choices stay. A token the server may
    * still take must leave the keyring first: when it cannot, the hub stays
    * signed in and connected and the call fails, so the window can say so; a
    * token the server no longer takes is as good as gone, and the sign-out goes on.
@@ -426,7 +427,8 @@ export class HubStore {
 
   /** After a sign-out or a rejected token (whose stored token is gone or useless); each step waits for the one before. */
   private async forgetSession(): Promise<void> {
-    // Nothing of this account is offered to the next one on this computer.
+    // Nothing of this account is offered to the next one on this computer; what
+    // waits for the account (captures, drafts) names it and stays.
     forgetAccount(this.p.kv);
     this.set({ paired: false, live: initialLive(this.p.clock.now(), null) });
     this.countQueued();

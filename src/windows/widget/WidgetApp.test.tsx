@@ -132,20 +132,35 @@ describe("the widget page", () => {
 });
 
 describe("text typed into a capturing widget", () => {
-  it("survives the widget starting over; a sign-out drops it, and text typed signed out goes to the next sign-in", async () => {
-    const kv = memoryKv({ deviceId: "device-A" });
+  it("survives the widget starting over and a sign-out: offered again to its own account only; text typed signed out goes to the next sign-in", async () => {
+    const kv = memoryKv({ deviceId: "device-A", accountId: "A" });
     setup("capture", hubState({ paired: true, locale: "en" }), () => null, kv);
     const field = () => screen.getByRole("textbox") as HTMLInputElement;
     await userEvent.type(await screen.findByRole("textbox"), "call the clinic");
     await broadcast(hubState({ paired: true, locale: "he" }));
     expect(field().value).toBe("call the clinic");
-    // The hub's sign-out forgets the account's keys before it says so.
-    forgetAccount(kv);
-    await broadcast(hubState({ paired: false, locale: "he" }));
+    // The hub's sign-out forgets the sign-in before it says so.
+    const signOut = () => {
+      forgetAccount(kv);
+      return broadcast(hubState({ paired: false, locale: "he" }));
+    };
+    // The sign-in screen stores the device and the account before the hub says so.
+    const signIn = (device: string, account: string) => {
+      kv.set("deviceId", device);
+      kv.set("accountId", account);
+      return broadcast(hubState({ paired: true, locale: "he" }));
+    };
+    await signOut();
     expect(field().value).toBe("");
     await userEvent.type(field(), "buy milk");
-    kv.set("deviceId", "device-B");
-    await broadcast(hubState({ paired: true, locale: "he" }));
+    await signIn("device-B", "B");
+    expect(field().value).toBe("buy milk");
+    await signOut();
+    expect(field().value).toBe("");
+    await signIn("device-A2", "A");
+    expect(field().value).toBe("call the clinic");
+    await signOut();
+    await signIn("device-B2", "B");
     expect(field().value).toBe("buy milk");
   });
 });

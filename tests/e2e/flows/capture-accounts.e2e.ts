@@ -1,17 +1,20 @@
 // Captures made offline wait for the account they were made under: another
 // account signing in on this computer in between gets none of them, and the
 // first account gets each once when it is back. Text typed into the capture
-// widget while its capture is on the way stays; and after a sign-out, the next
+// widget while its capture is on the way stays. Text typed and not sent waits
+// through a sign-out for its own account, which is offered it again; the next
 // account is offered nothing the first left here (a paused focus, unsent text).
 import { describe, expect, test } from "vitest";
 import { dictionaries } from "../../../src/shared/strings";
 import { widgetLabel } from "../../../src/shared/widgets";
-import { clickButton, eventually, focusViewCard, useKorvane } from "../harness";
+import { clickButton, eventually, fillField, focusViewCard, readDeviceToken, useKorvane } from "../harness";
+import { openNote } from "../harness/page";
 import type { Korvane } from "../harness/korvane";
 import type { SignedUpUser } from "../harness/stand-in";
 
 const en = dictionaries.en;
 const slow = { timeout: 30_000 };
+const password = "correct horse battery staple";
 
 // Sets a field through its own setter, so that React sees it; true once it holds the value.
 const typeInto = (app: Korvane, selector: string, value: string) =>
@@ -134,12 +137,17 @@ describe("queued captures and accounts", () => {
     expect(await standIn.tasks(first)).not.toHaveLength(0);
   }, 120_000);
 
-  test("after a sign-out the next account is offered nothing of the first: no paused focus, no unsent text", async () => {
-    const { app, standIn } = korvane;
+  test("text left unsent waits through a sign-out for its own account; the next account is offered nothing of the first", async () => {
+    const { app, server, standIn, user: first } = korvane;
     await connected();
     await app.hubCall("setLocale", "en");
+    await app.hubCall("setWidgets", { capture: { enabled: true, size: "medium" } });
+    const note = await standIn.request<{ id: string }>(first, "POST", "/notes", {
+      title: "Groceries",
+      body: "milk",
+    });
 
-    // The first account pauses a focus on a task of its own and leaves a question unsent.
+    // The first account pauses a focus on a task of its own.
     await openView(app, "focus", ".focus-view");
     await eventually(
       "a new task chosen",
@@ -168,50 +176,109 @@ describe("queued captures and accounts", () => {
     await eventually("the focus running", async () => (await focusViewCard(app)) === "running", slow);
     await clickButton(app, `⏸️ ${en.focusPause}`);
     await eventually("the paused card", async () => (await focusViewCard(app)) === "paused", slow);
+
+    // It leaves a question, a note's text and a widget's line typed and not sent.
+    const unsent = {
+      question: "Should I take the offer?",
+      note: "milk\nbread\nthe first account's eggs",
+      line: "call the clinic about the results",
+    };
     await openView(app, "coach", ".coach-view");
-    await eventually(
-      "a question typed",
-      () => typeInto(app, ".chat-input input", "Should I take the offer?"),
-      slow,
-    );
+    await eventually("a question typed", () => typeInto(app, ".chat-input input", unsent.question), slow);
+    await openView(app, "notes", ".notes-view");
+    await openNote(app, "Groceries");
+    await clickButton(app, en.edit);
+    await eventually("a note's text typed", () => typeInto(app, ".note-open textarea", unsent.note), slow);
+    await app.switchTo(widgetLabel("capture"));
+    await eventually("a line typed", () => typeInto(app, ".capture-box input", unsent.line), slow);
+    await app.switchTo("main");
     expect(await localStorageOf(app, ["focusPaused", "drafts", "captureWidgetDraft"])).not.toContain(null);
 
-    // Sign-out from the settings.
-    await app.hubCall("openMain", { view: "settings" });
-    await eventually(
-      "the general section",
-      () =>
-        app.execute<boolean>(
-          `const item = document.querySelectorAll(".settings-nav .nav-item")[0];
-          item?.click();
-          return !!item && item.classList.contains("active");`,
-        ),
-      slow,
-    );
-    await clickButton(app, en.unpair);
-    await eventually("the confirmation", () => has(app, ".settings-confirm"), slow);
-    await clickButton(app, en.unpair);
-    await eventually("the sign-in screen", () => has(app, "form.sign-in-card"), slow);
-    expect(await localStorageOf(app, ["focusPaused", "focusStep", "drafts", "captureWidgetDraft"])).toEqual([
+    const signOut = async () => {
+      await app.switchTo("main");
+      await app.hubCall("openMain", { view: "settings" });
+      await eventually(
+        "the general section",
+        () =>
+          app.execute<boolean>(
+            `const item = document.querySelectorAll(".settings-nav .nav-item")[0];
+            item?.click();
+            return !!item && item.classList.contains("active");`,
+          ),
+        slow,
+      );
+      await clickButton(app, en.unpair);
+      await eventually("the confirmation", () => has(app, ".settings-confirm"), slow);
+      // The confirmation says only what the sign-out does.
+      expect(
+        await app.execute<string>("return document.querySelector('.settings-confirm').textContent;"),
+      ).toContain(en.unpairConfirm);
+      await clickButton(app, en.unpair);
+      await eventually("the sign-in screen", () => has(app, "form.sign-in-card"), slow);
+    };
+    const signInOnScreen = async (user: SignedUpUser) => {
+      await fillField(app, en.pairServerUrl, server.url);
+      await fillField(app, en.authEmail, user.email);
+      await fillField(app, en.authPassword, password);
+      await app.execute("document.querySelector('form.sign-in-card button[type=submit]').click();");
+      await eventually("the shell", () => has(app, ".main-shell"), slow);
+      await connected();
+    };
+    const widgetLine = async () => {
+      await app.switchTo(widgetLabel("capture"));
+      return fieldValue(app, ".capture-box input");
+    };
+
+    await signOut();
+    // The sign-out forgets the sign-in and the paused focus; the unsent text waits for its account.
+    expect(await localStorageOf(app, ["focusPaused", "focusStep", "deviceId", "accountId"])).toEqual([
       null,
       null,
       null,
       null,
     ]);
+    expect(await widgetLine()).toBe("");
 
-    // Another account signs in on this computer.
+    // The same account signs in again on this computer: each is offered where it was typed.
+    await app.switchTo("main");
+    await signInOnScreen(first);
+    await openView(app, "coach", ".coach-view");
+    await eventually(
+      "the question offered again",
+      async () => (await fieldValue(app, ".chat-input input")) === unsent.question,
+      slow,
+    );
+    await openView(app, "notes", ".notes-view");
+    await openNote(app, "Groceries");
+    await eventually(
+      "the note's text offered again",
+      async () => (await fieldValue(app, ".note-open textarea")) === unsent.note,
+      slow,
+    );
+    await eventually(
+      "the widget's line offered again",
+      async () => (await widgetLine()) === unsent.line,
+      slow,
+    );
+    // Nothing of it was sent meanwhile (the sign-out ended the first token: the new one asks).
+    const again = { ...first, token: (await readDeviceToken()) ?? "" };
+    const notes = await standIn.request<{ items: { id: string; body: string }[] }>(
+      again,
+      "GET",
+      "/notes?limit=200",
+    );
+    expect(notes.items.find((n) => n.id === note.id)?.body).toBe("milk");
+    expect(await tasksWith(again, "clinic")).toEqual([]);
+
+    // Another account signs in on this computer: none of it appears.
+    await signOut();
     const second = await standIn.signUp("Second again");
-    await signIn(second);
+    await signInOnScreen(second);
     await openView(app, "focus", ".focus-view");
     await eventually("the setup", async () => (await focusViewCard(app)) === "before", slow);
     expect(await has(app, ".focus-paused")).toBe(false);
     await openView(app, "coach", ".coach-view");
     expect(await fieldValue(app, ".chat-input input")).toBe("");
-    await app.switchTo(widgetLabel("capture"));
-    await eventually(
-      "the widget started again",
-      async () => (await fieldValue(app, ".capture-box input")) === "",
-      slow,
-    );
-  }, 180_000);
+    await eventually("the widget started again", async () => (await widgetLine()) === "", slow);
+  }, 240_000);
 });

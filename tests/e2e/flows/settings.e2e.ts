@@ -392,8 +392,21 @@ describe("first-use setup and settings", () => {
     account = { ...account, token: (await readDeviceToken())! };
   });
 
-  test("deleting the account: a wrong password refuses, the right one signs out and the account is gone", async () => {
+  test("deleting the account: a wrong password refuses, the right one signs out and the account is gone, with the text it left unsent", async () => {
     const { app, standIn } = korvane;
+    const question = "Should I close my account?";
+    await app.hubCall("openMain", { view: "coach" });
+    await app.switchTo("main");
+    await eventually("a question typed and not sent", () =>
+      app.execute<boolean>(
+        `const field = document.querySelector(".chat-input input");
+        if (!field) return false;
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, arguments[0]);
+        field.dispatchEvent(new Event("input", { bubbles: true }));
+        return (localStorage.getItem("drafts") ?? "").includes(arguments[0]);`,
+        question,
+      ),
+    );
     await openSettings(app);
     await openSection(app, "data");
     const t = await texts(app);
@@ -403,5 +416,7 @@ describe("first-use setup and settings", () => {
     await clickButton(app, t.deleteAccountConfirm);
     await eventually("the sign-in screen", () => has(app, "form.sign-in-card"));
     await expect(standIn.request(account, "GET", "/me")).rejects.toThrow(/401/);
+    const drafts = await app.execute<string | null>("return localStorage.getItem('drafts');");
+    expect(drafts ?? "").not.toContain(question);
   });
 });

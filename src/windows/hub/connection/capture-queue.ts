@@ -3,6 +3,7 @@
 // order when the connection is back.
 
 import { refusedForGood } from "../../../shared/api";
+import { belongsTo, claimed } from "../../../shared/platform/account-store";
 import { type KvStore, storageKeys } from "../../../shared/platform/kv-store";
 import type { Clock } from "../../../shared/theme";
 
@@ -51,11 +52,6 @@ function readItems(kv: KvStore, key: string): CaptureQueueItem[] {
     );
 }
 
-/** Whether the item may go to this account: its own, or nobody's yet. */
-export function belongsTo(item: CaptureQueueItem, account: string | null): boolean {
-  return item.account === undefined || item.account === account;
-}
-
 export class CaptureQueue {
   flushing = false;
 
@@ -75,7 +71,8 @@ export class CaptureQueue {
 
   /** The items that wait for this account (or for nobody in particular). */
   pendingFor(account: string | null): CaptureQueueItem[] {
-    return this.items().filter((item) => belongsTo(item, account));
+    // Items are marked with the account only: its own, or nobody's yet.
+    return this.items().filter((item) => belongsTo(item, { account, device: null }));
   }
 
   /** Items the server refused for good, oldest first, kept for the user. */
@@ -87,7 +84,7 @@ export class CaptureQueue {
   claim(account: string): void {
     const items = this.items();
     if (items.every((item) => item.account !== undefined)) return;
-    this.save(items.map((item) => (item.account === undefined ? { ...item, account } : item)));
+    this.save(items.map((item) => (item.account === undefined ? claimed(item, { account }) : item)));
   }
 
   /**

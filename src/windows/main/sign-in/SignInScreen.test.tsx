@@ -64,8 +64,13 @@ const field = (name: string) => screen.getByLabelText(name) as HTMLInputElement;
 const submit = () => fireEvent.submit(document.querySelector("form")!);
 
 describe("signing in", () => {
-  it("stores the token, then the address and the device, then hands over", async () => {
+  it("stores the token, then the address, the device and the account, then hands over", async () => {
     const { sent, storeToken, onSignedIn, user } = setUp(() => reply(200, authResult));
+    // The account is known before any view shows: its drafts are offered by it.
+    let accountAtHandOver: string | null = null;
+    onSignedIn.mockImplementation(async () => {
+      accountAtHandOver = kv.get("accountId");
+    });
     expect(field("Server address").value).toBe("http://127.0.0.1:8787");
     await user.clear(field("Server address"));
     await user.type(field("Server address"), "localhost:9000/app");
@@ -90,6 +95,7 @@ describe("signing in", () => {
       deviceId,
       null,
     ]);
+    expect(accountAtHandOver).toBe(authResult.user.id);
   });
 
   it("a wrong password shows its text and keeps the fields", async () => {

@@ -73,6 +73,8 @@ export function SignInScreen({ kv, hub, onSignedIn, services = shellServices }: 
     await services.storeToken(result.token);
     kv.set(storageKeys.serverUrl, origin);
     kv.set(storageKeys.deviceId, result.deviceId);
+    // Known before any window shows the account's things: its drafts are offered by it.
+    kv.set(storageKeys.accountId, result.user.id);
     await onSignedIn();
   };
 

@@ -4,15 +4,23 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ApiError, type ApiClient, NetworkError } from "../../../../shared/api";
 import { RpcError } from "../../../../shared/hub-rpc";
 import { strings, switchLocale } from "../../../../shared/strings";
+import { draftBook } from "../../../../shared/platform/drafts";
+import { memoryKv } from "../../../../testing/hub/fakes";
 import type { MainHub } from "../../context";
 import { DataSection } from "./DataSection";
 
 beforeAll(() => switchLocale("en"));
 afterEach(cleanup);
 
-function deleteWith(deleteAccount: () => Promise<void>, unpair: () => Promise<void>) {
+function deleteWith(
+  deleteAccount: () => Promise<void>,
+  unpair: () => Promise<void>,
+  kv = memoryKv({ accountId: "account-A", deviceId: "device-A" }),
+) {
   const hub = { unpair: vi.fn(unpair) };
-  render(<DataSection hub={hub as unknown as MainHub} api={{ deleteAccount } as unknown as ApiClient} />);
+  render(
+    <DataSection hub={hub as unknown as MainHub} api={{ deleteAccount } as unknown as ApiClient} kv={kv} />,
+  );
   fireEvent.click(screen.getByRole("button", { name: strings.deleteAccount }));
   fireEvent.change(screen.getByLabelText(strings.deleteAccountPassword), { target: { value: "secret" } });
   return {
@@ -35,6 +43,27 @@ describe("deleting the account", () => {
     expect(screen.getByRole("status").textContent).toBe("Your account is deleted.");
     expect(screen.getByRole("alert").textContent).toBe("");
     expect(screen.queryByRole("button", { name: strings.deleteAccountConfirm })).toBeNull();
+  });
+
+  it("takes the account's unsent text with it, and no other account's", async () => {
+    const coach = { key: "drafts", place: "coach" };
+    const widget = { key: "captureWidgetDraft", place: "capture" };
+    const kv = memoryKv({ accountId: "account-B", deviceId: "device-B" });
+    draftBook(kv).write(coach, "b's question");
+    kv.set("accountId", "account-A");
+    kv.set("deviceId", "device-A");
+    draftBook(kv).write(coach, "a's question");
+    draftBook(kv).write(widget, "a's line");
+    const { confirm } = deleteWith(
+      async () => undefined,
+      async () => undefined,
+      kv,
+    );
+    await confirm();
+    expect(draftBook(kv).read(coach)).toBeNull();
+    expect(draftBook(kv).read(widget)).toBeNull();
+    kv.set("accountId", "account-B");
+    expect(draftBook(kv).read(coach)).toBe("b's question");
   });
 
   it.each([

@@ -1,5 +1,7 @@
 import { useId, useState } from "react";
 import { type ApiClient, ApiError } from "../../../../shared/api";
+import { forgetDrafts } from "../../../../shared/platform/drafts";
+import type { KvStore } from "../../../../shared/platform/kv-store";
 import { openUrl } from "../../../../shared/platform/shell-bridge";
 import { notSavedText } from "../../../../shared/hub-rpc";
 import { strings } from "../../../../shared/strings";
@@ -12,9 +14,11 @@ import { LiveText } from "../../../../shared/setup";
 interface DataSectionProps {
   hub: MainHub;
   api: ApiClient | null;
+  /** The pages' store: the deleted account's drafts leave it. */
+  kv: KvStore;
 }
 
-export function DataSection({ hub, api }: DataSectionProps) {
+export function DataSection({ hub, api, kv }: DataSectionProps) {
   const [error, setError] = useState<string | null>(null);
   const [deleted, setDeleted] = useState(false);
   const [password, setPassword] = useState("");
@@ -34,7 +38,8 @@ export function DataSection({ hub, api }: DataSectionProps) {
   };
 
   // Signs out only once the server confirmed the deletion. Then the account is
-  // gone whatever the sign-out here meets, and the section says so.
+  // gone whatever the sign-out here meets, and the section says so; the text it
+  // left unsent here goes with it (a sign-out alone keeps that for its return).
   const deleteAccount = () =>
     run(async () => {
       setError(null);
@@ -47,6 +52,7 @@ export function DataSection({ hub, api }: DataSectionProps) {
         );
         return;
       }
+      forgetDrafts(kv);
       setDeleted(true);
       confirmation.end();
       await hub.unpair().catch(() => undefined);

@@ -52,7 +52,7 @@ export function SettingsView({ hub, state, api, reloadKey, kv }: SettingsViewPro
     reminders: () => <RemindersSection api={api} reloadKey={reloadKey} />,
     calendar: () => <CalendarSection api={api} reloadKey={reloadKey} />,
     memory: () => <MemorySection api={api} reloadKey={reloadKey} />,
-    data: () => <DataSection hub={hub} api={api} />,
+    data: () => <DataSection hub={hub} api={api} kv={kv} />,
     about: () => <AboutSection serverUrl={state.serverUrl} />,
   };
 

@@ -9,6 +9,7 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { ApiClient } from "../../../../shared/api";
 import { strings, switchLocale } from "../../../../shared/strings";
 import type { MainHub } from "../../context";
+import { memoryKv } from "../../../../testing/hub/fakes";
 import { DataSection } from "./DataSection";
 import { GeneralSection } from "./GeneralSection";
 import { TelegramLink } from "./TelegramLink";
@@ -56,7 +57,7 @@ const confirmations: Confirmation[] = [
   },
   {
     name: "the account's deletion",
-    show: () => <DataSection hub={{} as MainHub} api={{} as ApiClient} />,
+    show: () => <DataSection hub={{} as MainHub} api={{} as ApiClient} kv={memoryKv()} />,
     opener: () => strings.deleteAccount,
     inside: () => screen.getByLabelText(strings.deleteAccountPassword),
     cancels: true,
