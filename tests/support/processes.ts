@@ -207,16 +207,24 @@ export function listeningPort(pid: number): number | null {
   return null;
 }
 
+/**
+ * A variable of the environment a process's program was started with (what it changed
+ * since is not seen), or undefined when it had none or is gone.
+ */
+export function startEnvironment(pid: number, name: string): string | undefined {
+  return procFile(`/proc/${pid}/environ`)
+    .split("\0")
+    .find((v) => v.startsWith(`${name}=`))
+    ?.slice(name.length + 1);
+}
+
 /** Processes (pid and program) whose HOME is `root` or below it: what tests started in their private homes. */
 export function processesWithHomeIn(root: string): { pid: number; name: string }[] {
   const found: { pid: number; name: string }[] = [];
   for (const entry of fs.readdirSync("/proc")) {
     const pid = Number(entry);
     if (!Number.isInteger(pid) || pid === process.pid || !isAlive(pid)) continue;
-    const home = procFile(`/proc/${pid}/environ`)
-      .split("\0")
-      .find((v) => v.startsWith("HOME="))
-      ?.slice("HOME=".length);
+    const home = startEnvironment(pid, "HOME");
     if (home !== undefined && (home === root || home.startsWith(`${root}/`)))
       found.push({ pid, name: executableName(pid) });
   }

@@ -8,17 +8,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <variant>
 
 #include "platform/linux/exec_restarter.hpp"
 #include "shell/restart/engine_end.hpp"
 #include "shell/restart/restart_note.hpp"
 #include "shell/services/notification/notification_service.hpp"
+#include "shell/stop_signals.hpp"
 #include "support/fake_app.hpp"
 
 namespace korvane::shell {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -83,21 +91,23 @@ class FakeRestarter final : public ProgramRestarter {
   struct Record {
     std::optional<std::string> note;  // what the next run gets
     std::vector<std::string> args;
-    std::vector<int> awaited;
-    Ms await_limit{0};
+    std::vector<int> awaited;  // the helpers the next run looked for first
+    bool helpers_linger = false;
+    bool stop_asked = false;  // a stop signal comes before the exec
     std::vector<std::string> log;
   };
   explicit FakeRestarter(Record& record) : record_(record) {}
   std::optional<std::string> take_note() override { return std::exchange(record_.note, std::nullopt); }
   std::vector<int> helpers() override { return {41, 42}; }
-  void await_gone(const std::vector<int>& pids, Ms limit) override {
-    record_.awaited = pids;
-    record_.await_limit = limit;
+  std::vector<int> still_there(const std::vector<int>& pids) override {
+    if (record_.awaited.empty()) record_.awaited = pids;
+    return record_.helpers_linger ? pids : std::vector<int>{};
   }
-  Error restart(const std::vector<std::string>& args, const std::string& note) override {
+  NotRestarted restart(const std::vector<std::string>& args, const std::string& note) override {
     record_.log.push_back("restart");
     record_.args = args;
     record_.note = note;
+    if (record_.stop_asked) return StopAsked{};
     return Error{"a fake cannot start again"};
   }
 
@@ -128,13 +138,19 @@ class EngineRestartTest : public ::testing::Test {
     app.services.push_back(&notifications_);
   }
 
-  // A run whose clock reads `now` ms.
+  // A run whose clock reads `now` ms, and goes on as it pauses.
   EngineRestart run(long now) {
+    clock = Ms(now);
     return EngineRestart({std::make_unique<FakeRestarter>(record),
                           {"korvane", "--automation"},
                           CrashBackOff::Settings{},
-                          [now] { return Ms(now); },
-                          [this](Ms wait) { paused.push_back(wait); }});
+                          [this] { return clock; },
+                          [this](Ms wait) {
+                            paused.push_back(wait);
+                            clock += wait;
+                            return paused.size() == stop_at_pause;
+                          },
+                          [this](int status) { record.log.push_back("exit " + std::to_string(status)); }});
   }
   void end(EngineRestart& engine, std::string_view message = kLostAtStart) {
     engine.on_engine_error(message, app, [this] { record.log.push_back("end_run"); });
@@ -143,7 +159,9 @@ class EngineRestartTest : public ::testing::Test {
   FakeRestarter::Record record;
   testing::FakeApp app;
   std::vector<std::string> notified;
+  Ms clock{0};
   std::vector<Ms> paused;
+  std::size_t stop_at_pause = 0;  // the pause in which a stop signal comes, counted from 1; 0: none
 
  private:
   services::NotificationService notifications_;
@@ -166,11 +184,10 @@ TEST_F(EngineRestartTest, TheEndingRunHandsOverItsWindowsAndHelpersAfterItsServi
   EXPECT_NE(said.find(std::string("korvane: ") + restart_text(kLostAtStart, Ms(0))), std::string::npos) << said;
 
   auto second = run(6'000);
-  second.resume();
+  EXPECT_TRUE(second.resume());
   EXPECT_EQ(second.shown_before(), (std::vector<std::string>{"main", "widget-today"}));
   EXPECT_EQ(record.awaited, (std::vector<int>{41, 42}));
-  EXPECT_EQ(record.await_limit, EngineRestart::kHelpersLimit);
-  EXPECT_EQ(paused, std::vector<Ms>{});
+  EXPECT_EQ(paused, std::vector<Ms>{0s});
   ::testing::internal::CaptureStderr();
   end(second);
   ::testing::internal::GetCapturedStderr();
@@ -178,8 +195,58 @@ TEST_F(EngineRestartTest, TheEndingRunHandsOverItsWindowsAndHelpersAfterItsServi
   auto note = decode_restart_note(*record.note);
   EXPECT_EQ(note->ends, (std::vector<Ms>{Ms(5'000), Ms(6'000)}));
   EXPECT_EQ(note->wait, 1s);
-  run(7'000).resume();
+  paused.clear();
+  EXPECT_TRUE(run(6'200).resume());
   EXPECT_EQ(paused, std::vector<Ms>{1s});
+}
+
+TEST_F(EngineRestartTest, TheHelpersOfTheRunBeforeAreAwaitedAtMostFiveSeconds) {
+  record.note = "ends=1000;shown=main;helpers=41;wait=2000";
+  record.helpers_linger = true;
+  auto engine = run(1'500);
+  EXPECT_TRUE(engine.resume());
+  EXPECT_EQ(paused.back(), 2s);
+  paused.pop_back();
+  Ms looked{0};
+  for (auto pause : paused) looked += pause;
+  EXPECT_EQ(looked, EngineRestart::kHelpersLimit);
+  EXPECT_EQ(paused.front(), EngineRestart::kHelpersLook);
+}
+
+// At a logout every process gets SIGTERM at once, the program too while it starts again.
+TEST_F(EngineRestartTest, AStopSignalBeforeTheExecEndsTheProgramInsteadOfTheNextRun) {
+  record.stop_asked = true;
+  auto engine = run(5'000);
+  ::testing::internal::CaptureStderr();
+  end(engine);
+  auto said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(record.log, (std::vector<std::string>{"end_run", "restart", "exit 0"}));
+  EXPECT_NE(said.find("korvane: asked to stop, so not starting again\n"), std::string::npos) << said;
+}
+
+TEST_F(EngineRestartTest, AStopSignalWhileTheNextRunWaitsEndsItsStart) {
+  struct Case {
+    const char* what;
+    const char* note;
+    bool helpers_linger;
+    std::size_t stop_at_pause;
+    std::vector<Ms> paused;
+  };
+  const Case cases[] = {
+      {"held across the exec", "ends=1000;shown=main;helpers=;wait=0", false, 1, {0s}},
+      {"while the helpers end", "ends=1000;shown=main;helpers=41;wait=0", true, 3, {20ms, 20ms, 20ms}},
+      {"in the back-off's wait", "ends=1000;shown=main;helpers=41;wait=4000", false, 1, {4s}},
+  };
+  for (const auto& c : cases) {
+    record = {};
+    record.note = c.note;
+    record.helpers_linger = c.helpers_linger;
+    stop_at_pause = c.stop_at_pause;
+    paused.clear();
+    auto engine = run(1'500);
+    EXPECT_FALSE(engine.resume()) << c.what;
+    EXPECT_EQ(paused, c.paused) << c.what;
+  }
 }
 
 TEST_F(EngineRestartTest, OtherFatalErrorsOfTheEngineAreLeftAlone) {
@@ -211,6 +278,15 @@ TEST_F(EngineRestartTest, ANoteNotOfOursStartsAfresh) {
   EXPECT_EQ(paused, std::vector<Ms>{});
 }
 
+// The stop signals among `set`, by number.
+std::string stop_signals_in(const sigset_t& set) {
+  std::string out;
+  for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+    if (sigismember(&set, signal) == 1) out += (out.empty() ? "" : ",") + std::to_string(signal);
+  }
+  return out;
+}
+
 // What the run started again got, reported to the test that started it.
 void report_next_run(const char* note) {
   std::string open;
@@ -220,44 +296,124 @@ void report_next_run(const char* note) {
     if (fd > 2 && std::filesystem::exists(entry.path())) open += entry.path().filename().string() + " ";
   }
   const mode_t mask = umask(0);
-  std::printf("pid=%d note=%s\nopen=%s\numask=%03o\n", getpid(), note, open.c_str(), static_cast<unsigned>(mask));
+  sigset_t held;
+  pthread_sigmask(SIG_SETMASK, nullptr, &held);
+  // As the program takes them at its start.
+  auto stop_signals = StopSignals::take();
+  sigset_t held_then;
+  pthread_sigmask(SIG_SETMASK, nullptr, &held_then);
+  std::printf("pid=%d note=%s\nopen=%s\numask=%03o\nheld=%s then=%s\nstop=%d\n", getpid(), note, open.c_str(),
+              static_cast<unsigned>(mask), stop_signals_in(held).c_str(), stop_signals_in(held_then).c_str(),
+              stop_signal_came() ? 1 : 0);
+}
+
+constexpr const char* kNextRun =
+    "--gtest_filter=ExecRestarter.TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams";
+
+struct ChildEnd {
+  int status = -1;     // the exit status, or 128 and the signal that ended it
+  std::string report;  // what it wrote to standard output
+};
+
+// Runs `body` in a child process that is to exec or end, umask 077 as the program has it.
+ChildEnd in_child(const std::function<void()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    umask(077);
+    body();
+    _exit(99);
+  }
+  close(out[1]);
+  ChildEnd end;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    end.report.append(buffer, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  end.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  end.report.insert(0, "child=" + std::to_string(child) + "\n");
+  return end;
 }
 
 TEST(ExecRestarter, TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams) {
   // This test again, in the run it started.
   if (const char* note = std::getenv(kRestartNoteVariable)) return report_next_run(note);
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
+  auto end = in_child([] {
     open("/dev/null", O_RDONLY);  // kept across exec unless the restart closes it
-    umask(077);                   // as the program narrows it at its start
     platform::linux_desktop::ExecRestarter restarter(022);
-    restarter.restart({"korvane_unit_tests",
-                       "--gtest_filter=ExecRestarter.TheNextRunIsThisProcessWithTheNoteAndOnlyTheStandardStreams"},
-                      "ends=1;shown=main;helpers=;wait=0");
-    _exit(99);
-  }
-  close(out[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
-  EXPECT_NE(report.find("pid=" + std::to_string(child) + " note=ends=1;shown=main;helpers=;wait=0\n"),
-            std::string::npos)
-      << report;
+    (void)restarter.restart({"korvane_unit_tests", kNextRun}, "ends=1;shown=main;helpers=;wait=0");
+  });
+  const auto& report = end.report;
+  EXPECT_EQ(end.status, 0) << report;
+  auto child = report.substr(6, report.find('\n') - 6);
+  EXPECT_NE(report.find("pid=" + child + " note=ends=1;shown=main;helpers=;wait=0\n"), std::string::npos) << report;
   // Just the listing's own descriptor.
   auto from = report.find("open=") + 5;
   auto open = report.substr(from, report.find('\n', from) - from);
   EXPECT_EQ(std::count(open.begin(), open.end(), ' '), 1) << report;
   EXPECT_NE(report.find("umask=022\n"), std::string::npos) << report;
+  // Only the stop signals are held back, until the new run takes them.
+  EXPECT_NE(report.find("held=1,2,15 then=\nstop=0\n"), std::string::npos) << report;
+}
+
+// A stop signal at any moment of the restart ends the program, with status 0: before the
+// exec the restart does not happen; past its last look the next run gets the signal.
+TEST(ExecRestarter, AStopSignalAtAnyMomentOfTheRestartEndsTheProgram) {
+  const std::vector<std::string> args = {"korvane_unit_tests", kNextRun};
+  const char* note = "ends=1;shown=;helpers=;wait=0";
+  // Ends the child as the program does when it is not started again.
+  auto restart = [&] {
+    platform::linux_desktop::ExecRestarter restarter(022);
+    auto not_restarted = restarter.restart(args, note);
+    std::printf("not restarted: %s\n", std::holds_alternative<StopAsked>(not_restarted) ? "asked to stop" : "failed");
+    std::fflush(stdout);
+    _exit(std::holds_alternative<StopAsked>(not_restarted) ? 0 : 98);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> signal;  // once the stop signals are taken
+    bool exec_anyway;              // past the restart's last look
+    const char* said;
+  };
+  const Case cases[] = {
+      {"SIGTERM as the exit handling begins", [] { kill(getpid(), SIGTERM); }, false, "not restarted: asked to stop"},
+      {"SIGINT taken by another thread during the exit handling",
+       [] { std::thread([] { pthread_kill(pthread_self(), SIGINT); }).join(); }, false, "not restarted: asked to stop"},
+      {"SIGHUP held back, as the restart holds them",
+       [] {
+         const sigset_t stops = stop_signal_set();
+         pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+         kill(getpid(), SIGHUP);
+       },
+       false, "not restarted: asked to stop"},
+      {"SIGTERM past the last look before the exec",
+       [] {
+         const sigset_t stops = stop_signal_set();
+         pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+         kill(getpid(), SIGTERM);
+       },
+       true, "stop=1\n"},
+  };
+  for (const auto& c : cases) {
+    auto end = in_child([&] {
+      signal(SIGHUP, SIG_DFL);  // as a start from the desktop has it
+      auto stop_signals = StopSignals::take();
+      c.signal();
+      if (!c.exec_anyway) restart();
+      setenv(kRestartNoteVariable, note, 1);
+      execv("/proc/self/exe",
+            std::vector<char*>{const_cast<char*>(args[0].c_str()), const_cast<char*>(args[1].c_str()), nullptr}.data());
+    });
+    EXPECT_EQ(end.status, 0) << c.what << "\n" << end.report;
+    EXPECT_NE(end.report.find(c.said), std::string::npos) << c.what << "\n" << end.report;
+  }
 }
 
 TEST(ExecRestarter, FindsItsChildrenByNameAndReapsThemOnceGone) {
@@ -278,7 +434,8 @@ TEST(ExecRestarter, FindsItsChildrenByNameAndReapsThemOnceGone) {
   EXPECT_TRUE(found());
   EXPECT_EQ(platform::linux_desktop::child_processes("WebKit"), std::vector<int>{});
   platform::linux_desktop::ExecRestarter restarter(022);
-  restarter.await_gone({child}, 5s);
+  for (int i = 0; i < 500 && !restarter.still_there({child}).empty(); ++i) usleep(10'000);
+  EXPECT_EQ(restarter.still_there({child}), std::vector<int>{});
   // Reaped: no longer a child to wait for.
   EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
 }

@@ -1,8 +1,8 @@
 // A signed-in start: what it writes to standard error on its way to the main window,
 // the widgets and the live connection, and a web process killed as it starts.
 import { describe, expect, test } from "vitest";
-import { childrenNamed, killAtBirth } from "../../support/processes";
-import { eventually, libraryComplaints, useKorvane } from "../harness";
+import { childrenNamed, killAtBirth, startEnvironment } from "../../support/processes";
+import { eventually, type Korvane, libraryComplaints, useKorvane } from "../harness";
 
 // The command name of WebKit's web process, as the kernel keeps it (15 characters).
 const webProcess = "WebKitWebProces";
@@ -33,28 +33,15 @@ describe("a signed-in start", () => {
   });
 
   // WebKit ends the whole program when a web process it has just started dies before
-  // telling it its pid; the program then starts again in the same process. Last in its
-  // group: the driver's session ends with that run.
+  // telling it its pid; the program then starts again in the same process. Each ends
+  // its run: the driver's session goes with it.
   test("a web process killed as it starts ends the program only for a moment: it is back signed in with its windows, and a stop signal ends it for good", async () => {
     const { app, user, standIn } = korvane;
     const before = (await app.x11Windows()).filter((w) => w.viewable);
     expect(before.map((w) => w.label)).toEqual(expect.arrayContaining(["main", "widget", "widget-today"]));
     const connections = standIn.liveSocketsOpened(user);
-    const restartLine = "a web process ended as it started, and the web engine ended the program with it";
 
-    // The web process is killed; WebKit starts another at once, which is killed as soon as
-    // it is there. On a slow machine the new one may tell its pid first: then again.
-    let restarted = false;
-    for (let attempt = 1; attempt <= 3 && !restarted; attempt++) {
-      const [running] = childrenNamed(app.pid, webProcess);
-      expect(running, "the program's web process").toBeDefined();
-      process.kill(running!, "SIGKILL");
-      expect(await killAtBirth(app.pid, webProcess, [running!]), "its replacement").not.toBeNull();
-      restarted = await eventually("the program to start again", () => app.stderr().includes(restartLine), {
-        timeout: 5_000,
-      }).catch(() => false);
-    }
-    expect(restarted).toBe(true);
+    expect(await endAtStart(app)).toBe("; starting again");
     expect(app.running()).toBe(true);
     expect(app.stderr()).not.toContain("ERROR **");
 
@@ -78,13 +65,76 @@ describe("a signed-in start", () => {
       },
     );
 
-    process.kill(app.pid, "SIGTERM");
-    expect(
-      await eventually(
-        "the program's exit status",
-        () => app.exitStatus() !== null && { status: app.exitStatus() },
-      ),
-    ).toEqual({ status: 0 });
-    expect(app.running()).toBe(false);
+    await expectStopForGood(app);
+  });
+
+  // At a logout every process gets SIGTERM at once: the program among them, while it ends
+  // its run to start the next.
+  test("a stop signal the moment the program says it starts again ends it for good, with status 0", async () => {
+    const app = await korvane.restart();
+    await endAtStart(app);
+    await expectStopForGood(app);
+  });
+
+  test("a stop signal while the next run waits out the back-off ends the program for good, with status 0", async () => {
+    const app = await korvane.restart();
+    await endAtStart(app);
+    // The second end within the minute: the run after it waits a second first.
+    expect(await endAtStart(app)).toBe("; starting again in 1 s");
+    await eventually(
+      "the run that waits to start",
+      () => startEnvironment(app.pid, "KORVANE_RESTART_NOTE")?.endsWith(";wait=1000"),
+      { interval: 1 },
+    );
+    await expectStopForGood(app);
   });
 });
+
+const restartLine = "a web process ended as it started, and the web engine ended the program with it";
+
+/** The lines saying that the program starts again, each from the end of the engine's message on. */
+function restarts(app: Korvane): string[] {
+  return app
+    .stderr()
+    .split("\n")
+    .filter((line) => line.includes(restartLine))
+    .map((line) => line.slice(line.lastIndexOf(")")));
+}
+
+/** Whether the run going now has its hub up: its web process told its pid long ago. */
+function hubUp(app: Korvane): boolean {
+  const text = app.stderr();
+  return / korvane hub \S+ started \(/.test(text.slice(Math.max(text.lastIndexOf(restartLine), 0)));
+}
+
+/**
+ * Kills the program's web process, once its run is up, and the one WebKit starts in its
+ * place as soon as it is there; on a slow machine the new one may tell its pid first: then
+ * again. Resolves the moment the program says it starts again, with how it said it
+ * ("; starting again in 1 s").
+ */
+async function endAtStart(app: Korvane): Promise<string> {
+  const before = restarts(app).length;
+  await eventually("the program's hub", () => hubUp(app));
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const running = await eventually(
+      "the program's web process",
+      () => childrenNamed(app.pid, webProcess)[0],
+    );
+    process.kill(running, "SIGKILL");
+    expect(await killAtBirth(app.pid, webProcess, [running]), "its replacement").not.toBeNull();
+    const said = await eventually("the program to start again", () => restarts(app)[before], {
+      timeout: 5_000,
+      interval: 1,
+    }).catch(() => null);
+    if (said !== null) return said.slice(1);
+  }
+  throw new Error("the web engine did not end the program over a web process killed as it started");
+}
+
+/** SIGTERM ends the program through its own exit, status 0, and it stays ended (exec keeps the pid). */
+async function expectStopForGood(app: Korvane): Promise<void> {
+  process.kill(app.pid, "SIGTERM");
+  expect(await eventually("the program's exit status", () => app.exitStatus() ?? undefined)).toBe(0);
+  expect(app.running()).toBe(false);
+}

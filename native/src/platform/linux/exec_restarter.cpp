@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "handover/system_error.hpp"
 #include "shell/restart/restart_note.hpp"
+#include "shell/stop_signals.hpp"
 
 namespace korvane::platform::linux_desktop {
 namespace {
@@ -83,32 +83,34 @@ std::vector<int> ExecRestarter::helpers() {
   return child_processes(kEngineHelpers);
 }
 
-void ExecRestarter::await_gone(const std::vector<int>& pids, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+std::vector<int> ExecRestarter::still_there(const std::vector<int>& pids) {
   std::vector<int> left = pids;
-  while (true) {
-    std::erase_if(left, gone);
-    if (left.empty() || std::chrono::steady_clock::now() >= deadline) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  std::erase_if(left, gone);
+  return left;
 }
 
-Error ExecRestarter::restart(const std::vector<std::string>& args, const std::string& note) {
-  if (setenv(shell::kRestartNoteVariable, note.c_str(), 1) != 0) return Error{system_error_text(errno)};
+shell::NotRestarted ExecRestarter::restart(const std::vector<std::string>& args, const std::string& note) {
+  // From here a stop signal waits on this thread; the next run gets any held back as soon
+  // as its own stop handling is up, and no other signal held back.
+  const sigset_t stops = shell::stop_signal_set();
+  sigset_t held;
+  pthread_sigmask(SIG_SETMASK, &stops, &held);
+  if (shell::stop_signal_came()) return shell::StopAsked{};
+  auto failed = [&](int error) {
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    return Error{"cannot run the program again: " + system_error_text(error)};
+  };
+  if (setenv(shell::kRestartNoteVariable, note.c_str(), 1) != 0) return failed(errno);
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   close_all_at_exec();
-  // The new run starts as a fresh start does: the user's file mask, no signal held back.
+  // The new run starts with the user's file mask, as a fresh start does.
   const mode_t ours = umask(users_umask_);
-  sigset_t none, held;
-  sigemptyset(&none);
-  pthread_sigmask(SIG_SETMASK, &none, &held);
   execv("/proc/self/exe", argv.data());
   const int error = errno;
   umask(ours);
-  pthread_sigmask(SIG_SETMASK, &held, nullptr);
-  return Error{"cannot run the program again: " + system_error_text(error)};
+  return failed(error);
 }
 
 }  // namespace korvane::platform::linux_desktop

@@ -4,6 +4,11 @@
 // closed by the exec, so the web engine's helpers see their connections end.
 #include <sys/types.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "shell/restart/program_restarter.hpp"
 
 namespace korvane::platform::linux_desktop {
@@ -15,8 +20,8 @@ class ExecRestarter final : public shell::ProgramRestarter {
   explicit ExecRestarter(mode_t users_umask) : users_umask_(users_umask) {}
   std::optional<std::string> take_note() override;
   std::vector<int> helpers() override;
-  void await_gone(const std::vector<int>& pids, std::chrono::milliseconds limit) override;
-  Error restart(const std::vector<std::string>& args, const std::string& note) override;
+  std::vector<int> still_there(const std::vector<int>& pids) override;
+  shell::NotRestarted restart(const std::vector<std::string>& args, const std::string& note) override;
 
  private:
   mode_t users_umask_;

@@ -58,7 +58,12 @@ GtkApp::GtkApp(ShellParts parts)
       dispatcher_(key_, context_.permissions, *this) {
   if (parts.restarter) {
     engine_restart_ = std::make_unique<EngineRestart>(
-        EngineRestart::Parts{std::move(parts.restarter), std::move(parts.args), parts.crash_back_off, {}, {}});
+        EngineRestart::Parts{std::move(parts.restarter),
+                             std::move(parts.args),
+                             parts.crash_back_off,
+                             {},
+                             [this](std::chrono::milliseconds limit) { return stop_signals_->wait(limit); },
+                             {}});
   }
   // The shell's own services come first; the program's follow in registration order.
   services_.push_back(std::make_unique<services::EventService>(bus_));
@@ -79,7 +84,12 @@ Result<void> GtkApp::start() {
     g_set_application_name(context_.identity.product_name.c_str());
   }
   if (context_.assets == nullptr) return Error{"the application context has no embedded pages"};
-  if (engine_restart_) engine_restart_->resume();
+  // Before any wait: a run that takes over from one the engine ended may wait for it.
+  auto stop_signals = StopSignals::take();
+  if (!stop_signals) return stop_signals.error();
+  stop_signals_ = std::move(*stop_signals);
+  // Asked to stop while it waited: nothing is set up yet that needs ending.
+  if (engine_restart_ && !engine_restart_->resume()) std::exit(0);
 
   // The services first, in their order: a second instance hands over to the running one
   // before the display, the toolkit and the web engine start, which is most of a start's
@@ -142,14 +152,16 @@ void GtkApp::set_default_icon() {
 
 [[noreturn]] void GtkApp::run() {
   g_idle_add_full(G_PRIORITY_HIGH, on_loop_ready, this, nullptr);
-  // Ending the session (or Ctrl+C in a terminal) ends the application properly,
-  // so the services' exit handling still runs.
-  auto on_signal = [](gpointer self) -> gboolean {
-    static_cast<GtkApp*>(self)->request_exit(0);
+  // Ending the session (or Ctrl+C in a terminal) ends the application properly, so the
+  // services' exit handling still runs. Before the windows come up: a stop signal that
+  // came during the start ends it without showing them.
+  auto on_stop = [](gint, GIOCondition, gpointer data) -> gboolean {
+    auto* self = static_cast<GtkApp*>(data);
+    self->stop_signals_.reset();
+    self->request_exit(0);
     return G_SOURCE_REMOVE;
   };
-  g_unix_signal_add(SIGTERM, on_signal, this);
-  g_unix_signal_add(SIGINT, on_signal, this);
+  g_unix_fd_add_full(G_PRIORITY_HIGH - 1, stop_signals_->wake_fd(), G_IO_IN, on_stop, this, nullptr);
   running_ = true;
   gtk_main();
   running_ = false;

@@ -15,6 +15,7 @@
 #include "shell/gtk/gtk_window.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/restart/engine_restart.hpp"
+#include "shell/stop_signals.hpp"
 
 namespace korvane::shell::gtk {
 
@@ -104,6 +105,7 @@ class GtkApp final : public App, public Application, public events::PageSink, pu
 
   events::EventBus bus_;
   CrashBackOff crashes_;
+  std::unique_ptr<StopSignals> stop_signals_;      // from the start until the first stop signal is handled
   std::unique_ptr<EngineRestart> engine_restart_;  // null: an end by the engine stands
   std::unique_ptr<EngineErrors> engine_errors_;
   guint crash_retry_timer_ = 0;

@@ -1,5 +1,6 @@
 #include "shell/restart/engine_restart.hpp"
 
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -16,21 +17,34 @@ std::chrono::milliseconds steady_now() {
 
 EngineRestart::EngineRestart(Parts parts) : parts_(std::move(parts)) {
   if (!parts_.now) parts_.now = steady_now;
-  if (!parts_.pause) parts_.pause = [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); };
+  if (!parts_.pause) {
+    parts_.pause = [](std::chrono::milliseconds wait) {
+      std::this_thread::sleep_for(wait);
+      return false;
+    };
+  }
+  if (!parts_.exit) parts_.exit = [](int status) { std::exit(status); };
 }
 
-void EngineRestart::resume() {
+bool EngineRestart::resume() {
   auto text = parts_.restarter->take_note();
-  if (!text) return;
+  if (!text) return true;
   auto note = decode_restart_note(*text);
   if (!note) {
     std::cerr << "korvane: the note of the run before is not one of ours; starting afresh\n";
-    return;
+    return true;
   }
   ends_ = note->ends;
   shown_before_ = note->shown;
-  parts_.restarter->await_gone(note->helpers, kHelpersLimit);
-  if (note->wait.count() > 0) parts_.pause(note->wait);
+  return await_helpers(note->helpers) && !parts_.pause(note->wait);
+}
+
+bool EngineRestart::await_helpers(std::vector<int> pids) {
+  const auto until = parts_.now() + kHelpersLimit;
+  while (!(pids = parts_.restarter->still_there(pids)).empty() && parts_.now() < until) {
+    if (parts_.pause(kHelpersLook)) return false;
+  }
+  return true;
 }
 
 void EngineRestart::on_engine_error(std::string_view message, App& app, const std::function<void()>& end_run) {
@@ -58,8 +72,13 @@ void EngineRestart::on_engine_error(std::string_view message, App& app, const st
   note.wait = *plan.start_after;
   std::cerr << "korvane: " << restart_text(message, note.wait) << std::endl;
   end_run();
-  auto failed = parts_.restarter->restart(parts_.args, encode_restart_note(note));
-  std::cerr << "korvane: " << failed.message << "\n";
+  auto not_restarted = parts_.restarter->restart(parts_.args, encode_restart_note(note));
+  if (std::holds_alternative<StopAsked>(not_restarted)) {
+    std::cerr << "korvane: asked to stop, so not starting again\n";
+    parts_.exit(0);
+    return;
+  }
+  std::cerr << "korvane: " << std::get<Error>(not_restarted).message << "\n";
 }
 
 }  // namespace korvane::shell
