@@ -26,9 +26,12 @@ CrashBackOff::Decision CrashBackOff::on_crash(Clock::time_point now) {
     ++pauses_;
     return last_ = Decision{std::nullopt, true, crashes_, pause};
   }
-  // The first crash in a while reloads at once; then 1 s, 2 s, 4 s...
-  auto wait = crashes_ == 1 ? std::chrono::milliseconds{0} : settings_.first_wait * (1 << (crashes_ - 2));
-  return last_ = Decision{wait, false, crashes_};
+  return last_ = Decision{wait_after(crashes_), false, crashes_};
+}
+
+std::chrono::milliseconds CrashBackOff::wait_after(int crashes) const {
+  if (crashes <= 1) return std::chrono::milliseconds{0};
+  return settings_.first_wait * (1 << (crashes - 2));
 }
 
 void CrashBackOff::resume(Clock::time_point now) {

@@ -33,12 +33,18 @@ class CrashBackOff {
   explicit CrashBackOff(Settings settings) : settings_(settings) {}
 
   Decision on_crash(Clock::time_point now);
+  // The longest wait before a reload: the one after the last crash still reloaded.
+  std::chrono::milliseconds longest_wait() const { return wait_after(settings_.limit); }
   // Given up and waiting for the next try.
   bool paused() const { return gave_up_; }
   // The next try: the pages are reloaded and crashes count from none again.
   void resume(Clock::time_point now);
 
  private:
+  // The wait after the `crashes`-th crash within the window: the first reloads at once,
+  // then after 1 s, 2 s, 4 s...
+  std::chrono::milliseconds wait_after(int crashes) const;
+
   Settings settings_;
   std::optional<Clock::time_point> last_crash_;
   std::optional<Clock::time_point> window_start_;

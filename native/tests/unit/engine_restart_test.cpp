@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <variant>
 
@@ -26,6 +27,11 @@
 #include "support/fake_app.hpp"
 
 namespace korvane::shell {
+
+// A note in a failure's message as the program writes it.
+void PrintTo(const RestartNote& note, std::ostream* out) {
+  *out << encode_restart_note(note);
+}
 
 namespace {
 
@@ -86,6 +92,36 @@ TEST(EngineEnd, EndsBackOffAsCrashesDoAndPastTheLimitStay) {
   for (const auto& c : cases) EXPECT_EQ(starts(c.times), c.waits) << c.what;
 }
 
+// A note read at 100 s on the steady clock, where processes 41 and 42 are our children.
+TEST(EngineEnd, TheNoteIsHeldToWhatTheRunBeforeCouldHaveWritten) {
+  auto bound = [](RestartNote note) {
+    return bound_restart_note(std::move(note), Ms(100'000), CrashBackOff::Settings{},
+                              [](int pid) { return pid == 41 || pid == 42; });
+  };
+  struct Case {
+    const char* what;
+    RestartNote note;
+    std::optional<RestartNote> held;
+  };
+  const RestartNote written{{Ms(45'000), Ms(99'000)}, {"main"}, {41, 42}, 8s};
+  const Case cases[] = {
+      {"as a run writes it, with the back-off's longest wait", written, written},
+      {"a wait past the back-off's longest", {{Ms(99'000)}, {}, {}, Ms(8'001)}, std::nullopt},
+      {"a wait of 30 s", {{Ms(99'000)}, {}, {}, 30s}, std::nullopt},
+      {"a wait without end", {{Ms(99'000)}, {}, {}, Ms(std::numeric_limits<Ms::rep>::max())}, std::nullopt},
+      {"an end after now", {{Ms(99'000), Ms(100'001)}, {}, {}, 1s}, std::nullopt},
+      {"an end at the clock's end", {{Ms(std::numeric_limits<Ms::rep>::max())}, {}, {}, 0s}, std::nullopt},
+      {"an end that left the minute as the run started",
+       {{Ms(39'900), Ms(99'000)}, {"main"}, {}, 1s},
+       RestartNote{{Ms(99'000)}, {"main"}, {}, 1s}},
+      {"only ends older than a minute", {{Ms(10'000), Ms(30'000)}, {"main"}, {}, 1s}, std::nullopt},
+      {"processes that are not our children",
+       {{Ms(99'000)}, {}, {1, 41, 77}, 0s},
+       RestartNote{{Ms(99'000)}, {}, {41}, 0s}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bound(c.note), c.held) << c.what;
+}
+
 class FakeRestarter final : public ProgramRestarter {
  public:
   struct Record {
@@ -99,6 +135,7 @@ class FakeRestarter final : public ProgramRestarter {
   explicit FakeRestarter(Record& record) : record_(record) {}
   std::optional<std::string> take_note() override { return std::exchange(record_.note, std::nullopt); }
   std::vector<int> helpers() override { return {41, 42}; }
+  bool is_own_child(int pid) override { return pid == 41 || pid == 42; }
   std::vector<int> still_there(const std::vector<int>& pids) override {
     if (record_.awaited.empty()) record_.awaited = pids;
     return record_.helpers_linger ? pids : std::vector<int>{};
@@ -434,10 +471,14 @@ TEST(ExecRestarter, FindsItsChildrenByNameAndReapsThemOnceGone) {
   EXPECT_TRUE(found());
   EXPECT_EQ(platform::linux_desktop::child_processes("WebKit"), std::vector<int>{});
   platform::linux_desktop::ExecRestarter restarter(022);
+  EXPECT_TRUE(restarter.is_own_child(child));
+  EXPECT_FALSE(restarter.is_own_child(getppid()));
+  EXPECT_FALSE(restarter.is_own_child(getpid()));
   for (int i = 0; i < 500 && !restarter.still_there({child}).empty(); ++i) usleep(10'000);
   EXPECT_EQ(restarter.still_there({child}), std::vector<int>{});
   // Reaped: no longer a child to wait for.
   EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
+  EXPECT_FALSE(restarter.is_own_child(child));
 }
 
 }  // namespace

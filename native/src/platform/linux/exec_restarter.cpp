@@ -55,25 +55,30 @@ std::optional<std::string> ExecRestarter::take_note() {
   return text;
 }
 
+std::optional<ProcessStat> read_process_stat(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return std::nullopt;
+  // "pid (command) state parent ...": the command may hold spaces and parentheses.
+  auto open = line.find('(');
+  auto close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+  std::istringstream rest(line.substr(close + 1));
+  std::string state;
+  int parent = 0;
+  if (!(rest >> state >> parent)) return std::nullopt;
+  return ProcessStat{parent, line.substr(open + 1, close - open - 1)};
+}
+
 std::vector<int> child_processes(std::string_view prefix) {
   std::vector<int> children;
-  const auto self = std::to_string(getpid());
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return children;
   while (dirent* entry = readdir(proc)) {
     int pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // "pid (command) state parent ...": the command may hold spaces and parentheses.
-    auto open = line.find('(');
-    auto close = line.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    std::istringstream rest(line.substr(close + 1));
-    std::string state, parent;
-    rest >> state >> parent;
-    if (parent == self && line.compare(open + 1, prefix.size(), prefix) == 0) children.push_back(pid);
+    auto stat = read_process_stat(pid);
+    if (stat && stat->parent == getpid() && stat->command.starts_with(prefix)) children.push_back(pid);
   }
   closedir(proc);
   return children;
@@ -81,6 +86,11 @@ std::vector<int> child_processes(std::string_view prefix) {
 
 std::vector<int> ExecRestarter::helpers() {
   return child_processes(kEngineHelpers);
+}
+
+bool ExecRestarter::is_own_child(int pid) {
+  auto stat = read_process_stat(pid);
+  return stat && stat->parent == getpid();
 }
 
 std::vector<int> ExecRestarter::still_there(const std::vector<int>& pids) {

@@ -29,6 +29,18 @@ std::vector<std::chrono::milliseconds> recent_ends(const std::vector<std::chrono
   return ends;
 }
 
+std::optional<RestartNote> bound_restart_note(RestartNote note, std::chrono::milliseconds now,
+                                              const CrashBackOff::Settings& settings,
+                                              const std::function<bool(int pid)>& is_own_child) {
+  if (note.wait > CrashBackOff(settings).longest_wait()) return std::nullopt;
+  if (std::any_of(note.ends.begin(), note.ends.end(), [&](auto end) { return end > now; })) return std::nullopt;
+  // The oldest may have left the window while this run started.
+  std::erase_if(note.ends, [&](auto end) { return now - end > settings.window; });
+  if (note.ends.empty()) return std::nullopt;
+  std::erase_if(note.helpers, [&](int pid) { return !is_own_child(pid); });
+  return note;
+}
+
 std::string restart_text(std::string_view engine_message, std::chrono::milliseconds wait) {
   std::string text = "a web process ended as it started, and the web engine ended the program with it (";
   text += engine_message;

@@ -6,12 +6,14 @@
 // A run of such ends backs off as the pages' reloads after a crash do (CrashBackOff),
 // and past its limit the program is left ended, with word to the user.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/crash_back_off.hpp"
+#include "shell/restart/restart_note.hpp"
 
 namespace korvane::shell {
 
@@ -34,6 +36,14 @@ RestartPlan plan_restart(const std::vector<std::chrono::milliseconds>& earlier, 
 std::vector<std::chrono::milliseconds> recent_ends(const std::vector<std::chrono::milliseconds>& earlier,
                                                    std::chrono::milliseconds now,
                                                    const CrashBackOff::Settings& settings);
+
+// The note as far as the run before could have written it, read `now` (on the steady
+// clock): its ends within the back-off's window and none after now, a wait no longer than
+// the back-off's longest, as helpers only children of this process (`is_own_child`). None
+// when it cannot be such a note: the run starts afresh.
+std::optional<RestartNote> bound_restart_note(RestartNote note, std::chrono::milliseconds now,
+                                              const CrashBackOff::Settings& settings,
+                                              const std::function<bool(int pid)>& is_own_child);
 
 // The line on standard error before the program starts again.
 std::string restart_text(std::string_view engine_message, std::chrono::milliseconds wait);

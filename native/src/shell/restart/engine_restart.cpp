@@ -30,6 +30,10 @@ bool EngineRestart::resume() {
   auto text = parts_.restarter->take_note();
   if (!text) return true;
   auto note = decode_restart_note(*text);
+  if (note) {
+    note = bound_restart_note(std::move(*note), parts_.now(), parts_.back_off,
+                              [this](int pid) { return parts_.restarter->is_own_child(pid); });
+  }
   if (!note) {
     std::cerr << "korvane: the note of the run before is not one of ours; starting afresh\n";
     return true;

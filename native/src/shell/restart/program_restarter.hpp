@@ -22,6 +22,9 @@ class ProgramRestarter {
   // The web engine's processes now: the next run waits until they are gone (the
   // network process still writes the pages' storage as it ends).
   virtual std::vector<int> helpers() = 0;
+  // Whether `pid` is a child of this process, as the helpers of the run before are
+  // (exec keeps the process).
+  virtual bool is_own_child(int pid) = 0;
   // Those of `pids` still there; a child of ours that ended is reaped.
   virtual std::vector<int> still_there(const std::vector<int>& pids) = 0;
   // Replaces the program with a new run of itself, with `args` and `note`, keeping
