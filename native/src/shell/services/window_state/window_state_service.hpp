@@ -30,12 +30,13 @@ using NewWindowPlacer = std::function<std::optional<PhysicalPosition>(App& app, 
 using PlacedWindowsArranger = std::function<std::vector<std::optional<PhysicalPosition>>(
     App& app, const std::vector<Window*>& placed, bool right_to_left, SavedPosition saved)>;
 
+// Every member has its default, so settings may name only what they change.
 struct WindowStateSettings {
-  std::vector<std::string> denylist;
+  std::vector<std::string> denylist{};
   uint32_t flags = state_flags::kAll;
   std::string file_name = std::string(kDefaultWindowStateFile);
-  NewWindowPlacer place_new;
-  PlacedWindowsArranger arrange;
+  NewWindowPlacer place_new{};      // none: the window system places new windows
+  PlacedWindowsArranger arrange{};  // none: the shell's places are never arranged again
 };
 
 class WindowStateService final : public Service {
