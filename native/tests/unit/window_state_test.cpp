@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <functional>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/fake_app.hpp"
 #include "support/text_file.hpp"
@@ -194,6 +194,51 @@ TEST_F(WindowStateServiceTest, WhereTheShellPutAWindowItMayPutItAgainUntilSomeon
   EXPECT_EQ(open("widget").position, (PhysicalPosition{1000, 10}));
   placing.arrange(true);
   EXPECT_EQ(arranged.back(), (std::vector<std::string>{"widget"}));
+}
+
+// The window system answers the shell's moves late: after the next ones were asked (a
+// size pass, a change of language), and not always in the order they were asked. Every
+// answer is still the shell's own: the widget stays the shell's to place and is not saved.
+TEST_F(WindowStateServiceTest, TheShellsOwnMovesAnsweredLateAndInAnyOrderAreNeverSaved) {
+  const std::vector<PhysicalPosition> asked{{1604, 16}, {1524, 16}, {16, 16}};  // placed, grown, Hebrew
+  std::vector<std::vector<PhysicalPosition>> orders;
+  std::vector<std::size_t> order{0, 1, 2};
+  do {
+    orders.emplace_back();
+    for (auto i : order) orders.back().push_back(asked[i]);
+  } while (std::next_permutation(order.begin(), order.end()));
+  orders.push_back({asked[2]});  // only the last one answered
+  for (const auto& answers : orders) {
+    std::string what;
+    for (auto at : answers) what += std::to_string(at.x) + "," + std::to_string(at.y) + " ";
+    TempFolder run_folder;
+    FakeApp run;
+    run.context_.identity.identifier = "com.example.test";
+    std::size_t next = 1;
+    std::vector<std::string> arranged;
+    WindowStateSettings settings{{"capture", "alert", "hub"}, state_flags::kPosition};
+    settings.place_new = [&](App&, Window&, SavedPosition) -> std::optional<PhysicalPosition> { return asked[0]; };
+    settings.arrange = [&](App&, const std::vector<Window*>& placed, bool, SavedPosition) {
+      arranged.clear();
+      for (auto* window : placed) arranged.push_back(window->label());
+      std::vector<std::optional<PhysicalPosition>> places(placed.size(), asked[std::min(next, asked.size() - 1)]);
+      ++next;
+      return places;
+    };
+    WindowStateService placing(settings, run_folder.path());
+    ASSERT_TRUE(placing.setup(run).ok());
+    auto& strip = static_cast<korvane::testing::FakeWindow&>(**run.create_window(labelled("widget")));
+    strip.visible = true;
+    placing.arrange(false);
+    placing.arrange(true);
+    for (auto at : answers) run.send(strip, WindowEvent(WindowEvent::Kind::Moved, at));
+    placing.on_exit(run);
+    auto saved = parse_window_states(read_text_file(run_folder.path() / "com.example.test" / ".window-state.json"));
+    ASSERT_TRUE(saved.ok()) << what;
+    EXPECT_FALSE(saved->contains("widget")) << what;
+    placing.arrange(true);
+    EXPECT_EQ(arranged, std::vector<std::string>{"widget"}) << what << "still the shell's to place";
+  }
 }
 
 TEST_F(WindowStateServiceTest, AnUnreadableFileIsReplacedAtExit) {

@@ -150,9 +150,10 @@ bool WindowStateService::moved_by_others(const std::string& label, const WindowE
                          [&](const ShellPlace& place) { return place.label == label; });
   if (it == shell_placed_.end()) return true;
   const PhysicalPosition to = moved.position();
-  // One of the shell's own moves arriving, perhaps after a later one was asked for.
+  // One of the shell's own moves answered, perhaps after later ones were asked for or
+  // answered: the others are still to come.
   if (auto seen = std::find(it->asked.begin(), it->asked.end(), to); seen != it->asked.end()) {
-    it->asked.erase(it->asked.begin(), std::next(seen));
+    it->asked.erase(seen);
     return false;
   }
   // The window system keeping a grown window on screen: still the shell's to place.
