@@ -2,7 +2,7 @@
 // the widgets and the live connection, and a web process killed as it starts.
 import { describe, expect, test } from "vitest";
 import { childrenNamed, killAtBirth, startEnvironment } from "../../support/processes";
-import { eventually, type Korvane, libraryComplaints, useKorvane } from "../harness";
+import { eventually, isMarked, type Korvane, libraryComplaints, markWindow, useKorvane } from "../harness";
 
 // The command name of WebKit's web process, as the kernel keeps it (15 characters).
 const webProcess = "WebKitWebProces";
@@ -40,19 +40,22 @@ describe("a signed-in start", () => {
     const before = (await app.x11Windows()).filter((w) => w.viewable);
     expect(before.map((w) => w.label)).toEqual(expect.arrayContaining(["main", "widget", "widget-today"]));
     const connections = standIn.liveSocketsOpened(user);
+    const beforeRestart = "KORVANE_TEST_BEFORE_RESTART";
+    for (const w of before) await markWindow(w.id, beforeRestart);
 
     expect(await endAtStart(app)).toBe("; starting again");
     expect(app.running()).toBe(true);
     expect(app.stderr()).not.toContain("ERROR **");
 
-    // The same process shows the same windows again, made anew; the hub signed in and connected.
-    const ids = new Set(before.map((w) => w.id));
+    // The same process shows the same windows again, made anew (the X server may give them
+    // the ids of the ones that went, not their marks); the hub signed in and connected.
     await eventually(
       "main and the widgets on screen again",
       async () => {
-        const shown = (await app.x11Windows())
-          .filter((w) => w.viewable && !ids.has(w.id))
-          .map((w) => w.label);
+        const shown: string[] = [];
+        for (const w of await app.x11Windows()) {
+          if (w.viewable && !(await isMarked(w.id, beforeRestart))) shown.push(w.label);
+        }
         return ["main", "widget", "widget-today"].every((label) => shown.includes(label));
       },
       { timeout: 30_000 },

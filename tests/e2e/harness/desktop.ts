@@ -42,6 +42,23 @@ export async function windowsOf(pid: number): Promise<X11Window[]> {
   return windows.filter((w) => w.label !== "");
 }
 
+/**
+ * Sets a property of the tests' own on a window. The X server may give a window made anew
+ * the id of one that went (a program started again in its process), never the property.
+ */
+export async function markWindow(id: string, mark: string): Promise<void> {
+  await run("xprop", ["-id", id, "-f", mark, "8s", "-set", mark, "1"]);
+}
+
+/** Whether the window carries the mark; a window gone meanwhile carries none. */
+export async function isMarked(id: string, mark: string): Promise<boolean> {
+  try {
+    return /= "1"/.test(await run("xprop", ["-id", id, mark]));
+  } catch {
+    return false;
+  }
+}
+
 /** Presses and releases a key combination, as xdotool names it (shift+super+space). */
 export async function pressKeys(keys: string): Promise<void> {
   await run("xdotool", ["key", keys]);

@@ -5,7 +5,16 @@ export { desktopAllows, runSession, testDesktop } from "./environment";
 export { knownOnThisDesktop, libraryComplaints } from "./library-lines";
 export { Korvane } from "./korvane";
 export { captureLine } from "./capture";
-export { captureScreen, pressKeys, typeText, windowDepth, windowsOf, xdotool } from "./desktop";
+export {
+  captureScreen,
+  isMarked,
+  markWindow,
+  pressKeys,
+  typeText,
+  windowDepth,
+  windowsOf,
+  xdotool,
+} from "./desktop";
 export { type CoveringWindow, parkPointer, windowsOver } from "./stacking";
 export { readDeviceToken } from "../../support/secret-service";
 export { eventually, sleep } from "../../support/wait";
