@@ -38,19 +38,19 @@ std::optional<ScreenRect> outer_rect(shell::Window& window, std::optional<Physic
   return ScreenRect{at->x, at->y, size->width, size->height};
 }
 
-// The main window where it is, or where it will come up: at its saved position, else
-// centred on the work area (where the window system centres it).
+// The main window where it is, or where it will come up, its frame included: at its saved
+// position, else where the window system centres it on the work area (its content centred,
+// the frame's corner put there).
 std::optional<ScreenRect> main_rect(shell::App& app, const shell::services::SavedPosition& saved,
                                     const std::optional<Monitor>& primary) {
   shell::Window* main = app.find_window_by_label(kMainLabel);
   if (main == nullptr) return std::nullopt;
   if (main->is_visible()) return outer_rect(*main);
   if (auto at = saved(kMainLabel)) return outer_rect(*main, *at);
-  auto size = main->outer_size();
-  if (!size || !primary) return std::nullopt;
-  auto area = work_area(*primary);
-  return ScreenRect{area.x + (area.width - static_cast<int64_t>(size->width)) / 2,
-                    area.y + (area.height - static_cast<int64_t>(size->height)) / 2, size->width, size->height};
+  auto outer = main->outer_size();
+  auto inner = main->inner_size();
+  if (!outer || !inner || !primary) return std::nullopt;
+  return shell::services::centred_frame(work_area(*primary), *inner, *outer);
 }
 
 // What widgets are placed in: the work area of the main window's monitor (else the

@@ -1,10 +1,10 @@
 #pragma once
 // Where the shell puts widget windows itself: inside the work area of the monitor that
 // holds the main window, along the screen edge at the end side of the reading
-// direction, below or beside the other widgets, and off the main window when there is
-// room elsewhere. A widget goes there the first time it appears (no saved position),
-// and the ones still where the shell put them are stacked there again when sizes or
-// the language changed; a widget someone moved stays where it was put.
+// direction, below or beside the other widgets, and off the main window (its frame
+// included) when there is room elsewhere. A widget goes there the first time it appears
+// (no saved position), and the ones still where the shell put them are stacked there
+// again when sizes or the language changed; a widget someone moved stays where it was put.
 #include <optional>
 #include <vector>
 

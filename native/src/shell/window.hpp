@@ -20,7 +20,11 @@ class Window {
 
   virtual Result<std::optional<Monitor>> current_monitor() = 0;
   virtual Result<std::optional<Monitor>> primary_monitor() = 0;
+  // The frame included (the window manager's title bar and borders): before the window is
+  // first shown, the frame the window manager said it will get.
   virtual Result<PhysicalSize> outer_size() = 0;
+  // The window's content alone.
+  virtual Result<PhysicalSize> inner_size() = 0;
   virtual Result<PhysicalPosition> outer_position() = 0;
 
   virtual Result<void> set_position(PhysicalPosition position) = 0;

@@ -37,6 +37,10 @@ class FakeWindow final : public shell::Window {
     if (fail_size) return *fail_size;
     return size;
   }
+  Result<PhysicalSize> inner_size() override {
+    if (fail_size) return *fail_size;
+    return inner.value_or(size);
+  }
   Result<PhysicalPosition> outer_position() override { return position; }
   Result<void> set_position(PhysicalPosition p) override {
     log_.push_back("set_position " + std::to_string(p.x) + "," + std::to_string(p.y));
@@ -87,7 +91,8 @@ class FakeWindow final : public shell::Window {
   bool rtl = false;
   double opacity = 1;
   PhysicalPosition position;
-  PhysicalSize size{600, 88};
+  PhysicalSize size{600, 88};         // outer, the frame included
+  std::optional<PhysicalSize> inner;  // without the frame; none: no frame
   double scale = 1;
   Result<std::optional<Monitor>> current = std::optional<Monitor>();
   Result<std::optional<Monitor>> primary = std::optional<Monitor>();

@@ -11,6 +11,7 @@
 namespace korvane {
 namespace {
 
+using shell::services::centred_frame;
 using shell::services::NewWindowPlace;
 using shell::services::place_new_window;
 using shell::services::ScreenRect;
@@ -98,6 +99,23 @@ TEST(WindowStack, EachGoesWhereANewWindowWouldBesideTheOnesBeforeIt) {
   }
 }
 
+TEST(CentredFrame, TheContentIsCentredAndTheFrameGrowsFromItsCorner) {
+  const ScreenRect area{0, 30, 1920, 1050};  // a 30 pixel panel on top
+  struct Case {
+    const char* what;
+    PhysicalSize inner;
+    PhysicalSize outer;
+    ScreenRect placed;
+  };
+  const Case cases[] = {
+      {"no frame", {900, 640}, {900, 640}, {510, 235, 900, 640}},
+      {"a title bar and borders: the content's place, the frame's size", {900, 640}, {902, 665}, {510, 235, 902, 665}},
+      {"an odd leftover: the halving truncates", {901, 641}, {903, 666}, {509, 234, 903, 666}},
+      {"larger than the area: its start", {2000, 1100}, {2002, 1125}, {0, 30, 2002, 1125}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(centred_frame(area, c.inner, c.outer), c.placed) << c.what;
+}
+
 class PlaceWidget : public ::testing::Test {
  protected:
   PlaceWidget() {
@@ -137,6 +155,27 @@ TEST_F(PlaceWidget, TheFirstStartsStripStaysOffTheMainWindowWhereverThatComesUp)
   };
   EXPECT_EQ(place(strip), (PhysicalPosition{16, 686}));
   EXPECT_EQ(place(app.add_window("capture")), std::nullopt) << "only widgets are placed";
+}
+
+// The main window is not shown yet: the window manager's frame (a title bar and borders) is
+// part of what widgets keep clear of, where it will come up centred.
+TEST_F(PlaceWidget, AWidgetBelowTheMainWindowClearsItsFrame) {
+  main->inner = PhysicalSize{900, 640};
+  main->size = {902, 665};  // (510, 235) to (1412, 900)
+  auto& strip = widget("widget", {340, 110});
+  strip.position = {1564, 46};
+  strip.visible = true;
+  // Too wide to pass beside the main window under the strip: below the frame.
+  auto& checkin = widget("widget-checkin", {600, 104});
+  EXPECT_EQ(place(checkin), (PhysicalPosition{1304, 916}));
+  std::vector<shell::Window*> placed{&checkin};
+  EXPECT_EQ(arrange_widgets(app, placed, false, saved),
+            (std::vector<std::optional<PhysicalPosition>>{PhysicalPosition{1304, 916}}));
+  // Saved where it was: the frame from there.
+  saved = [](std::string_view label) {
+    return label == "main" ? std::optional<PhysicalPosition>(PhysicalPosition{510, 200}) : std::nullopt;
+  };
+  EXPECT_EQ(place(checkin), (PhysicalPosition{1304, 881}));
 }
 
 TEST_F(PlaceWidget, WidgetsStackApartOnTheMainWindowsMonitorAtTheEndOfTheReadingDirection) {

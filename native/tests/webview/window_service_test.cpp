@@ -142,6 +142,25 @@ TEST_F(WindowService, AWindowOfFixedSizeTakesTheSizeSetAndNotItsPagesHeight) {
   EXPECT_EQ(call("outer_size", {{"label", "widget-today"}}).value, (Json{{"width", 320}, {"height", 230}}));
 }
 
+// Other windows keep clear of a framed window before it is first shown: its outer size
+// counts the frame (title bar and borders) that the window manager says it will get.
+TEST_F(WindowService, AFramedWindowsOuterSizeCountsItsFrameAlsoBeforeItIsFirstShown) {
+  create(Json{{"label", "main"}, {"url", "index.html"}, {"width", 900}, {"height", 640}, {"visible", false}});
+  Json told;
+  ASSERT_TRUE(shell->pump_until(
+      [&] {
+        told = call("outer_size", {{"label", "main"}}).value.value_or(Json());
+        return told != Json{{"width", 900}, {"height", 640}};
+      },
+      std::chrono::seconds(5)))
+      << "only the content's size: " << told.dump();
+  EXPECT_GT(told["height"].get<int>(), 640) << told.dump();
+
+  call("show", {{"label", "main"}});
+  ASSERT_TRUE(shell->pump_until([&] { return run("xwininfo -name main").find("IsViewable") != std::string::npos; }));
+  EXPECT_EQ(call("outer_size", {{"label", "main"}}).value, told) << "the frame it got";
+}
+
 TEST_F(WindowService, AClickThroughWindowLetsAClickReachTheWindowBeneath) {
   auto beneath = widget_options("main", "index.html?clicks=1");
   beneath["always_on_top"] = false;

@@ -583,4 +583,52 @@ describe("widgets", () => {
     },
     180_000,
   );
+  // Every widget on, its sizes and the language changed, then a start after which the main
+  // window opens, over several starts: the shell's own places are never saved, however late the
+  // window manager answers them, and the places it works out keep clear of the main window's frame.
+  test.skipIf(!desktopAllows.placement)(
+    "over several starts with every widget on, only the widget moved elsewhere is saved, and no widget lies over the main window",
+    async () => {
+      const stateFile = stateFileOf(korvane);
+      let app = await korvane.restart(() => fs.rmSync(stateFile, { force: true }));
+      const labels = widgetKinds.map(widgetLabel);
+      const moved = widgetLabel("capture");
+      // Below the main window, which comes up centred: the stack goes around it.
+      const chosen = { x: 700, y: 900 };
+      const savedWidgets = () => {
+        const saved = JSON.parse(fs.readFileSync(stateFile, "utf8")) as Record<string, unknown>;
+        return Object.keys(saved).filter((label) => label.startsWith("widget"));
+      };
+      const rounds = [
+        { locale: "en", sizes: ["expanded", "medium"] },
+        { locale: "he", sizes: ["compact", "medium"] },
+        { locale: "en", sizes: ["medium"] },
+      ] as const;
+      for (const [round, { locale, sizes }] of rounds.entries()) {
+        await app.switchTo("main");
+        await app.hubCall("setLocale", locale);
+        for (const size of sizes) await app.hubCall("setWidgets", allWidgets(size));
+        for (const label of labels) await app.waitShown(label);
+        if (round === 0) await app.invoke("window.set_position", { label: moved, ...chosen });
+
+        app = await korvane.restart();
+        for (const label of labels) await app.waitShown(label, 60_000);
+        expect(savedWidgets(), `saved after start ${round + 1}`).toEqual([moved]);
+        await app.invoke("open_window", { label: "main" });
+        await app.waitShown("main");
+        const at = await eventually(`the windows still after start ${round + 1}`, async () => {
+          const before = await Promise.all([...labels, "main"].map((label) => windowArea(app, label)));
+          await sleep(300);
+          const after = await Promise.all([...labels, "main"].map((label) => windowArea(app, label)));
+          return JSON.stringify(before) === JSON.stringify(after) && after;
+        });
+        const main = at.pop()!;
+        const over = labels.filter((_, i) => overlap(at[i]!, main));
+        expect(over, `over the main window ${JSON.stringify(main)} after start ${round + 1}`).toEqual([]);
+        expect(at[labels.indexOf(moved)], "the moved widget where it was put").toMatchObject(chosen);
+        expect(savedWidgets(), `saved while start ${round + 1} runs`).toEqual([moved]);
+      }
+    },
+    240_000,
+  );
 });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shell/gtk/accelerator.hpp"
+#include "shell/gtk/frame_extents.hpp"
 #include "shell/gtk/monitors.hpp"
 #include "shell/gtk/see_through.hpp"
 
@@ -74,10 +75,15 @@ GtkAppWindow::GtkAppWindow(WindowHost& host, const WindowConfig& config, std::un
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
+  g_signal_connect(window_, "unmap-event", G_CALLBACK(on_unmap), this);
   g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state_changed), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
+  // A framed window's outer size is known before it is first shown only when the window
+  // manager is asked for its frame: the shell keeps other windows off it from the start.
+  if (config.decorations) gtk_widget_realize(GTK_WIDGET(window_));
   view_->load_home();
 }
 
@@ -149,17 +155,26 @@ Result<std::optional<Monitor>> GtkAppWindow::primary_monitor() {
 Result<PhysicalSize> GtkAppWindow::outer_size() {
   if (destroyed_) return Error{"the window " + label_ + " is gone"};
   int s = scale();
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
-  if (gdk_window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window_))) {
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk_window, &frame);
-    return PhysicalSize{static_cast<uint32_t>(frame.width * s), static_cast<uint32_t>(frame.height * s)};
+  if (on_screen()) {
+    GdkRectangle outer{};
+    gdk_window_get_frame_extents(gtk_widget_get_window(GTK_WIDGET(window_)), &outer);
+    return PhysicalSize{static_cast<uint32_t>(outer.width * s), static_cast<uint32_t>(outer.height * s)};
   }
-  // Not on screen yet: the size it will get (no frame is known before mapping).
+  // Not on screen yet: the size it will get, in the frame the window manager said it would get.
+  auto inner = inner_size();
+  if (!inner) return inner.error();
+  FrameExtents around = frame();
+  return PhysicalSize{inner->width + static_cast<uint32_t>(around.left + around.right),
+                      inner->height + static_cast<uint32_t>(around.top + around.bottom)};
+}
+
+Result<PhysicalSize> GtkAppWindow::inner_size() {
+  if (destroyed_) return Error{"the window " + label_ + " is gone"};
+  int s = scale();
   int width = 0;
   int height = 0;
   gtk_window_get_size(window_, &width, &height);
-  if (!config_.resizable) {
+  if (!config_.resizable && !on_screen()) {
     // Held at its size by the hints.
     width = logical(config_.width);
     height = logical(config_.height);
@@ -169,7 +184,9 @@ Result<PhysicalSize> GtkAppWindow::outer_size() {
 
 Result<PhysicalPosition> GtkAppWindow::outer_position() {
   if (destroyed_) return Error{"the window " + label_ + " is gone"};
-  if (gtk_widget_get_mapped(GTK_WIDGET(window_)) || !last_position_) {
+  // Not on screen (or not yet: a window the manager is still taking in sits in a new frame
+  // at the screen's corner): where it was, or was asked to go.
+  if (on_screen() || !last_position_) {
     int x = 0;
     int y = 0;
     gtk_window_get_position(window_, &x, &y);
@@ -353,8 +370,18 @@ Result<void> GtkAppWindow::start_dragging() {
   return success();
 }
 
+FrameExtents GtkAppWindow::frame() {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (auto told = told_frame_extents(gdk_window)) frame_ = *told;
+  return frame_;
+}
+
+bool GtkAppWindow::on_screen() const {
+  return on_screen_ && gtk_widget_get_mapped(GTK_WIDGET(window_));
+}
+
 void GtkAppWindow::remember_position() {
-  if (!gtk_widget_get_mapped(GTK_WIDGET(window_))) return;
+  if (!on_screen()) return;
   int x = 0;
   int y = 0;
   gtk_window_get_position(window_, &x, &y);
@@ -374,19 +401,41 @@ gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
   // The window system may move a window it resizes, to keep it on screen.
   bool resizing = !self->size_requests_.empty();
   self->settle_sizes(false);
-  self->remember_position();
-  // Every move counts, the shell's own (set_position) included.
-  if (self->last_position_ && self->last_position_ != self->reported_position_) {
-    self->reported_position_ = self->last_position_;
-    WindowEvent event(WindowEvent::Kind::Moved, *self->last_position_, resizing);
-    self->host_.on_window_event(*self, event);
-  }
+  // Before the window manager has shown the window, the place the server has for it is
+  // that of a frame not placed yet: nobody's move.
+  if (self->on_screen()) self->report_position(resizing);
   return FALSE;
+}
+
+gboolean GtkAppWindow::on_map(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  // The window manager shows a window once it has framed and placed it.
+  self->on_screen_ = true;
+  self->frame();
+  self->report_position(!self->size_requests_.empty());
+  return FALSE;
+}
+
+gboolean GtkAppWindow::on_unmap(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkAppWindow*>(data);
+  self->on_screen_ = false;
+  return FALSE;
+}
+
+void GtkAppWindow::report_position(bool resizing) {
+  remember_position();
+  // Every move counts, the shell's own (set_position) included.
+  if (last_position_ && last_position_ != reported_position_) {
+    reported_position_ = last_position_;
+    WindowEvent event(WindowEvent::Kind::Moved, *last_position_, resizing);
+    host_.on_window_event(*this, event);
+  }
 }
 
 void GtkAppWindow::on_realize(GtkWidget* widget, gpointer data) {
   auto* self = static_cast<GtkAppWindow*>(data);
   const auto& config = self->config_;
+  if (config.decorations && !gtk_widget_get_mapped(widget)) ask_frame_extents(gtk_widget_get_window(widget));
   if (config.minimizable && config.maximizable && config.closable && config.resizable) return;
   // The functions the window manager may offer, listed one by one: window managers
   // such as openbox read only this form, not "all but these".

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/context.hpp"
+#include "shell/gtk/frame_extents.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/window.hpp"
 
@@ -41,6 +42,7 @@ class GtkAppWindow final : public Window {
   Result<std::optional<Monitor>> current_monitor() override;
   Result<std::optional<Monitor>> primary_monitor() override;
   Result<PhysicalSize> outer_size() override;
+  Result<PhysicalSize> inner_size() override;
   Result<PhysicalPosition> outer_position() override;
 
   Result<void> set_position(PhysicalPosition position) override;
@@ -65,6 +67,8 @@ class GtkAppWindow final : public Window {
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_unmap(GtkWidget*, GdkEvent*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
   static gboolean on_state_changed(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
@@ -73,7 +77,13 @@ class GtkAppWindow final : public Window {
   static void on_composited_changed(GdkScreen*, gpointer self);
 
   int scale() const;
+  // Shown by the window system: the window manager has framed and placed it.
+  bool on_screen() const;
+  // The frame the window manager said it gives the window (none said: no frame).
+  FrameExtents frame();
   void remember_position();
+  // Tells the moved listeners where the window is, when that changed.
+  void report_position(bool resizing);
   void apply_input_shape();
   void apply_size_hints();
   // Answers the size requests that the window now fulfils (all of them with `flush`).
@@ -93,6 +103,8 @@ class GtkAppWindow final : public Window {
   bool destroyed_ = false;
   std::optional<PhysicalPosition> last_position_;
   std::optional<PhysicalPosition> reported_position_;  // the last one moved listeners heard
+  bool on_screen_ = false;                             // mapped on the server, between its map and unmap
+  FrameExtents frame_;                                 // the last frame the window manager told
   bool ignore_cursor_events_ = false;
   double opacity_ = 0;  // of a see-through window: nothing shows before its page sets it
   std::vector<SizeRequest> size_requests_;

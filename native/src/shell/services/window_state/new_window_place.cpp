@@ -66,4 +66,9 @@ std::vector<PhysicalPosition> stack_windows(const WindowStack& stack) {
   return placed;
 }
 
+ScreenRect centred_frame(const ScreenRect& area, PhysicalSize inner, PhysicalSize outer) {
+  return {std::max(area.x, area.x + (area.width - static_cast<int64_t>(inner.width)) / 2),
+          std::max(area.y, area.y + (area.height - static_cast<int64_t>(inner.height)) / 2), outer.width, outer.height};
+}
+
 }  // namespace korvane::shell::services

@@ -45,4 +45,9 @@ struct WindowStack {
 
 std::vector<PhysicalPosition> stack_windows(const WindowStack& stack);
 
+// Where a window that the window system centres on `area` comes up, its frame included:
+// its content (`inner`) centred, never before the area's start, the frame's corner put
+// where the content's would go; `outer` is its size with the frame.
+ScreenRect centred_frame(const ScreenRect& area, PhysicalSize inner, PhysicalSize outer);
+
 }  // namespace korvane::shell::services
