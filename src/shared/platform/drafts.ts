@@ -14,7 +14,7 @@ import {
   ownerOf,
   signedIn,
 } from "./account-store";
-import { type KvStore, storageKeys } from "./kv-store";
+import { type KvStore, readJson, storageKeys, writeJson } from "./kv-store";
 
 /** The keys that hold drafts: a sign-out leaves them, each draft waiting for its own account. */
 export const draftKeys: readonly string[] = [
@@ -72,35 +72,27 @@ function asDraft(value: unknown): Draft | null {
 function fromSignInRecord(stored: Record<string, unknown>): Draft[] {
   const { owner, value } = stored;
   if (typeof value !== "string" || (owner !== null && typeof owner !== "string")) return [];
-  let places: unknown;
-  try {
-    places = JSON.parse(value);
-  } catch {
-    return [];
-  }
+  // Text that is not JSON throws, which the reader takes for no drafts.
+  const places: unknown = JSON.parse(value);
   if (!isRecord(places)) return [];
   return Object.entries(places).flatMap(([place, text]) =>
     typeof text === "string" ? [{ place, text, ...(owner === null ? {} : { device: owner }) }] : [],
   );
 }
 
-/** The stored drafts of a key; anything not well formed reads as none. */
-function readDrafts(kv: KvStore, key: string): Draft[] {
-  const text = kv.get(key);
-  if (text === null) return [];
-  let stored: unknown;
-  try {
-    stored = JSON.parse(text);
-  } catch {
-    return [];
-  }
+function parseDrafts(stored: unknown): Draft[] {
   if (Array.isArray(stored)) return stored.map(asDraft).filter((d): d is Draft => d !== null);
   return isRecord(stored) ? fromSignInRecord(stored) : [];
 }
 
+/** The stored drafts of a key; anything not well formed reads as none. */
+function readDrafts(kv: KvStore, key: string): Draft[] {
+  return readJson(kv, key, parseDrafts) ?? [];
+}
+
 function saveDrafts(kv: KvStore, key: string, drafts: readonly Draft[]): void {
   if (drafts.length === 0) kv.remove(key);
-  else kv.set(key, JSON.stringify(drafts));
+  else writeJson(kv, key, drafts);
 }
 
 /** How near a draft that may be offered is to the reader: its account's, its sign-in's, nobody's. */
